@@ -49,6 +49,8 @@ public:
     // The rack keeps the module when it is cleared: its state as loaded, no
     // note tapes, its multi-jacks off their busses.
     void ResetModule() override;
+    // Pauses the Java mixing (on the message thread) while the rack clears.
+    void HoldForPresetLoad (bool hold) override { PauseMixing (hold, false); }
 
     void paint (juce::Graphics& g) override;
     void handleAsyncUpdate() override;

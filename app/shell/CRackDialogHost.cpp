@@ -27,8 +27,12 @@ void CRackDialogHost::ShowMessage (const juce::String& dialogID, int iconKind, c
 
 bool CRackDialogHost::dialogButtonPressed (const juce::String& dialogID, int result)
 {
-    if (result == SafeMsgDialog::resultOk)
-        if (auto* answered = rack.get())
-            answered->TextInputAnswered (dialogID, dialog.GetResultText(), dialog.userData);
+    if (result != SafeMsgDialog::resultOk)
+        return true;
+    // A module preset needs a name: the question stays open until it has one.
+    if (dialogID == "save_module_preset" && dialog.GetResultText().trim().isEmpty())
+        return false;
+    if (auto* answered = rack.get())
+        answered->TextInputAnswered (dialogID, dialog.GetResultText(), dialog.userData);
     return true;
 }

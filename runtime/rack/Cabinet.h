@@ -95,6 +95,13 @@ public:
     int GetLeftRailWidth() const noexcept { return leftRailWidth; }
     int GetRightRailWidth() const noexcept { return rightRailWidth; }
     int GetMarginHeight() const noexcept { return marginHeight; }
+    // The rack's special cabinets show no light strips: their module area
+    // takes the whole height.
+    void SetMarginHeight (int height)
+    {
+        marginHeight = juce::jmax (0, height);
+        resized();
+    }
     // Where the rails' tiling starts down: the cabinet's y modulo the rail height.
     int GetRailAnchorY() const;
     // Gesture state of the present press.

@@ -79,6 +79,14 @@ CabinetMgr::CabinetMgr (OmbrixObjects* globals)
 
 CabinetMgr::~CabinetMgr()
 {
+    // The keyboard window plays into a module of the rack: it goes while
+    // every module it may still reach is there.
+    qwertyKeyboard.reset();
+    lassoRectangle.reset();
+    saveCabinetDialog.reset();
+    SetTooltipsSuspended (true);
+    if (toolTipManager != nullptr)
+        toolTipManager->DeleteAll();
     ClearRack (false);
     toolTipManager.reset();
 
@@ -109,6 +117,7 @@ void CabinetMgr::CreateSpecialCabinets()
     io->acceptsNewModules = false;
     io->duplicable = false;
     io->clearedWithRack = false;
+    io->SetMarginHeight (0);
     specialCabinetID = io->GetCabinetID();
     if (makeIoModule)
         if (auto* module = makeIoModule (record))
@@ -122,6 +131,7 @@ void CabinetMgr::CreateSpecialCabinets()
     perform->clearedWithRack = false;
     perform->acceptsNewModules = false;
     perform->duplicable = false;
+    perform->SetMarginHeight (0);
     if (makePerformPanelModule)
         if (auto* module = makePerformPanelModule (record))
         {
@@ -134,6 +144,8 @@ void CabinetMgr::CreateSpecialCabinets()
 
 void CabinetMgr::ClearRack (bool keepSpecialCabinets)
 {
+    // No value bubble opens over a module that is going.
+    SetTooltipsSuspended (true);
     if (qwertyKeyboard != nullptr && qwertyKeyboard->IsShowing())
         qwertyKeyboard->SetSustain (false);
     if (auto* cables = GetCableMgr())
@@ -161,10 +173,13 @@ void CabinetMgr::ClearRack (bool keepSpecialCabinets)
     if (busManager != nullptr)
         busManager->Clear();
     LayoutAndRefreshCables();
+    SetTooltipsSuspended (false);
 }
 
 void CabinetMgr::ClearForPresetLoad()
 {
+    if (auto* io = ioModule.get())
+        io->HoldForPresetLoad (true);
     ClearRack (true);
     selectedModules.clear();
     selectedModules.minimiseStorageOverheads();
@@ -182,6 +197,8 @@ void CabinetMgr::ClearForPresetLoad()
                 env->ExceptionClear();
             env->DeleteLocalRef (system);
         }
+    if (auto* io = ioModule.get())
+        io->HoldForPresetLoad (false);
 }
 
 //==============================================================================

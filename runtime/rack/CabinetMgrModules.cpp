@@ -225,14 +225,20 @@ void CabinetMgr::ResolveModuleOverlaps()
         auto* cabinet = GetCabinet (i);
         if (cabinet == nullptr || ! cabinet->acceptsNewModules)
             continue;
-        int minimumX = -1;
+        // Walked in the order they had before: a module moved right is put
+        // back in x order among its neighbours, which would skip the
+        // neighbour it passed.
+        juce::Array<Module*> inOrder;
         for (int m = 0; m < cabinet->GetNumModules(); ++m)
             if (auto* module = cabinet->GetModule (m))
-            {
-                if (module->getX() < minimumX)
-                    cabinet->MoveModuleTo (module, minimumX);
-                minimumX = module->getX() + module->getWidth() + 1;
-            }
+                inOrder.add (module);
+        int minimumX = -1;
+        for (auto* module : inOrder)
+        {
+            if (module->getX() < minimumX)
+                cabinet->MoveModuleTo (module, minimumX);
+            minimumX = module->getX() + module->getWidth() + 1;
+        }
     }
     LayoutCabinets (true);
 }

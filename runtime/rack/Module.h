@@ -48,6 +48,10 @@ public:
     // The module under test of a test run.
     virtual bool IsTestModule() { return false; }
     virtual void ResetModule() {}
+    // The rack's input/output module holds its Java mixing while the rack is
+    // cleared for a preset and resumes once the old modules are collected;
+    // other modules have nothing to hold.
+    virtual void HoldForPresetLoad (bool hold) { juce::ignoreUnused (hold); }
     virtual bool ShowsControlTooltips() { return true; }
     virtual void SetAcceptedFileTypes (const juce::String& extensions) { acceptedFileTypes = extensions; }
     // The Java-backed module asks its class; a module without one has no text.

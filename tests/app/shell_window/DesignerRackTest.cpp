@@ -233,17 +233,35 @@ TEST (DesignerRack, TheDesignerOffersNoCabinetCommandsButAnswersTheRacksQuestion
     auto& dialog = host->GetDialog();
     ASSERT_TRUE (TestSupport::PumpUntil ([&] { return dialog.IsShowing(); }, 3000));
     ASSERT_NE (dialog.textField.getComponent(), nullptr);
-    dialog.textField->setText ("Warm Bass");
-    TestSupport::PumpUntil ([] { return false; }, 100);
-    TestSupport::WriteScreenshot (juce::File (TRELLANE_SCREENSHOT_DIR), "designer-rack-question.png",
-                                  window.createComponentSnapshot (window.getLocalBounds()));
     juce::Button* save = nullptr;
     for (auto* button : dialog.buttons)
         if (button->getComponentID().getIntValue() == SafeMsgDialog::resultOk)
             save = button;
     ASSERT_NE (save, nullptr);
     EXPECT_EQ (save->getButtonText(), "Save");
+    // Without a name the question stays open and nothing is saved.
+    dialog.textField->setText ("  ");
+    dialog.buttonClicked (save);
+    EXPECT_TRUE (dialog.IsShowing());
+    EXPECT_TRUE (presets.saved.isEmpty());
+    dialog.textField->setText ("Warm Bass");
+    TestSupport::PumpUntil ([] { return false; }, 100);
+    TestSupport::WriteScreenshot (juce::File (TRELLANE_SCREENSHOT_DIR), "designer-rack-question.png",
+                                  window.createComponentSnapshot (window.getLocalBounds()));
     save->triggerClick();
+    EXPECT_TRUE (TestSupport::PumpUntil ([&] { return ! dialog.IsShowing(); }, 3000));
+    EXPECT_EQ (presets.saved, juce::StringArray (document->GetModuleIDText() + " Warm Bass"));
+    // Cancel closes the question, named or not, and saves nothing.
+    rack->ShowTextInputDialog ("save_module_preset", "Save Module Preset", "Choose a name for this module preset.",
+                               document->GetModuleIDText(), "Save");
+    ASSERT_TRUE (TestSupport::PumpUntil ([&] { return dialog.IsShowing() && dialog.textField != nullptr; }, 3000));
+    dialog.textField->setText ("Cold Bass");
+    juce::Button* cancel = nullptr;
+    for (auto* button : dialog.buttons)
+        if (button->getComponentID().getIntValue() == SafeMsgDialog::resultCancel)
+            cancel = button;
+    ASSERT_NE (cancel, nullptr);
+    dialog.buttonClicked (cancel);
     EXPECT_TRUE (TestSupport::PumpUntil ([&] { return ! dialog.IsShowing(); }, 3000));
     EXPECT_EQ (presets.saved, juce::StringArray (document->GetModuleIDText() + " Warm Bass"));
     rack->presetServices = nullptr;

@@ -192,6 +192,23 @@ TEST (IOModule, AClearedRackResetsItAndTheSelectorOpensTheVariationsMenu)
     EXPECT_EQ (b.io->GetNumNoteTapes(), 0);
     EXPECT_EQ (platter->GetBusChannel(), 0);
 
+    // Cleared for a preset, it holds its mixing while the rack clears and
+    // takes it up again after the collection.
+    b.rack->AddCabinet (-1, false);
+    b.TakeCalls();
+    b.rack->ClearForPresetLoad();
+    EXPECT_EQ (b.rack->GetCabinetCount(), 2);
+    {
+        const auto calls = b.TakeCalls();
+        const int held = calls.indexOf ("PauseMixing true");
+        const int reset = calls.indexOf ("SetStateInformation");
+        const int resumed = calls.indexOf ("PauseMixing false");
+        EXPECT_GE (held, 0) << calls;
+        EXPECT_GT (reset, held) << calls;
+        EXPECT_GT (resumed, reset) << calls;
+        EXPECT_FALSE (b.io->IsMixingPaused());
+    }
+
     // "Variation Name Selector" opens the menu under itself.
     GuiTestKit::TestWindow window (1000, 400);
     window.addAndMakeVisible (*b.rack);

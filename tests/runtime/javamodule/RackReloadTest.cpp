@@ -258,7 +258,14 @@ TEST (SavedCabinets, SaveAndAddTwice)
     r.Load (cabinet, recording, 10);
     r.Load (cabinet, recording, 250);
 
+    // The thumbnail shows the modules at the width they need; the cabinet
+    // keeps its own.
+    cabinet.SetCabinetWidth (2000);
+    const int content = cabinet.GetContentWidth (true);
+    ASSERT_GT (content, 0);
+    ASSERT_LT (content, 2000);
     ASSERT_TRUE (r.rack->SaveCabinetToFile (&cabinet, "Bass/Lead: two", "Mine", false));
+    EXPECT_EQ (cabinet.getWidth(), 2000);
     const auto files = folder.getFile().getChildFile ("cabinets").findChildFiles (juce::File::findFiles, false);
     ASSERT_EQ (files.size(), 1);
     EXPECT_FALSE (files[0].getFileName().containsAnyOf ("/:"));
@@ -274,6 +281,7 @@ TEST (SavedCabinets, SaveAndAddTwice)
     EXPECT_FALSE (inner.toXmlString().contains ("-busAssignment"));
     const auto image = juce::ImageFileFormat::loadFrom (outer["image"].getBinaryData()->getData(), outer["image"].getBinaryData()->getSize());
     EXPECT_EQ (image.getHeight(), 100);
+    EXPECT_NEAR (image.getWidth(), content * 100.0 / cabinet.getHeight(), 1.0);
     EXPECT_TRUE (r.rack->bSaveBusAssignments);
 
     // Saving again under the name replaces the file.
@@ -374,7 +382,11 @@ TEST (LibraryDrops, ADroppedModuleJoinsTheRackAsOneStep)
     const auto over = r.rack->getLocalPoint (&cabinet, juce::Point<int> (500, 40));
     ASSERT_TRUE (r.rack->isInterestedInDragSource ({ description, &library, over }));
     r.rack->itemDragEnter ({ description, &library, over });
+    Logger().Clear();
     r.rack->itemDropped ({ description, &library, over });
+    EXPECT_TRUE (Logger().GetLines().joinIntoString ("\n").contains (
+        "CabinetMgr::itemDropped :RecordingModule ID:" + recording.productID + " Build=4\r\n"))
+        << Logger().GetLines().joinIntoString ("\n");
     ASSERT_EQ (cabinet.GetNumModules(), 2);
     EXPECT_EQ (r.Undo().getUndoDescription(), "Add RecordingModule");
     EXPECT_FALSE (r.rack->IsModuleDragActive());
@@ -391,6 +403,35 @@ TEST (LibraryDrops, ADroppedModuleJoinsTheRackAsOneStep)
     ASSERT_TRUE (r.Undo().undo());
     EXPECT_EQ (cabinet.GetNumModules(), 1);
     window.removeAllChildren();
+}
+
+// An item chosen in the add-module menu adds its product's module, as one
+// step named after it, to the selected cabinet when that takes new modules,
+// else to the first cabinet that does; an item of no product adds nothing.
+TEST (LibraryDrops, AnAddModuleMenuItemAddsToTheCabinetForNewModules)
+{
+    ReloadRack r;
+    auto product = r.Know ("RecordingModule");
+    product.productID = "42";
+    r.catalog.AddProduct (product);
+    auto& first = *r.rack->AddCabinet (-1, false);
+    auto& second = *r.rack->AddCabinet (-1, false);
+    ASSERT_EQ (r.rack->GetSelectedCabinet(), &second);
+    r.Undo().clearUndoHistory();
+
+    r.rack->PerformCabinetMenuItem (first, CabinetMgr::firstProductItem + 42);
+    EXPECT_EQ (second.GetNumModules(), 1);
+    EXPECT_EQ (first.GetNumModules(), 0);
+    EXPECT_EQ (r.Undo().getUndoDescription(), "Add RecordingModule");
+
+    second.acceptsNewModules = false;
+    r.rack->PerformCabinetMenuItem (second, CabinetMgr::firstProductItem + 42);
+    EXPECT_EQ (first.GetNumModules(), 1);
+    EXPECT_EQ (second.GetNumModules(), 1);
+
+    r.rack->PerformCabinetMenuItem (first, CabinetMgr::firstProductItem);
+    EXPECT_EQ (first.GetNumModules() + second.GetNumModules(), 2);
+    EXPECT_EQ (r.rack->GetCabinetCount(), 2);
 }
 
 //==============================================================================

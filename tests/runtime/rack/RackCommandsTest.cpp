@@ -98,19 +98,23 @@ TEST_F (RackCommands, CommandTable)
     rack->getAllCommands (ids);
     EXPECT_EQ (ids, juce::Array<juce::CommandID> ({ 0x8000, 0x8001, 0x8002, 0x8003, 0x8004 }));
 
-    struct Case { int id; const char* name; const char* category; juce::KeyPress key; };
+    struct Case { int id; const char* name; const char* description; const char* category; juce::KeyPress key; };
     const Case cases[] = {
-        { 0x8000, "Add Empty Cabinet", "Cabinets", juce::KeyPress ('b', juce::ModifierKeys::ctrlModifier, 0) },
-        { 0x8001, "Select All Modules", "Cabinets", juce::KeyPress ('a', juce::ModifierKeys::ctrlModifier, 0) },
-        { 0x8002, "Remove Selected Modules", "Cabinets", juce::KeyPress (juce::KeyPress::deleteKey) },
-        { 0x8003, "Add Label", "Modules", juce::KeyPress ('l', juce::ModifierKeys::ctrlModifier, 0) },
-        { 0x8004, "Randomize Module", "Modules", juce::KeyPress ('r', juce::ModifierKeys::ctrlModifier, 0) },
+        { 0x8000, "Add Empty Cabinet", "Adds a new cabinet to place modules in.", "Cabinets",
+          juce::KeyPress ('b', juce::ModifierKeys::ctrlModifier, 0) },
+        { 0x8001, "Select All Modules", "Select all modules in cabinet", "Cabinets",
+          juce::KeyPress ('a', juce::ModifierKeys::ctrlModifier, 0) },
+        { 0x8002, "Remove Selected Modules", "Removes all selected modules", "Cabinets", juce::KeyPress (juce::KeyPress::deleteKey) },
+        { 0x8003, "Add Label", "Adds a label to the current module", "Modules", juce::KeyPress ('l', juce::ModifierKeys::ctrlModifier, 0) },
+        { 0x8004, "Randomize Module", "Randomizes controls on current module", "Modules",
+          juce::KeyPress ('r', juce::ModifierKeys::ctrlModifier, 0) },
     };
     for (auto& c : cases)
     {
         juce::ApplicationCommandInfo info (c.id);
         rack->getCommandInfo (c.id, info);
         EXPECT_EQ (info.shortName, c.name);
+        EXPECT_EQ (info.description, c.description);
         EXPECT_EQ (info.categoryName, c.category);
         ASSERT_EQ (info.defaultKeypresses.size(), 1) << c.name;
         EXPECT_EQ (info.defaultKeypresses[0], c.key) << c.name;
@@ -140,6 +144,22 @@ TEST_F (RackCommands, CommandTable)
 
     // Without a module clicked the label command does nothing but answers.
     EXPECT_TRUE (rack->perform (juce::ApplicationCommandTarget::InvocationInfo (0x8003)));
+
+    // On the module clicked last a label lands 45 pixels left of the click,
+    // not left of the module's edge.
+    auto* wide = new KeptModule (&record, 400);
+    cabinet.AddModule (wide, 330, true);
+    struct Click { juce::Point<int> at, expected; };
+    const Click clicks[] = { { { 60, 30 }, { 15, 30 } }, { { 10, 40 }, { 0, 40 } } };
+    for (auto& c : clicks)
+    {
+        rack->SetLastClickedModule (wide, c.at);
+        const int before = wide->GetNumNoteTapes();
+        EXPECT_TRUE (rack->perform (juce::ApplicationCommandTarget::InvocationInfo (0x8003)));
+        ASSERT_EQ (wide->GetNumNoteTapes(), before + 1);
+        EXPECT_EQ (wide->GetNoteTape (before)->getPosition(), c.expected) << c.at.toString();
+        EXPECT_EQ (rack->GetUndoManager().getUndoDescription(), "Add Label");
+    }
 }
 
 // The one-line question goes through the dialog host with no icon and an

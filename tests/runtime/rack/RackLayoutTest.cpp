@@ -1,6 +1,8 @@
 #include "RackManagerFixture.h"
 #include "runtime/rack/CableMgr.h"
 #include "runtime/rack/RackSkins.h"
+#include "runtime/rack/OmbrixToolTipManager.h"
+#include "runtime/rack/QJX.h"
 
 using namespace RackManagerTests;
 
@@ -175,8 +177,17 @@ TEST (RackLayout, TakingACabinetOutAndPuttingItBack)
 TEST (RackLayout, ClearingTheRack)
 {
     RackManagerFixture f;
+    // Value bubbles are held back while the rack clears and come back after
+    // it, their purge timer running again, even on an empty rack.
+    auto* bubbles = f.rack.GetToolTipManager();
+    ASSERT_NE (bubbles, nullptr);
+    bubbles->SetSuppressed (true);
+    ASSERT_FALSE (bubbles->isTimerRunning (OmbrixToolTipManager::purgeTimer));
     f.rack.ClearRack (false);
     EXPECT_EQ (f.rack.GetContentHeight(), 46);
+    EXPECT_FALSE (bubbles->IsSuppressed());
+    EXPECT_TRUE (bubbles->isTimerRunning (OmbrixToolTipManager::purgeTimer));
+    EXPECT_EQ (bubbles->getTimerInterval (OmbrixToolTipManager::purgeTimer), 5000);
 
     auto* cabinet = f.rack.AddCabinet (-1, false);
     auto* module = f.Add (cabinet, 0);
@@ -188,6 +199,106 @@ TEST (RackLayout, ClearingTheRack)
     EXPECT_TRUE (f.rack.selectedModules.isEmpty());
     EXPECT_TRUE (f.rack.GetSelectedCabinets().isEmpty());
     EXPECT_EQ (f.rack.getHeight(), 46);
+}
+
+namespace
+{
+// A keyboard window that notes, when it goes, what the rack still holds and
+// whether the value bubbles were already held back.
+struct KeyboardSeeingTheRack : public QJX
+{
+    explicit KeyboardSeeingTheRack (CabinetMgr& r, int& cabinets, int& suppressed)
+        : rack (r), cabinetsAtEnd (cabinets), suppressedAtEnd (suppressed) {}
+    ~KeyboardSeeingTheRack() override
+    {
+        cabinetsAtEnd = rack.GetCabinetCount();
+        auto* bubbles = rack.GetToolTipManager();
+        suppressedAtEnd = bubbles == nullptr ? 2 : (bubbles->IsSuppressed() ? 1 : 0);
+    }
+    void Show() override { showing = true; }
+    void Hide() override { showing = false; }
+    void SetNoteTarget (juce::Component*) override {}
+    bool IsShowing() const override { return showing; }
+    CabinetMgr& rack;
+    int& cabinetsAtEnd;
+    int& suppressedAtEnd;
+    bool showing = false;
+};
+}
+
+// A rack that goes deletes its keyboard window first, while the modules the
+// window plays into are still there, and only then holds the bubbles back and
+// clears.
+TEST (RackLayout, TheKeyboardWindowGoesBeforeTheCabinets)
+{
+    juce::MessageManager::getInstance();
+    OmbrixObjects record;
+    int cabinets = -1, suppressed = -1;
+    {
+        CabinetMgr rack (&record);
+        rack.AddCabinet (-1, false);
+        rack.makeKeyboardWindow = [&] (OmbrixObjects*) { return std::make_unique<KeyboardSeeingTheRack> (rack, cabinets, suppressed); };
+        ASSERT_NE (rack.ShowQJXKeyboard (true, nullptr), nullptr);
+    }
+    EXPECT_EQ (cabinets, 1);
+    EXPECT_EQ (suppressed, 0);
+    EXPECT_EQ (record.cabinetManager, nullptr);
+}
+
+// While modules are dragged the rack keeps its layout: a cabinet added then
+// is neither stacked nor sized until the drag ends. A cabinet taken off the
+// rack does not count towards the height.
+TEST (RackLayout, NoLayoutDuringAModuleDrag)
+{
+    RackManagerFixture f;
+    f.rack.SetMinimumCabinetWidth (30);
+    auto* top = f.rack.AddCabinet (-1, false);
+    const auto rackBefore = f.rack.getBounds();
+    f.rack.SetModuleDragActive (true);
+    auto* second = f.rack.AddCabinet (-1, false);
+    EXPECT_EQ (f.rack.getBounds(), rackBefore);
+    EXPECT_EQ (second->getY(), 0);
+    EXPECT_EQ (f.rack.GetContentHeight(), top->getHeight() + 46);
+    f.rack.SetModuleDragActive (false);
+    f.rack.LayoutCabinets (true);
+    EXPECT_EQ (second->getY(), top->getHeight());
+    EXPECT_EQ (f.rack.GetContentHeight(), top->getHeight() + second->getHeight() + 46);
+
+    f.rack.GetBackground()->removeChildComponent (top);
+    f.rack.LayoutCabinets (true);
+    EXPECT_EQ (f.rack.GetContentHeight(), second->getHeight() + 46);
+    EXPECT_EQ (second->getY(), 0);
+    f.rack.GetBackground()->addChildComponent (top);
+}
+
+// The two special cabinets take no new modules, cannot be copied, stay when
+// the rack is cleared for a preset, and show no light strips: their module
+// area is as tall as the cabinet. The perform panel's saves nothing.
+TEST (RackLayout, TheSpecialCabinets)
+{
+    RackManagerFixture f;
+    f.rack.CreateSpecialCabinets();
+    ASSERT_EQ (f.rack.GetCabinetCount(), 2);
+    auto* io = f.rack.GetCabinet (0);
+    auto* perform = f.rack.GetCabinet (1);
+    EXPECT_EQ (f.rack.specialCabinetID, io->GetCabinetID());
+    for (auto* cabinet : { io, perform })
+    {
+        EXPECT_FALSE (cabinet->acceptsNewModules);
+        EXPECT_FALSE (cabinet->duplicable);
+        EXPECT_FALSE (cabinet->clearedWithRack);
+        EXPECT_EQ (cabinet->GetMarginHeight(), 0);
+        EXPECT_EQ (cabinet->GetBackground().getY(), 0);
+        EXPECT_EQ (cabinet->GetInnerHeight(), cabinet->getHeight());
+    }
+    EXPECT_TRUE (io->savesState);
+    EXPECT_FALSE (perform->savesState);
+    EXPECT_TRUE (f.rack.GetSelectedCabinets().isEmpty());
+
+    f.rack.ClearForPresetLoad();
+    EXPECT_EQ (f.rack.GetCabinetCount(), 2);
+    f.rack.ClearRack (false);
+    EXPECT_EQ (f.rack.GetCabinetCount(), 0);
 }
 
 // Every listed skin has rails of its own; an empty name shows "Zorvik Wood",

@@ -197,6 +197,20 @@ TEST (RackSelection, ResolvingOverlaps)
         EXPECT_EQ (second->getX(), c.expected) << c.x2;
         EXPECT_FALSE (f.rack.GetUndoManager().canUndo());
     }
+
+    // A module pushed past its right neighbour does not make the walk skip
+    // that neighbour: three at 0, 50 and 60 end at 0, 101 and 202.
+    RackManagerFixture f;
+    auto* cabinet = f.rack.AddCabinet (-1, false);
+    auto* a = f.Add (cabinet, 0);
+    auto* b = f.Add (cabinet, 400);
+    auto* c = f.Add (cabinet, 700);
+    b->setTopLeftPosition (50, 0);
+    c->setTopLeftPosition (60, 0);
+    f.rack.ResolveModuleOverlaps();
+    EXPECT_EQ (a->getX(), 0);
+    EXPECT_EQ (b->getX(), 101);
+    EXPECT_EQ (c->getX(), 202);
 }
 
 namespace

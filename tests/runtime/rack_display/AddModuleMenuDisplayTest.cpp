@@ -61,8 +61,15 @@ TEST (AddModuleMenu, FavouritesCategoriesAndItems)
     // Without favourites the menu starts with the first category.
     TableRackCatalog plain;
     plain.AddProduct (MenuProduct ("3", "Alpha", "Acme", "Effect"));
+    // Names repeat whatever their letter case.
+    plain.AddProduct (MenuProduct ("9", "ALPHA", "Other", "Effect"));
     bench.cabinet.SetCatalog (&plain);
-    EXPECT_EQ (Titles (bench.cabinet.BuildAddModuleMenu()), juce::StringArray ({ "Effects" }));
+    const auto effectsOnly = bench.cabinet.BuildAddModuleMenu();
+    EXPECT_EQ (Titles (effectsOnly), juce::StringArray ({ "Effects" }));
+    const auto effects = SubmenuEntriesOf (effectsOnly, "Effects");
+    ASSERT_EQ (effects.size(), 2u);
+    EXPECT_EQ (effects[0].text, "Alpha (Acme)");
+    EXPECT_EQ (effects[1].text, "ALPHA (Other)");
     bench.cabinet.SetCatalog (nullptr);
 }
 
