@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 #include <atomic>
 #include <cmath>
+#include <regex>
 #include <thread>
 
 namespace
@@ -532,6 +533,50 @@ TEST_F (HostPrefs, FoldersAndMachineLogin)
 TEST (HostLogFiles, NamesAndComputerName)
 {
     EXPECT_EQ (HostLogFiles::GetLogFileName (juce::Time (2023, 3, 5, 6, 7, 8)), "Log2023-04-05_06-07-08.txt");
+}
+
+// The banner line by line: its order, each line's words and the numbers'
+// text form (a whole DPI or scale shows without a decimal point).
+TEST (HostLogFiles, TheBannerDescribesTheMachineLineByLine)
+{
+    juce::ScopedJuceInitialiser_GUI gui;
+    using juce::SystemStats;
+    const auto lines = HostLogFiles::GetBannerLines();
+    const auto& displays = juce::Desktop::getInstance().getDisplays().displays;
+    ASSERT_FALSE (displays.isEmpty());
+    ASSERT_EQ (lines.size(), 13 + 2 * displays.size()) << lines.joinIntoString ("\n");
+
+    auto matches = [] (const juce::String& line, const char* pattern)
+    { return std::regex_match (line.toStdString(), std::regex (pattern)); };
+
+    EXPECT_EQ (lines[0], "Ombrix Modular version = 2.9.2");
+    EXPECT_EQ (lines[1], "O/S = " + SystemStats::getOperatingSystemName() + " (64 bits)");
+    EXPECT_EQ (lines[2], "Actual Computer Name = " + SystemStats::getComputerName());
+    EXPECT_TRUE (lines[3].startsWith ("Clean Computer Name = ")) << lines[3];
+    EXPECT_EQ (lines[4], "Host Name = " + SystemStats::getComputerName());
+    EXPECT_EQ (lines[5], "Display Language = " + SystemStats::getDisplayLanguage());
+    EXPECT_TRUE (matches (lines[6], "Num CPUS = [0-9]+ # Physical CPUS = [0-9]+")) << lines[6];
+    EXPECT_TRUE (matches (lines[7], "CPU Speed = [0-9]+ MegaHz")) << lines[7];
+    EXPECT_TRUE (matches (lines[8], "RAM = [0-9]+ MB")) << lines[8];
+    EXPECT_EQ (lines[9], "CPU Model = " + SystemStats::getCpuModel());
+    EXPECT_EQ (lines[10], "CPU Vendor = " + SystemStats::getCpuVendor());
+    EXPECT_TRUE (matches (lines[11], "SSE: (true|false), SSE2: (true|false), SSE3: (true|false), "
+                                     "SSE41: (true|false), SSE42: (true|false), MMX: (true|false)")) << lines[11];
+    EXPECT_EQ (lines[12], "Build = Linux");
+
+    for (int i = 0; i < displays.size(); ++i)
+    {
+        const auto n = juce::String (i);
+        const auto& display = displays.getReference (i);
+        const auto dpiLine = lines[13 + 2 * i], sizeLine = lines[14 + 2 * i];
+        EXPECT_TRUE (matches (dpiLine, "Display [0-9]+ DPI = [0-9]+(\\.[0-9]*[1-9])? & scale = [0-9]+(\\.[0-9]*[1-9])?"))
+            << dpiLine;
+        EXPECT_TRUE (dpiLine.startsWith ("Display " + n + " DPI = ")) << dpiLine;
+        const auto area = display.totalArea;
+        EXPECT_EQ (sizeLine, "Display " + n + "  Size = " + juce::String (area.getX()) + " " + juce::String (area.getY())
+                                 + " " + juce::String (area.getWidth()) + " " + juce::String (area.getHeight())
+                                 + (display.isMain ? " (MAIN)" : ""));
+    }
 }
 
 TEST_F (HostPrefs, PrefsChangedReachesActionListeners)
