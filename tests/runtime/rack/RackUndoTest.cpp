@@ -153,3 +153,47 @@ TEST_F (RackUndoTest, AMoveWhoseCabinetHasGoneLeavesTheModuleWhereItIs)
     EXPECT_EQ (away.IndexOfModule (&module), 0);
     EXPECT_EQ (module.getX(), 40);
 }
+
+// The rack's own undoable removal records its cabinet's place and selection;
+// steps of a cabinet that has gone do nothing and still succeed; the steps
+// weigh 24 and never merge.
+TEST_F (RackUndoTest, TheRacksRemovalIsOneStepAndGoneCabinetsAreSkipped)
+{
+    NewCabinet();
+    auto& second = NewCabinet();
+    NewCabinet();
+    const auto id = second.GetCabinetID();
+    rack->SelectCabinet (id, true, true, false);
+    const auto before = CabinetIDs();
+
+    Undo().beginNewTransaction ("Remove Cabinet");
+    rack->RemoveCabinet (&second, true, true);
+    ASSERT_EQ (rack->GetCabinetCount(), 2);
+    ASSERT_TRUE (Undo().undo());
+    EXPECT_EQ (CabinetIDs(), before);
+    ASSERT_NE (rack->FindCabinetByID (id), nullptr);
+    EXPECT_TRUE (rack->FindCabinetByID (id)->IsSelected());
+    EXPECT_EQ (rack->GetSelectedCabinets(), (juce::Array<juce::uint32> { id }));
+
+    CabinetAddRemoveUndo gone (&record, CabinetAddRemoveUndo::added, 9999, 0, true);
+    EXPECT_TRUE (gone.perform());   // the first perform only marks the step as made
+    EXPECT_TRUE (gone.undo());
+    EXPECT_EQ (CabinetIDs(), before);
+    EXPECT_EQ (gone.getSizeInUnits(), 24);
+    EXPECT_EQ (gone.createCoalescedAction (&gone), nullptr);
+
+    CabinetPosition recorder (&record);
+    recorder.RecordOrder();
+    auto* first = rack->GetCabinet (0);
+    rack->RemoveCabinet (first, false, false);
+    rack->InsertCabinet (first, -1, false);
+    recorder.RecordNewOrder();
+    CabinetPosition moved (recorder);
+    EXPECT_EQ (moved.getSizeInUnits(), 24);
+    EXPECT_EQ (moved.createCoalescedAction (&moved), nullptr);
+    rack->RemoveCabinet (first, true, false);
+    const auto left = CabinetIDs();
+    EXPECT_TRUE (moved.perform());
+    EXPECT_TRUE (moved.undo());
+    EXPECT_EQ (CabinetIDs(), left) << "the cabinet that moved has gone; the others stay";
+}
