@@ -1,5 +1,7 @@
 #include "RackTestSupport.h"
 #include "runtime/rack/RackUndo.h"
+#include "runtime/rack/ModuleUndo.h"
+#include "runtime/rack/JavaModule.h"
 
 using namespace RackTests;
 
@@ -196,4 +198,41 @@ TEST_F (RackUndoTest, TheRacksRemovalIsOneStepAndGoneCabinetsAreSkipped)
     EXPECT_TRUE (moved.perform());
     EXPECT_TRUE (moved.undo());
     EXPECT_EQ (CabinetIDs(), left) << "the cabinet that moved has gone; the others stay";
+}
+
+// A whole-state step whose module has gone fails, and the undo manager drops
+// its history; a Java module's step whose module has gone is undone and redone
+// without effect. The module steps weigh 56, 40, 80 and 24 and never merge.
+TEST_F (RackUndoTest, StateAndJavaStepsOfModulesThatHaveGone)
+{
+    auto& cabinet = NewCabinet();
+    auto& module = Put (cabinet, 0, 100);
+    const auto id = module.GetModuleIDText();
+    juce::ValueTree before ("modState"), after ("modState");
+    module.SaveState (before);
+    module.SaveState (after);
+
+    Undo().beginNewTransaction ("Load Module Preset");
+    ASSERT_TRUE (Undo().perform (new ModuleStateUndo (&record, id, before, after)));
+    ASSERT_TRUE (Undo().undo());
+    ASSERT_TRUE (Undo().redo());
+    cabinet.RemoveModule (&module, true, false);
+    Undo().undo();
+    EXPECT_FALSE (Undo().canUndo());
+    EXPECT_FALSE (Undo().canRedo());
+
+    JavaModuleUndo java (&record, 1.0, nullptr, 2.0, nullptr, id, nullptr);
+    EXPECT_TRUE (java.perform());
+    EXPECT_TRUE (java.undo());
+    EXPECT_TRUE (java.perform());
+
+    ModuleStateUndo state (&record, id, before, after);
+    ModulePosition position (&record);
+    ModuleAddDelUndo addition (&record, "fixtures/Nothing", (int) cabinet.GetCabinetID(), 0);
+    const std::pair<juce::UndoableAction*, int> sizes[] = { { &state, 56 }, { &java, 40 }, { &addition, 80 }, { &position, 24 } };
+    for (auto [action, units] : sizes)
+    {
+        EXPECT_EQ (action->getSizeInUnits(), units);
+        EXPECT_EQ (action->createCoalescedAction (action), nullptr);
+    }
 }
