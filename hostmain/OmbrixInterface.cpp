@@ -22,6 +22,7 @@
 #include "runtime/rack/OmbrixToolTipManager.h"
 #include "runtime/rack/QJX.h"
 #include "runtime/rack/mapping/ControlMappingManager.h"
+#include "runtime/rack/mapping/PerformPanelModule.h"
 
 #ifndef TRELLANE_USER_GUIDE_URL
  #define TRELLANE_USER_GUIDE_URL "https://docs.ombrix.com/ombrix-modular-user-guide"
@@ -373,6 +374,26 @@ void OmbrixInterface::MarkPresetChangedByControl()
     if (presets != nullptr && presets->IsLoadingPreset())
         return;
     SetPresetDirty (true, false);
+}
+
+bool OmbrixInterface::AddsUndoForControls() const
+{
+    if (auto* settings = GetOmbrixSettingsIfActive())
+        return settings->AddUndoForControls;
+    return true;
+}
+
+void OmbrixInterface::ControlValueTyped (OmbrixComponent& control, double newValue)
+{
+    if (cabinetMgr == nullptr)
+        return;
+    auto* perform = dynamic_cast<PerformPanelModule*> (cabinetMgr->GetPerformPanelModule());
+    auto* mappings = cabinetMgr->GetControlMappingManager();
+    if (perform == nullptr || mappings == nullptr || Module::OwnerOf (control) != perform)
+        return;
+    const auto name = perform->GetPerformControlTooltip (&control);
+    if (name.isNotEmpty())
+        mappings->PerformControlChanged (name, newValue);
 }
 
 void OmbrixInterface::MarkPresetChanged()

@@ -85,6 +85,8 @@ public:
     void MarkPresetChangedByControl() override;
     void MarkPresetChanged() override;
     void ScrollRackToShow (juce::Rectangle<int> areaInRack) override;
+    bool AddsUndoForControls() const override;
+    void ControlValueTyped (OmbrixComponent& control, double newValue) override;
     bool IsPresetDirty() const noexcept { return presetState.presetModified; }
     bool IsSkippingNextUndoDirty() const noexcept { return presetState.skipNextUndoDirty; }
     juce::Component* GetLibraryPage (int kind) const;

@@ -133,6 +133,11 @@ bool MultiFrameGIFLoader::LoadFrames (juce::Array<juce::Image>& frames)
 
             if (width == 0 || height == 0 || (juce::int64) width * height > maximumPixelsPerFrame)
             {
+                // The data begin with the minimum code size, which is no
+                // block length: read as one, it would swallow what follows.
+                juce::uint8 minimumCodeSize = 0;
+                if (input.read (&minimumCodeSize, 1) != 1)
+                    break;
                 SkipSubBlocks();
                 transparentIndex = -1;
                 continue;

@@ -35,42 +35,45 @@ void CableMgrCableDrawer::paint (juce::Graphics& g)
     const float opacity = layer.showingCables ? layer.transparencyLevel : 0.0f;
     const auto& s = layer.GetCableSettings();
 
-    if (s.bJackOnly && layer.GetHoveredJack() == nullptr)
-        return;
-
-    if (s.TransButCurJack)
+    // Cables shown only over a jack: none without one, but the bus labels
+    // below are drawn all the same.
+    const bool cablesShown = ! (s.bJackOnly && layer.GetHoveredJack() == nullptr);
+    if (cablesShown)
     {
-        if (opacity != 0.0f)
-            DrawCables (g, nullptr, allCables, opacity);
-        if (opacity != 1.0f)
-            if (auto* jack = layer.GetHoveredJack())
-            {
-                juce::Array<Cable*> highlighted;
-                if (auto* platter = jack->GetMultiJack(); platter != nullptr && ! platter->IsOpen())
+        if (s.TransButCurJack)
+        {
+            if (opacity != 0.0f)
+                DrawCables (g, nullptr, allCables, opacity);
+            if (opacity != 1.0f)
+                if (auto* jack = layer.GetHoveredJack())
                 {
-                    for (int i = 0; i < platter->GetNumJacks(); ++i)
-                        if (auto* sub = platter->GetJack (i))
-                            if (auto* cable = sub->GetCable())
-                                highlighted.addIfNotAlreadyThere (cable);
+                    juce::Array<Cable*> highlighted;
+                    if (auto* platter = jack->GetMultiJack(); platter != nullptr && ! platter->IsOpen())
+                    {
+                        for (int i = 0; i < platter->GetNumJacks(); ++i)
+                            if (auto* sub = platter->GetJack (i))
+                                if (auto* cable = sub->GetCable())
+                                    highlighted.addIfNotAlreadyThere (cable);
+                    }
+                    else if (auto* cable = jack->GetCable())
+                    {
+                        highlighted.add (cable);
+                    }
+                    for (auto* cable : highlighted)
+                        if (cable != layer.draggedCable.get())
+                            cable->Paint (g, 1.0f);
                 }
-                else if (auto* cable = jack->GetCable())
-                {
-                    highlighted.add (cable);
-                }
-                for (auto* cable : highlighted)
-                    if (cable != layer.draggedCable.get())
-                        cable->Paint (g, 1.0f);
-            }
-    }
-    else if (s.TransButCurModule)
-    {
-        DrawCables (g, layer.GetModuleUnderPointer(), moduleCables, 1.0f);
-        if (s.TransparencyLevel != 0.0f && layer.showingCables)
+        }
+        else if (s.TransButCurModule)
+        {
+            DrawCables (g, layer.GetModuleUnderPointer(), moduleCables, 1.0f);
+            if (s.TransparencyLevel != 0.0f && layer.showingCables)
+                DrawCables (g, nullptr, allCables, opacity);
+        }
+        else if (s.TransparencyLevel != 0.0f && layer.showingCables)
+        {
             DrawCables (g, nullptr, allCables, opacity);
-    }
-    else if (s.TransparencyLevel != 0.0f && layer.showingCables)
-    {
-        DrawCables (g, nullptr, allCables, opacity);
+        }
     }
     // The bus labels lie over the cables, on the main layer only.
     if (! layerKind)

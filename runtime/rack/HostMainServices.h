@@ -3,6 +3,8 @@
 #include "platform/JuceIncludes.h"
 #include "runtime/engine/OmbrixObjects.h"
 
+class OmbrixComponent;
+
 // What the rack's parts ask of the host application's main component when
 // the record names one: its message box (a question comes back through the
 // main component's own dialog answers), the colour of new cables, the
@@ -30,6 +32,15 @@ public:
     // the area (rack coordinates) into view, its top left first when it is
     // larger than the view. Nothing without a viewport.
     virtual void ScrollRackToShow (juce::Rectangle<int> areaInRack) = 0;
+    // Whether a value typed into a control's bubble records an undo step
+    // (the host setting "AddUndoForControls").
+    virtual bool AddsUndoForControls() const { return true; }
+    // A value typed into a control's bubble was set: a control of the rack's
+    // perform panel passes it on to the perform mappings.
+    virtual void ControlValueTyped (OmbrixComponent& control, double newValue)
+    {
+        juce::ignoreUnused (control, newValue);
+    }
 
     // The record's main component, when it has one.
     static HostMainServices* Of (const OmbrixObjects* record)

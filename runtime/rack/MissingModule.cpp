@@ -88,6 +88,17 @@ bool MissingModule::BuildPlaceholderPanel (const juce::ValueTree& missingInfo)
     // A damaged entry must not make a component larger than any screen.
     setSize ((int) juce::jmin<juce::int64> (width, maxDisplaySize), (int) juce::jmin<juce::int64> (height, maxDisplaySize));
 
+    // The jacks wear the skins of the rack's input/output module, as the
+    // host's own jacks do; without one they keep none.
+    juce::Uuid audioSkin = juce::Uuid::null(), midiSkin = juce::Uuid::null(), polySkin = juce::Uuid::null();
+    if (auto* rack = globals != nullptr && globals->cabinetManager != nullptr ? CabinetMgr::Of (globals) : nullptr)
+        if (auto* io = rack->GetIOModule())
+        {
+            audioSkin = io->FindResourceID ("Jack Straight", "jack");
+            midiSkin = io->FindResourceID ("MIDI Jack", "midijack");
+            polySkin = io->FindResourceID ("Poly Jack Straight", "polyjack");
+        }
+
     int made = 0;
     for (const auto& saved : missingInfo)
     {
@@ -102,6 +113,9 @@ bool MissingModule::BuildPlaceholderPanel (const juce::ValueTree& missingInfo)
             continue;
         auto jack = std::make_unique<OmbrixMultiJack> (globals, this, kind);
         jack->SetName (saved.getProperty ("name").toString());
+        const auto& skin = (kind == 0 || kind == 1) ? audioSkin : (kind == 4 || kind == 5) ? polySkin : midiSkin;
+        if (! skin.isNull())
+            jack->SetSkin (skin);
         jack->setSize (w, h);
         addAndMakeVisible (*jack);
         jack->setTopLeftPosition (bounds.getPosition());

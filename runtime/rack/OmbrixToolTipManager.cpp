@@ -3,6 +3,7 @@
 #include "runtime/controls/base/OmbrixComponent.h"
 #include "runtime/controls/base/OmbrixComponentUndo.h"
 #include "runtime/rack/Module.h"
+#include "runtime/rack/HostMainServices.h"
 #include "runtime/engine/JavaEngine.h"
 
 namespace
@@ -93,8 +94,12 @@ OmbrixToolTip* OmbrixToolTipManager::FindToolTip (OmbrixComponent* control) cons
 
 OmbrixToolTip* OmbrixToolTipManager::MakeToolTip (OmbrixComponent* control, bool pinned, bool hideOnMouseMove)
 {
+    // Over the host's main component when the record names one, else over
+    // the control's own window.
     juce::Component::SafePointer<juce::Component> parent;
-    if (control->component != nullptr)
+    if (control->globals != nullptr && control->globals->hostInterface != nullptr)
+        parent = control->globals->hostInterface;
+    else if (control->component != nullptr)
         parent = control->component->getTopLevelComponent();
     auto* tip = new OmbrixToolTip (control, parent, pinned, hideOnMouseMove);
     toolTips.add (tip);
@@ -415,12 +420,15 @@ void OmbrixToolTip::labelTextChanged (juce::Label* label)
         const double newValue = c->GetValue();
         auto* module = Module::OwnerOf (*c);
         auto* undo = c->GetUndoManager();
+        auto* host = HostMainServices::Of (c->globals);
         if (c->globals != nullptr && module != nullptr && module->AllowsControlUndo() && undo != nullptr
-            && newValue != oldValue)
+            && newValue != oldValue && (host == nullptr || host->AddsUndoForControls()))
         {
             undo->beginNewTransaction (Translate ("Edit") + " " + c->displayName);
             undo->perform (new OmbrixComponentUndo (c->globals, *c, oldValue, newValue, 1));
         }
+        if (host != nullptr)
+            host->ControlValueTyped (*c, newValue);
     }
     SetShowing (true, pinned, true);
 }

@@ -149,3 +149,31 @@ TEST_F (AboutModuleBoxTest, AnAddressOffTheSiteIsShownAndAnUnknownModuleGetsNoBo
     EXPECT_FALSE (box.GetPicture().getImage().isValid());
     web->catalog.GetImagesFolder().getChildFile ("9002.png").deleteFile();
 }
+
+// A picture announced as downloaded that does not load leaves the picture
+// shown before, and the box stops waiting for it.
+TEST_F (AboutModuleBoxTest, ADownloadedPictureThatDoesNotLoadKeepsTheOldOneAndEndsTheWait)
+{
+    WritePicture ("9001", juce::Colours::orange);
+    AboutModuleBox box;
+    auto known = Module ("com/example/pub/DualFilter", 1);
+    box.ShowAboutModule (&window, known.get());
+    ASSERT_TRUE (box.GetPicture().getImage().isValid());
+
+    auto far = Module ("com/example/far/Far", 1);
+    const auto file = web->catalog.GetImagesFolder().getChildFile ("9002.png");
+    file.deleteFile();
+    box.ShowAboutModule (&window, far.get());
+    EXPECT_EQ (box.GetPicture().getImage().getPixelAt (1, 1), juce::Colours::orange);
+
+    ASSERT_TRUE (file.replaceWithText ("not a picture"));
+    web->sendActionMessage ("downloaded_image_9002");
+    TestSupport::PumpUntil ([] { return false; }, 200);
+    EXPECT_EQ (box.GetPicture().getImage().getPixelAt (1, 1), juce::Colours::orange);
+
+    WritePicture ("9002", juce::Colours::red);
+    web->sendActionMessage ("downloaded_image_9002");
+    TestSupport::PumpUntil ([] { return false; }, 200);
+    EXPECT_EQ (box.GetPicture().getImage().getPixelAt (1, 1), juce::Colours::orange) << "no longer waiting";
+    file.deleteFile();
+}

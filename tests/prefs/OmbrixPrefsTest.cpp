@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 #include <atomic>
 #include <cmath>
+#include <regex>
 #include <thread>
 
 namespace
@@ -165,6 +166,170 @@ TEST_F (HostPrefs, StoredValuesAreClampedAndConverted)
     EXPECT_EQ (file->getValue ("TransparencyLevel").getDoubleValue(), 1.0);
     EXPECT_TRUE (file->getValue ("libpref1").contains ("grid"));
     EXPECT_FALSE (file->containsKey ("UseTestServer"));
+}
+
+// Every key the settings object writes, under its own name, in its order and
+// in its stored form: a misspelt key would read back as its default and lose
+// the user's choice without any other test noticing.
+TEST_F (HostPrefs, EveryKeyIsWrittenUnderItsNameInOrderAndForm)
+{
+    const auto when = juce::Time::fromISO8601 ("2025-03-04T05:06:07.000Z");
+    {
+        OmbrixPrefs prefs;
+        auto& s = prefs.settings;
+        s.WindowWidth = 1001;
+        s.WindowHeight = 801;
+        s.PluginWindowWidth = 1002;
+        s.PluginWindowHeight = 802;
+        s.ShowingPerform = false;
+        s.ShowingCables = false;
+        s.TabPanelWidth = 650;
+        s.LastStandaloneTempo = 98.5f;
+        s.AddUndoForControls = false;
+        s.DefaultZoom = 125;
+        s.LibraryOnLeft = false;
+        s.HiDefMode = true;
+        s.MinCabinetWidth = 700;
+        s.tooltipDelayMils = 350;
+        s.bAskToUpdateModules = true;
+        s.bMouseWheelingOverControlsAdjustsValue = true;
+        s.LastPrefPage = "Cables";
+        s.bUseMultipleThreadsForMixingV2 = true;
+        s.numThreadsForMixingV2 = 3;
+        s.bProgramChangesChangePresets = false;
+        s.bDelayPlayUntilMeasure = false;
+        s.bAutoAlignNewCabinets = true;
+        s.bShowTooltipsWhenAdjustingAControl = true;
+        s.bAllowDraggingOfModulesFromAnySpot = true;
+        s.bShowTooltipsOnMouseDown = false;
+        s.bPinPresetDrop = true;
+        s.bAskToSavePresets = false;
+        s.bLocalWantsNotifications = false;
+        s.bAwaitingMessageFromServer = true;
+        s.KnobStyle = juce::Slider::RotaryHorizontalDrag;
+        for (int i = 0; i < 3; ++i)
+            s.libViews[i] = { i + 1, i + 4, i + 7 };
+        s.ActiveLibTab = 2;
+        s.LoadLastPresetStandalone = false;
+        s.LastPresetLoadedForStandalone = "Warm pad";
+        s.lastPreset.name = "Cold pad";
+        s.cables.TransparencyLevel = 0.25f;
+        s.cables.Antensity = 0.75;
+        s.cables.b3DCables = false;
+        s.cables.CableShadows = false;
+        s.cables.TransButCurModule = true;
+        s.cables.TransButCurJack = false;
+        s.cables.CablesMoveAway = true;
+        s.cables.CableColor = juce::Colour (0xff123456);
+        s.cables.AnimateCables = false;
+        s.cables.RandomCableColor = false;
+        s.cables.CableThickness = 2.5;
+        s.cables.HideCablesDuringModuleDrag = false;
+        s.cables.bDoJackPlatterAnimations = false;
+        s.RecordingFolder = "/somewhere/recordings";
+        s.bShowVariations = false;
+        s.lastAutoCheckTime = when;
+        s.lastVersionUsed = "7.1";
+        s.libPrefTrees.getReference (1).setProperty ("view", "grid", nullptr);
+        s.UseTestServer = true;
+        s.CabinetTheme = "Oak";
+    }
+
+    // Only the window pair of the kind of process this is.
+    const bool standalone = juce::JUCEApplicationBase::isStandaloneApp();
+    const juce::String windowKey = standalone ? "Window" : "PluginWindow";
+    const juce::String otherKey = standalone ? "PluginWindow" : "Window";
+    const juce::String width = standalone ? "1001" : "1002", height = standalone ? "801" : "802";
+    const std::vector<std::pair<juce::String, juce::String>> expected {
+        { windowKey + "Width", width }, { windowKey + "Height", height }, { "Showing Perform", "0" },
+        { "Showing Library", "1" }, { "Showing Cables", "0" }, { "TabPanel Width", "650" },
+        { "LastStandaloneTempo", "98.5" }, { "AddUndoForControls", "0" }, { "DoubleClickToEdit", "1" },
+        { "DefaultZoom", "125" }, { "LibraryOnLeft", "0" }, { "HiDefMode", "1" }, { "MinCabinetWidth", "700" },
+        { "LoggingOn", "1" }, { "tooltipDelayMils", "350" }, { "bAskToUpdateModules", "1" },
+        { "bMouseWheelingOverControlsAdjustsValue", "1" }, { "LastPrefPage", "Cables" },
+        { "bUseMultipleThreadsForMixingV2", "1" }, { "numThreadsForMixingV2", "3" },
+        { "bProgramChangesChangePresets", "0" }, { "bDelayPlayUntilMeasure", "0" }, { "bAutoAlignNewCabinets", "1" },
+        { "bShowTooltipsWhenAdjustingAControl", "1" }, { "bAllowDraggingOfModulesFromAnySpot", "1" },
+        { "bShowTooltipsOnMouseDown", "0" }, { "bPinPresetDrop", "1" }, { "bAskToSavePresets", "0" },
+        { "bLocalWantsNotifications", "0" }, { "bAwaitingMessageFromServer", "1" }, { "KnobStyle", "1" },
+        { "LibViewType0", "1" }, { "LibFilterType0", "4" }, { "LibSortType0", "7" },
+        { "LibViewType1", "2" }, { "LibFilterType1", "5" }, { "LibSortType1", "8" },
+        { "LibViewType2", "3" }, { "LibFilterType2", "6" }, { "LibSortType2", "9" },
+        { "ActiveLibTab", "2" }, { "LoadLastPresetStandalone", "0" }, { "LastPresetLoadedForStandalone", "Warm pad" },
+        { "last-preset-", "" },
+        { "TransparencyLevel", "0.25" }, { "Antensity", "0.75" }, { "3DCables", "0" }, { "CableShadows", "0" },
+        { "TransButCurModule", "1" }, { "TransButCurJack", "0" }, { "CablesMoveAway", "1" },
+        { "CableColor", "ff123456" }, { "AnimateCables", "0" }, { "RandomCableColor", "0" },
+        { "CableThickness", "2.5" }, { "HideCablesDuringModuleDrag", "0" }, { "bDoJackPlatterAnimations", "0" },
+        { "RecordingFolder", "/somewhere/recordings" }, { "bShowVariations", "0" },
+        { "lastAutoCheckTime", when.toISO8601 (true) }, { "lastVersionUsed", "7.1" },
+        { "propertiesForModulesCount", "" },
+        { "libpref0", "<libpref0/>" }, { "libpref1", "<libpref1 view=\"grid\"/>" }, { "libpref2", "<libpref2/>" } };
+
+    // The names in the order the file holds them; the preset description's
+    // keys count as one entry at their place.
+    auto xml = juce::parseXML (HostSettingsFile());
+    ASSERT_NE (xml, nullptr);
+    juce::StringArray names;
+    for (auto* value : xml->getChildIterator())
+    {
+        auto name = value->getStringAttribute ("name");
+        if (name.startsWith ("last-preset-"))
+            name = "last-preset-";
+        if (names.isEmpty() || names[names.size() - 1] != name)
+            names.add (name);
+    }
+    juce::StringArray expectedNames;
+    for (auto& e : expected)
+        expectedNames.add (e.first);
+    EXPECT_EQ (names.joinIntoString ("|"), expectedNames.joinIntoString ("|"));
+
+    auto file = ReadHostSettings();
+    for (auto& e : expected)
+    {
+        if (e.first != "last-preset-")
+        {
+            EXPECT_EQ (file->getValue (e.first), e.second) << e.first;
+        }
+    }
+    EXPECT_FALSE (file->containsKey (otherKey + "Width"));
+    EXPECT_EQ (file->getValue ("last-preset-name"), "Cold pad");
+    EXPECT_TRUE (when.toISO8601 (true).contains ("-") && when.toISO8601 (true).contains (":"));
+
+    // Read back, the record is the one that was saved, the read-only keys aside.
+    OmbrixPrefs again;
+    const auto& s = again.settings;
+    EXPECT_EQ (standalone ? s.WindowWidth : s.PluginWindowWidth, 1001 + (standalone ? 0 : 1));
+    EXPECT_EQ (s.KnobStyle, (int) juce::Slider::RotaryHorizontalDrag);
+    EXPECT_EQ (s.libViews[2].LibSortType, 9);
+    EXPECT_EQ (s.cables.CableColor, juce::Colour (0xff123456));
+    EXPECT_FALSE (s.cables.b3DCables);
+    EXPECT_EQ (s.lastAutoCheckTime, when);
+    EXPECT_EQ (s.lastPreset.name, "Cold pad");
+    EXPECT_EQ (s.libPrefTrees[1]["view"].toString(), "grid");
+    EXPECT_FALSE (s.UseTestServer);
+    EXPECT_EQ (s.CabinetTheme, "Mahogany Wood");
+}
+
+// A recording folder read back as a relative path names no place of the
+// user's; it is kept as text, and nothing is made beside the working folder.
+TEST_F (HostPrefs, OnlyAnAbsoluteRecordingFolderIsMade)
+{
+    const auto absolute = PlatformFolders::GetDocumentsFolder().getChildFile ("Takes of today");
+    absolute.deleteRecursively();
+    WriteHostSettings ({ { "RecordingFolder", absolute.getFullPathName() } });
+    {
+        OmbrixPrefs prefs;
+        EXPECT_EQ (prefs.settings.RecordingFolder, absolute.getFullPathName());
+        EXPECT_TRUE (absolute.isDirectory());
+    }
+
+    const auto relative = juce::File::getCurrentWorkingDirectory().getChildFile ("takes-relative");
+    relative.deleteRecursively();
+    WriteHostSettings ({ { "RecordingFolder", "takes-relative" } });
+    OmbrixPrefs prefs;
+    EXPECT_EQ (prefs.settings.RecordingFolder, "takes-relative");
+    EXPECT_FALSE (relative.exists());
 }
 
 TEST_F (HostPrefs, OldModulePropertiesMoveToTheStoreWithoutLosingItsFiles)
@@ -368,6 +533,50 @@ TEST_F (HostPrefs, FoldersAndMachineLogin)
 TEST (HostLogFiles, NamesAndComputerName)
 {
     EXPECT_EQ (HostLogFiles::GetLogFileName (juce::Time (2023, 3, 5, 6, 7, 8)), "Log2023-04-05_06-07-08.txt");
+}
+
+// The banner line by line: its order, each line's words and the numbers'
+// text form (a whole DPI or scale shows without a decimal point).
+TEST (HostLogFiles, TheBannerDescribesTheMachineLineByLine)
+{
+    juce::ScopedJuceInitialiser_GUI gui;
+    using juce::SystemStats;
+    const auto lines = HostLogFiles::GetBannerLines();
+    const auto& displays = juce::Desktop::getInstance().getDisplays().displays;
+    ASSERT_FALSE (displays.isEmpty());
+    ASSERT_EQ (lines.size(), 13 + 2 * displays.size()) << lines.joinIntoString ("\n");
+
+    auto matches = [] (const juce::String& line, const char* pattern)
+    { return std::regex_match (line.toStdString(), std::regex (pattern)); };
+
+    EXPECT_EQ (lines[0], "Ombrix Modular version = 2.9.2");
+    EXPECT_EQ (lines[1], "O/S = " + SystemStats::getOperatingSystemName() + " (64 bits)");
+    EXPECT_EQ (lines[2], "Actual Computer Name = " + SystemStats::getComputerName());
+    EXPECT_TRUE (lines[3].startsWith ("Clean Computer Name = ")) << lines[3];
+    EXPECT_EQ (lines[4], "Host Name = " + SystemStats::getComputerName());
+    EXPECT_EQ (lines[5], "Display Language = " + SystemStats::getDisplayLanguage());
+    EXPECT_TRUE (matches (lines[6], "Num CPUS = [0-9]+ # Physical CPUS = [0-9]+")) << lines[6];
+    EXPECT_TRUE (matches (lines[7], "CPU Speed = [0-9]+ MegaHz")) << lines[7];
+    EXPECT_TRUE (matches (lines[8], "RAM = [0-9]+ MB")) << lines[8];
+    EXPECT_EQ (lines[9], "CPU Model = " + SystemStats::getCpuModel());
+    EXPECT_EQ (lines[10], "CPU Vendor = " + SystemStats::getCpuVendor());
+    EXPECT_TRUE (matches (lines[11], "SSE: (true|false), SSE2: (true|false), SSE3: (true|false), "
+                                     "SSE41: (true|false), SSE42: (true|false), MMX: (true|false)")) << lines[11];
+    EXPECT_EQ (lines[12], "Build = Linux");
+
+    for (int i = 0; i < displays.size(); ++i)
+    {
+        const auto n = juce::String (i);
+        const auto& display = displays.getReference (i);
+        const auto dpiLine = lines[13 + 2 * i], sizeLine = lines[14 + 2 * i];
+        EXPECT_TRUE (matches (dpiLine, "Display [0-9]+ DPI = [0-9]+(\\.[0-9]*[1-9])? & scale = [0-9]+(\\.[0-9]*[1-9])?"))
+            << dpiLine;
+        EXPECT_TRUE (dpiLine.startsWith ("Display " + n + " DPI = ")) << dpiLine;
+        const auto area = display.totalArea;
+        EXPECT_EQ (sizeLine, "Display " + n + "  Size = " + juce::String (area.getX()) + " " + juce::String (area.getY())
+                                 + " " + juce::String (area.getWidth()) + " " + juce::String (area.getHeight())
+                                 + (display.isMain ? " (MAIN)" : ""));
+    }
 }
 
 TEST_F (HostPrefs, PrefsChangedReachesActionListeners)

@@ -70,6 +70,50 @@ TEST (PresetInfo, CommasSplitNamesAndMissingKeysGiveAnEmptyDescription)
     EXPECT_TRUE (empty.snapshotNames.isEmpty());
 }
 
+// Each field under its own key, in the writing order, and names split at
+// every comma with the pieces unchanged (empty ones included).
+TEST (PresetInfo, EachFieldHasItsOwnKeyInOrder)
+{
+    const auto path = TestSupport::GetTestRoot().getChildFile ("preset3.settings");
+    path.deleteFile();
+    {
+        auto file = OpenFile ("preset3.settings");
+        PresetInfo info;
+        info.collection = "c1";
+        info.category = "c2";
+        info.name = "n";
+        info.displayName = "d";
+        info.location = "l";
+        info.keywords = "k";
+        info.presetID = "i";
+        info.bIsDeletedFactoryPreset = true;
+        info.presetType = 12;
+        info.snapshotNames = juce::StringArray ("Verse", "", " Chorus ");
+        info.mainPresetDisplayName = "md";
+        info.mainPresetID = "mi";
+        info.SaveToProperties (*file, "x-");
+        file->save();
+    }
+
+    auto xml = juce::parseXML (path);
+    ASSERT_NE (xml, nullptr);
+    juce::StringArray pairs;
+    for (auto* value : xml->getChildIterator())
+        pairs.add (value->getStringAttribute ("name") + "=" + value->getStringAttribute ("val"));
+    EXPECT_EQ (pairs.joinIntoString ("|"),
+               "x-collection=c1|x-category=c2|x-name=n|x-displayName=d|x-location=l|x-keywords=k|x-presetID=i|"
+               "x-bIsEditedFactoryPreset=0|x-bIsDeletedFactoryPreset=1|x-presetType=12|x-snapshotNames=Verse,, Chorus |"
+               "x-mainPresetDisplayName=md|x-mainPresetID=mi");
+
+    PresetInfo back;
+    back.LoadFromProperties (*OpenFile ("preset3.settings"), "x-");
+    EXPECT_EQ (back.snapshotNames, juce::StringArray ("Verse", "", " Chorus "));
+    EXPECT_EQ (back.collection + back.category + back.name + back.location + back.presetID + back.mainPresetDisplayName,
+               "c1c2nlimd");
+    EXPECT_TRUE (back.bIsDeletedFactoryPreset);
+    EXPECT_EQ (back.presetType, 12);
+}
+
 namespace
 {
     PresetInfo Entry (const juce::String& shown, const juce::String& mainShown = {}, const juce::String& id = {})

@@ -109,15 +109,17 @@ TEST (MultiFrameGIFLoader, InterlacedLocalTablesAndBadStreams)
 // and decoding stops at the frame count and at the pixels of all frames.
 TEST (MultiFrameGIFLoader, HugeSizesAndCountsStayWithinTheLimits)
 {
-    struct TCase { const char* what; int screenW, screenH, frameW, frameH, count; int expected; };
+    // afterLast: the small image after the others still gives its frame
+    // (decoding was not stopped by a limit).
+    struct TCase { const char* what; int screenW, screenH, frameW, frameH, count; int expected; int afterLast; };
     const TCase cases[] =
     {
-        { "huge screen", 65535, 65535, 2, 2, 2, 0 },
-        { "huge frame", 4, 4, 65535, 65535, 1, 0 },
-        { "frame one pixel past the limit", 4, 4, 4097, 4096, 1, 0 },
-        { "frame at the limit", 4096, 4096, 4096, 4096, 1, 1 },
-        { "pixels of all frames", 4096, 4096, 4096, 4096, 5, 4 },
-        { "frame count", 1, 1, 1, 1, MultiFrameGIFLoader::maximumFrames + 3, MultiFrameGIFLoader::maximumFrames },
+        { "huge screen", 65535, 65535, 2, 2, 2, 0, 0 },
+        { "huge frame", 4, 4, 65535, 65535, 1, 0, 1 },
+        { "frame one pixel past the limit", 4, 4, 4097, 4096, 1, 0, 1 },
+        { "frame at the limit", 4096, 4096, 4096, 4096, 1, 1, 1 },
+        { "pixels of all frames", 4096, 4096, 4096, 4096, 5, 4, 0 },
+        { "frame count", 1, 1, 1, 1, MultiFrameGIFLoader::maximumFrames + 3, MultiFrameGIFLoader::maximumFrames, 0 },
     };
     for (const auto& c : cases)
     {
@@ -131,10 +133,42 @@ TEST (MultiFrameGIFLoader, HugeSizesAndCountsStayWithinTheLimits)
         bool ok = false;
         const auto frames = gif.Load (&ok);
         EXPECT_TRUE (ok) << c.what;
-        const int afterLast = c.screenW * (juce::int64) c.screenH > MultiFrameGIFLoader::maximumPixelsPerFrame
-                                  || c.expected < c.count ? 0 : 1;
-        EXPECT_EQ (frames.size(), c.expected + afterLast) << c.what;
+        EXPECT_EQ (frames.size(), c.expected + c.afterLast) << c.what;
         for (auto& frame : frames)
             EXPECT_LE ((juce::int64) frame.getWidth() * frame.getHeight(), MultiFrameGIFLoader::maximumPixelsPerFrame) << c.what;
+    }
+}
+
+// An image that gives no frame (no pixels, or more than a frame may hold)
+// has its data passed over whole, its minimum code size included, so the
+// images after it decode as they stand.
+TEST (MultiFrameGIFLoader, ImagesGivingNoFrameArePassedOverWhole)
+{
+    struct TCase { const char* what; int width, height; };
+    for (auto c : { TCase { "no width", 0, 4 }, TCase { "no height", 4, 0 }, TCase { "too many pixels", 65535, 65535 } })
+    {
+        GifWriter gif;
+        gif.Header ("GIF89a", 4, 4, rgby);
+        gif.Image (0, 0, 4, 4, Filled (4, 4, 1));
+        // Image data that, read as sub-blocks from its first byte, would
+        // swallow what follows: minimum code size 2, then a block of 44 bytes.
+        gif.out.writeByte (',');
+        for (int v : { 0, 0, c.width, c.height })
+            gif.out.writeShort ((short) v);
+        gif.out.writeByte (0);
+        gif.out.writeByte (2);
+        gif.out.writeByte (44);
+        for (int i = 0; i < 44; ++i)
+            gif.out.writeByte ((char) (i % 2 == 0 ? 2 : 44));
+        gif.out.writeByte (0);
+        gif.Image (0, 0, 4, 4, Filled (4, 4, 2));
+        gif.End();
+
+        bool ok = false;
+        const auto frames = gif.Load (&ok);
+        EXPECT_TRUE (ok) << c.what;
+        ASSERT_EQ (frames.size(), 2) << c.what;
+        EXPECT_EQ (Rgb (frames[0], 2, 2), 0x00ff00u) << c.what;
+        EXPECT_EQ (Rgb (frames[1], 2, 2), 0x0000ffu) << c.what;
     }
 }

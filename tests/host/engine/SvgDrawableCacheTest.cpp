@@ -43,3 +43,34 @@ TEST (SvgDrawableCache, SharesByAddressCountsUsersAndDeletesAll)
     EXPECT_EQ (SvgDrawableCache::GetInstance (false), nullptr);
     SvgDrawableCache::ReleaseDrawable (second);   // no instance: nothing happens
 }
+
+// Only drawings that parse into a composite are cached: a picture gives an
+// image drawable, which is dropped. The shared form makes the process-wide
+// cache when there is none; a second cache made meanwhile stays private.
+TEST (SvgDrawableCache, PicturesAreNotCachedAndTheSharedFormMakesTheCache)
+{
+    juce::MessageManager::getInstance();
+    ASSERT_EQ (SvgDrawableCache::GetInstance (false), nullptr);
+
+    auto* shared = SvgDrawableCache::GetSharedDrawable (svgText, (int) sizeof (svgText) - 1);
+    ASSERT_NE (shared, nullptr);
+    auto* cache = SvgDrawableCache::GetInstance (false);
+    ASSERT_NE (cache, nullptr);
+    EXPECT_EQ (cache->GetUseCount (shared), 1);
+
+    {
+        SvgDrawableCache privateCache;
+        EXPECT_EQ (SvgDrawableCache::GetInstance (false), cache);
+    }
+    EXPECT_EQ (SvgDrawableCache::GetInstance (false), cache);
+
+    juce::Image picture (juce::Image::RGB, 4, 4, true);
+    juce::MemoryOutputStream png;
+    ASSERT_TRUE (juce::PNGImageFormat().writeImageToStream (picture, png));
+    EXPECT_EQ (cache->GetDrawable (png.getData(), (int) png.getDataSize()), nullptr);
+    EXPECT_EQ (cache->GetNumEntries(), 1);
+
+    SvgDrawableCache::DeleteAll (cache);
+    delete cache;
+    EXPECT_EQ (SvgDrawableCache::GetInstance (false), nullptr);
+}

@@ -148,3 +148,112 @@ TEST_F (MsgFixture, TextInputAndListChooser)
     EXPECT_FALSE (dialog->IsShowing());
     EXPECT_EQ (dialog->listBox, nullptr);
 }
+
+// Every kind's buttons, left to right: default caption, result code (the
+// button's id), key and whether a caption given replaces it. The row always
+// fits inside the dialog, however short the text.
+TEST_F (MsgFixture, EachKindsButtonsCarryTheirCaptionsResultsAndKeys)
+{
+    struct TButton { const char* caption; int result; juce::KeyPress key; };
+    struct TCase
+    {
+        const char* kind;
+        std::function<void (SafeMsgDialog&, bool custom)> open;
+        std::vector<TButton> row;
+        juce::StringArray customCaptions;   // what the row shows when captions are given
+    };
+    const juce::KeyPress none, ret (juce::KeyPress::returnKey);
+    const std::vector<TCase> cases {
+        { "message", [] (SafeMsgDialog& d, bool c) { d.ShowMessage ("m", 3, "T", "x", c ? "Fine" : "", {}); },
+          { { "OK", 1, juce::KeyPress ('o') } }, { "Fine" } },
+        { "yes/no", [] (SafeMsgDialog& d, bool c) { d.AskYesNo ("yn", 2, "T", "x", c ? "Do" : "", c ? "Skip" : "", {}); },
+          { { "Yes", 3, juce::KeyPress ('y') }, { "No", 2, juce::KeyPress ('n') } }, { "Do", "Skip" } },
+        { "yes/no/cancel",
+          [] (SafeMsgDialog& d, bool c) { d.AskYesNoCancel ("ync", "T", "x", c ? "Do" : "", c ? "Skip" : "", c ? "Stop" : "", {}); },
+          { { "Yes", 3, juce::KeyPress ('y') }, { "No", 2, juce::KeyPress ('n') }, { "Cancel", 0, juce::KeyPress ('c') } },
+          { "Do", "Skip", "Stop" } },
+        { "toggle", [] (SafeMsgDialog& d, bool c) { d.AskYesNoWithToggle ("t", "T", "x", "again", c ? "Do" : "", c ? "Skip" : "", {}); },
+          { { "Yes", 3, juce::KeyPress ('y') }, { "No", 2, juce::KeyPress ('n') } }, { "Do", "Skip" } },
+        { "text", [] (SafeMsgDialog& d, bool c) { d.AskForText ("tx", 1, "T", "x", "", {}, c ? "Save" : ""); },
+          { { "OK", 1, ret }, { "Cancel", 0, none } }, { "Save", "Cancel" } },
+        { "list", [] (SafeMsgDialog& d, bool c) { d.ShowList ("l", "T", "x", { "a" }, {}, c ? "Take" : ""); },
+          { { "OK", 1, ret }, { "Cancel", 0, none } }, { "Take", "Cancel" } },
+    };
+
+    for (const auto& c : cases)
+    {
+        for (bool custom : { false, true })
+        {
+            c.open (*dialog, custom);
+            ASSERT_TRUE (dialog->IsShowing()) << c.kind;
+            for (size_t i = 0; i < 3; ++i)
+            {
+                auto* b = dialog->buttons[(int) i];
+                if (i >= c.row.size())
+                {
+                    EXPECT_FALSE (b->isVisible()) << c.kind << " " << i;
+                    continue;
+                }
+                const auto& expected = c.row[i];
+                EXPECT_TRUE (b->isVisible()) << c.kind << " " << i;
+                EXPECT_EQ (b->getButtonText(), custom ? c.customCaptions[(int) i] : juce::String (expected.caption))
+                    << c.kind << " " << i;
+                EXPECT_EQ (b->getComponentID(), juce::String (expected.result)) << c.kind << " " << i;
+                // Only the kind's own key: an earlier kind's key was cleared.
+                for (auto key : { juce::KeyPress ('o'), juce::KeyPress ('y'), juce::KeyPress ('n'), juce::KeyPress ('c'), ret })
+                {
+                    EXPECT_EQ (b->isRegisteredForShortcut (key), key == expected.key)
+                        << c.kind << " " << i << " " << key.getTextDescription();
+                }
+                EXPECT_GE (b->getX(), 10) << c.kind << " " << i;
+                EXPECT_LE (b->getRight(), dialog->getWidth() - 10) << c.kind << " " << i;
+                if (i > 0)
+                {
+                    EXPECT_EQ (b->getX(), dialog->buttons[(int) i - 1]->getRight() + 10) << c.kind << " " << i;
+                }
+            }
+        }
+        Press (0);
+        EXPECT_EQ (owner.answers[owner.answers.size() - 1].fromFirstOccurrenceOf (":", false, false),
+                   juce::String (c.row[0].result)) << c.kind;
+    }
+}
+
+// Leftovers of a closed dialog do not show in the next kind; a long text
+// wraps at 500; without an owner a button does nothing, and an owner that
+// refuses the close button keeps the window and its input.
+TEST_F (MsgFixture, LeftoversWrappingAndRefusals)
+{
+    dialog->AskYesNoWithToggle ("t", "T", "x", "again", {}, {}, {});
+    Press (0);
+    dialog->AskForText ("tx", 1, "T", "x", "kept", {}, {});
+    EXPECT_FALSE (dialog->toggleBox.isVisible());
+    Press (0);
+    dialog->ShowMessage ("m", 1, "T", juce::String::repeatedString ("word ", 300), {}, {});
+    EXPECT_EQ (dialog->textField, nullptr);
+    EXPECT_LE (dialog->messageLabel.getWidth(), 500);
+    EXPECT_GT (dialog->messageLabel.getHeight(), 100);
+    EXPECT_EQ (dialog->getWidth(), dialog->messageLabel.getRight() + 10);
+    Press (0);
+
+    struct Refuser : public SafeDialogListener
+    {
+        bool dialogButtonPressed (const juce::String&, int) override { return true; }
+        bool closeButtonPressed (const juce::String&) override { return false; }
+    } refuser;
+    SafeMsgDialog refusing (&refuser, window.get());
+    refusing.AskForText ("r", 1, "T", "x", "typed", {}, {});
+    Click (*refusing.GetWindow()->GetCloseButton(), { 14, 14 });
+    EXPECT_TRUE (refusing.IsShowing());
+    ASSERT_NE (refusing.textField, nullptr);
+    EXPECT_EQ (refusing.GetResultText(), "typed");
+    EXPECT_EQ (refusing.contentHeight, 0);
+
+    SafeMsgDialog ownerless (nullptr, window.get());
+    ownerless.ShowList ("o", "T", "x", { "a", "b" }, {}, {});
+    Click (*ownerless.buttons[0], { 5, 5 });
+    EXPECT_TRUE (ownerless.IsShowing());
+    Click (*ownerless.GetWindow()->GetCloseButton(), { 14, 14 });
+    EXPECT_FALSE (ownerless.IsShowing());
+    EXPECT_EQ (ownerless.listBox, nullptr);
+}

@@ -17,6 +17,7 @@
 #include "runtime/rack/OmbrixJack.h"
 #include "runtime/rack/OmbrixToolTipManager.h"
 #include "runtime/controls/panel/OmbrixKnob.h"
+#include "runtime/rack/mapping/PerformPanelModule.h"
 #include "runtime/controls/panel/PopupColorPicker.h"
 #include "services/CredentialCipher.h"
 #include "web/LoginWindow.h"
@@ -1113,4 +1114,47 @@ TEST (MainComponentProjectState, MissingModulesAreReportedOnce)
         shown += line.startsWith ("MsgDlg: Some modules could not be loaded!") ? 1 : 0;
     EXPECT_EQ (shown, 1);
     Answer (dialog, SafeMsgDialog::resultOk);
+}
+
+// A value typed into the bubble of a perform panel control reaches the perform
+// mappings; the host setting "AddUndoForControls" decides the typed value's
+// undo step (the defaults' "on" while the settings gate is closed).
+TEST (MainComponentServices, TypedPerformValuesReachTheirMappingsAndTheUndoSetting)
+{
+    MainBench b;
+    auto* module = b.Place (b.cabinet.GetCabinet (0), 0);
+    ASSERT_NE (module, nullptr);
+    OmbrixKnob* knob = nullptr;
+    for (auto* child : module->getChildren())
+        if (knob == nullptr)
+            knob = dynamic_cast<OmbrixKnob*> (child);
+    ASSERT_NE (knob, nullptr);
+
+    PerformPanelModule panel (&b.record);
+    ASSERT_TRUE (panel.IsLoaded());
+    b.cabinet.SetPerformPanelModule (&panel);
+    auto* mappings = b.cabinet.GetControlMappingManager();
+    ASSERT_NE (mappings, nullptr);
+    auto* performKnob = panel.GetPerformControlComponent (0);
+    ASSERT_NE (performKnob, nullptr);
+    const auto performName = panel.GetPerformControlTooltip (performKnob);
+    ASSERT_TRUE (performName.isNotEmpty());
+    mappings->AssignToPerformControl (knob, performName);
+
+    b.host->ControlValueTyped (*performKnob, 0.25);
+    EXPECT_NEAR (knob->GetNormalizedValue(), 0.25, 1e-9);
+    b.host->ControlValueTyped (*knob, 0.75);   // not a perform control: no mapping moves
+    EXPECT_NEAR (knob->GetNormalizedValue(), 0.25, 1e-9);
+
+    EXPECT_TRUE (b.host->AddsUndoForControls());
+    auto& settings = OmbrixPrefs::GetInstance()->settings;
+    HostInstanceCount = 1;
+    settings.AddUndoForControls = false;
+    EXPECT_FALSE (b.host->AddsUndoForControls());
+    settings.AddUndoForControls = true;
+    EXPECT_TRUE (b.host->AddsUndoForControls());
+    HostInstanceCount = 0;
+
+    mappings->RemoveMappingsOfModule (*module, false);
+    b.cabinet.SetPerformPanelModule (nullptr);
 }

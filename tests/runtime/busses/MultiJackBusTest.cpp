@@ -157,3 +157,43 @@ TEST (MultiJackBus, ColourAndDisconnectActOnEveryCableAndAGapChoosesNothing)
     EXPECT_TRUE (b.Layer().GetCables().isEmpty());
     EXPECT_EQ (b.Undo().getUndoDescription(), "Disconnect Cables");
 }
+
+// A platter's bus label is drawn on the cable layer whatever hides the
+// cables: with the cables not shown, and with cables shown only over a jack
+// while the pointer is over none.
+TEST (MultiJackBus, BusLabelsAreDrawnWhenTheCablesAreNot)
+{
+    Bench b;
+    ASSERT_EQ (b.modules.size(), 2) << b.failure;
+    auto* in = b.Platter (0, audioIn);
+    b.AddBus (0, 3);
+    in->AssignBus (3, false);
+    ASSERT_EQ (b.Busses().GetRegisteredJacks().size(), 1);
+
+    auto& layer = b.Layer();
+    auto& drawer = layer.GetCableDrawer();
+    const auto labelArea = drawer.getLocalArea (in, in->getLocalBounds());
+    auto labelPixels = [&]
+    {
+        juce::Image picture (juce::Image::ARGB, drawer.getWidth(), drawer.getHeight(), true);
+        {
+            juce::Graphics g (picture);
+            drawer.paint (g);
+        }
+        int lit = 0;
+        for (int y = labelArea.getY(); y < labelArea.getBottom(); ++y)
+            for (int x = labelArea.getX(); x < labelArea.getRight(); ++x)
+                if (picture.getPixelAt (x, y).getAlpha() > 0)
+                    ++lit;
+        return lit;
+    };
+    ASSERT_GT (labelPixels(), 0);
+
+    auto& s = layer.GetCableSettingsForChange();
+    s.bJackOnly = true;
+    EXPECT_GT (labelPixels(), 0) << "cables only over a jack, and no jack under the pointer";
+    s.bJackOnly = false;
+    layer.SetShowingCables (false);
+    EXPECT_GT (labelPixels(), 0) << "cables not shown";
+    layer.SetShowingCables (true);
+}

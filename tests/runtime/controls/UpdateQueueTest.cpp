@@ -94,6 +94,35 @@ TEST (UpdateQueue, RecordsForDeletedControlsAndOtherKindsDoNothing)
     EXPECT_EQ (label.getText(), "hello");
 }
 
+// Cleared or left behind by their queue, pending changes are never applied:
+// neither the queued records nor the values waiting in the controls' slots.
+TEST (UpdateQueue, ClearedOrDestroyedQueuesApplyNothing)
+{
+    TestRack rack;
+    auto* control = rack.AddControl ("c");
+    auto& queue = rack.cabinet.GetUpdateQueue();
+    std::thread ([&] { control->SetValueThreadSafe (0.75, true, false); }).join();
+    queue.AddUpdate (std::make_unique<TSEnable> (control, false));
+    queue.AddUpdate (std::make_unique<TSSetDoublePropertyValue> (control, 2.0, "angle", false, true));
+    EXPECT_EQ (queue.GetNumPending(), 3);
+
+    queue.ClearPending();
+    EXPECT_EQ (queue.GetNumPending(), 0);
+    EXPECT_EQ (queue.GetPendingValue (control), juce::Rectangle<int>());
+    EXPECT_FALSE (queue.ApplyPendingNow());
+    EXPECT_TRUE (control->Calls().empty());
+    EXPECT_TRUE (control->isEnabled());
+
+    {
+        ThreadSafeOmbrixComponentManager own;
+        own.AddUpdate (std::make_unique<TSEnable> (control, false));
+        own.AddUpdate (std::make_unique<TSSetVisible> (control, false));
+        EXPECT_EQ (own.GetNumPending(), 2);
+    }
+    EXPECT_TRUE (control->isEnabled());
+    EXPECT_TRUE (control->isVisible());
+}
+
 TEST (UpdateQueue, SkinUpdateKeepsTheSkinWhenTheResourceIsNoSkin)
 {
     KnobSkinOnDisk knobSkin;

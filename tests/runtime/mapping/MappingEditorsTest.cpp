@@ -4,6 +4,7 @@
 
 #include "runtime/mapping/MappingTestSupport.h"
 #include "runtime/rack/mapping/MappingTableCells.h"
+#include "runtime/rack/OmbrixToolTipManager.h"
 #include "runtime/rack/mapping/ControllerMapTab.h"
 #include "runtime/controls/base/ControlLearning.h"
 #include "runtime/controls/panel/OmbrixShapes.h"
@@ -521,4 +522,39 @@ TEST (ControlMenu, TheFullMenuLearnsUnlearnsAndAsksBeforeUnlearningAll)
     rack.objects.hostInterface = nullptr;
     delete host;
 }
+}
+
+// The min/max cell centres its knob below a 5-pixel top; the knob's menu names
+// its two items as the translation gives them, and "Edit Value" opens the
+// rack's value editor on the knob.
+TEST (MappingTableKnobs, CellLayoutMenuTextsAndTheValueEditor)
+{
+    MappingRack rack;
+    ControlKnobContainer cell (&rack.objects);
+    EXPECT_EQ (cell.knob.getBounds().getWidth(), 33);
+    cell.setSize (80, 40);
+    EXPECT_EQ (cell.knob.getBounds(), juce::Rectangle<int> (80 / 2 - 31 / 2, 5, 31, 31));
+    EXPECT_EQ (cell.knob.getMinimum(), 0.0);
+    EXPECT_EQ (cell.knob.getMaximum(), 1.0);
+    EXPECT_EQ (cell.knob.getInterval(), 0.0);
+
+    cell.knob.SetName ("max");
+    cell.knob.showsName = false;
+    cell.knob.setValue (0.125, juce::dontSendNotification);
+    EXPECT_EQ (cell.knob.GetValueText(), "12.5%");
+
+    auto menu = cell.knob.BuildMenu();
+    juce::PopupMenu::MenuItemIterator items (menu);
+    juce::StringArray shown;
+    while (items.next())
+        shown.add (juce::String (items.getItem().itemID) + " " + items.getItem().text);
+    EXPECT_EQ (shown.joinIntoString ("|"), "1 Edit Value|2 Return To Default Value");
+
+    cell.knob.HandleMenuChoice (1);
+    auto* tips = rack.cabinet.GetToolTipManager();
+    ASSERT_NE (tips, nullptr);
+    auto* bubble = tips->FindToolTip (&cell.knob);
+    ASSERT_NE (bubble, nullptr);
+    EXPECT_TRUE (bubble->IsEditing());
+    tips->DeleteAll();
 }

@@ -4,6 +4,7 @@
 // work at once.
 
 #include "runtime/mapping/MappingTestSupport.h"
+#include "runtime/rack/mapping/PerformPanelModule.h"
 #include <gtest/gtest.h>
 #include <atomic>
 
@@ -259,4 +260,44 @@ TEST (MappingThreads, AFeederRunsWhileTheMessageThreadLearnsUnlearnsUndoesSavesA
     EXPECT_TRUE (rack.FromAudioThread (MidiMessage::controllerEvent (1, 20, 77)));
     EXPECT_NEAR (knobs[0]->GetNormalizedValue(), 77 / 127.0, 1e-9);
 }
+}
+
+// A changed mapping's step puts the old contents back in place and the new
+// ones again on redo; a perform-panel name step of a rack without a perform
+// panel does nothing. Both weigh 112 and never merge.
+TEST (MappingUndo, AChangedMappingComesBackInPlaceAndNameStepsNeedAPanel)
+{
+    MappingRack rack;
+    auto& module = rack.AddModule ("synth");
+    auto& knob = rack.AddKnob (module, "Cutoff");
+    auto& other = rack.AddKnob (module, "Resonance");
+    auto& manager = rack.Manager();
+    manager.AddMapping (MappingRack::KeyData (other, 'A'));
+    manager.AddMapping (MappingRack::KeyData (knob, 'K'));
+    const auto oldData = manager.GetMappingData (1);
+    const auto newData = MappingRack::KeyData (knob, 'L', 0.2, 0.8);
+    manager.UpdateMapping (newData);
+
+    rack.Undo().beginNewTransaction ("Change Mapping");
+    ASSERT_TRUE (rack.Undo().perform (new ControllerMappingUndo (&rack.objects, oldData, newData)));
+    EXPECT_EQ (manager.GetMappingData (1).keyCode, 'L');
+    ASSERT_TRUE (rack.Undo().undo());
+    ASSERT_EQ (manager.GetNumMappings(), 2);
+    EXPECT_EQ (manager.GetMappingData (1).keyCode, 'K');
+    EXPECT_DOUBLE_EQ (manager.GetMappingData (1).target.controllerMax, oldData.target.controllerMax);
+    EXPECT_EQ (manager.GetMappingData (0).keyCode, 'A');
+    ASSERT_TRUE (rack.Undo().redo());
+    EXPECT_EQ (manager.GetMappingData (1).keyCode, 'L');
+    EXPECT_DOUBLE_EQ (manager.GetMappingData (1).target.controllerMax, 0.8);
+
+    PerformancePanelUndo name (&rack.objects, "knobText1", "Knob 1", "Cutoff");
+    EXPECT_TRUE (name.perform());
+    EXPECT_TRUE (name.undo());
+    EXPECT_TRUE (name.perform());
+    ControllerMappingUndo step (&rack.objects, oldData, ControllerMappingUndo::added);
+    for (juce::UndoableAction* action : { (juce::UndoableAction*) &name, (juce::UndoableAction*) &step })
+    {
+        EXPECT_EQ (action->getSizeInUnits(), 112);
+        EXPECT_EQ (action->createCoalescedAction (action), nullptr);
+    }
 }

@@ -1,5 +1,7 @@
 #include "RackTestSupport.h"
 #include "runtime/rack/RackUndo.h"
+#include "runtime/rack/ModuleUndo.h"
+#include "runtime/rack/JavaModule.h"
 
 using namespace RackTests;
 
@@ -152,4 +154,85 @@ TEST_F (RackUndoTest, AMoveWhoseCabinetHasGoneLeavesTheModuleWhereItIs)
     EXPECT_EQ (module.GetCabinet(), &away);
     EXPECT_EQ (away.IndexOfModule (&module), 0);
     EXPECT_EQ (module.getX(), 40);
+}
+
+// The rack's own undoable removal records its cabinet's place and selection;
+// steps of a cabinet that has gone do nothing and still succeed; the steps
+// weigh 24 and never merge.
+TEST_F (RackUndoTest, TheRacksRemovalIsOneStepAndGoneCabinetsAreSkipped)
+{
+    NewCabinet();
+    auto& second = NewCabinet();
+    NewCabinet();
+    const auto id = second.GetCabinetID();
+    rack->SelectCabinet (id, true, true, false);
+    const auto before = CabinetIDs();
+
+    Undo().beginNewTransaction ("Remove Cabinet");
+    rack->RemoveCabinet (&second, true, true);
+    ASSERT_EQ (rack->GetCabinetCount(), 2);
+    ASSERT_TRUE (Undo().undo());
+    EXPECT_EQ (CabinetIDs(), before);
+    ASSERT_NE (rack->FindCabinetByID (id), nullptr);
+    EXPECT_TRUE (rack->FindCabinetByID (id)->IsSelected());
+    EXPECT_EQ (rack->GetSelectedCabinets(), (juce::Array<juce::uint32> { id }));
+
+    CabinetAddRemoveUndo gone (&record, CabinetAddRemoveUndo::added, 9999, 0, true);
+    EXPECT_TRUE (gone.perform());   // the first perform only marks the step as made
+    EXPECT_TRUE (gone.undo());
+    EXPECT_EQ (CabinetIDs(), before);
+    EXPECT_EQ (gone.getSizeInUnits(), 24);
+    EXPECT_EQ (gone.createCoalescedAction (&gone), nullptr);
+
+    CabinetPosition recorder (&record);
+    recorder.RecordOrder();
+    auto* first = rack->GetCabinet (0);
+    rack->RemoveCabinet (first, false, false);
+    rack->InsertCabinet (first, -1, false);
+    recorder.RecordNewOrder();
+    CabinetPosition moved (recorder);
+    EXPECT_EQ (moved.getSizeInUnits(), 24);
+    EXPECT_EQ (moved.createCoalescedAction (&moved), nullptr);
+    rack->RemoveCabinet (first, true, false);
+    const auto left = CabinetIDs();
+    EXPECT_TRUE (moved.perform());
+    EXPECT_TRUE (moved.undo());
+    EXPECT_EQ (CabinetIDs(), left) << "the cabinet that moved has gone; the others stay";
+}
+
+// A whole-state step whose module has gone fails, and the undo manager drops
+// its history; a Java module's step whose module has gone is undone and redone
+// without effect. The module steps weigh 56, 40, 80 and 24 and never merge.
+TEST_F (RackUndoTest, StateAndJavaStepsOfModulesThatHaveGone)
+{
+    auto& cabinet = NewCabinet();
+    auto& module = Put (cabinet, 0, 100);
+    const auto id = module.GetModuleIDText();
+    juce::ValueTree before ("modState"), after ("modState");
+    module.SaveState (before);
+    module.SaveState (after);
+
+    Undo().beginNewTransaction ("Load Module Preset");
+    ASSERT_TRUE (Undo().perform (new ModuleStateUndo (&record, id, before, after)));
+    ASSERT_TRUE (Undo().undo());
+    ASSERT_TRUE (Undo().redo());
+    cabinet.RemoveModule (&module, true, false);
+    Undo().undo();
+    EXPECT_FALSE (Undo().canUndo());
+    EXPECT_FALSE (Undo().canRedo());
+
+    JavaModuleUndo java (&record, 1.0, nullptr, 2.0, nullptr, id, nullptr);
+    EXPECT_TRUE (java.perform());
+    EXPECT_TRUE (java.undo());
+    EXPECT_TRUE (java.perform());
+
+    ModuleStateUndo state (&record, id, before, after);
+    ModulePosition position (&record);
+    ModuleAddDelUndo addition (&record, "fixtures/Nothing", (int) cabinet.GetCabinetID(), 0);
+    const std::pair<juce::UndoableAction*, int> sizes[] = { { &state, 56 }, { &java, 40 }, { &addition, 80 }, { &position, 24 } };
+    for (auto [action, units] : sizes)
+    {
+        EXPECT_EQ (action->getSizeInUnits(), units);
+        EXPECT_EQ (action->createCoalescedAction (action), nullptr);
+    }
 }

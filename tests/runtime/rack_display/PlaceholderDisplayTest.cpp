@@ -5,6 +5,7 @@
 #include "runtime/rack/ModuleNoteTape.h"
 #include "runtime/rack/OmbrixToolTipManager.h"
 #include "support/TestSupport.h"
+#include "runtime/controls/SkinFixtures.h"
 #include <gtest/gtest.h>
 
 using namespace RackDisplay;
@@ -199,4 +200,58 @@ TEST (Placeholders, ScreenshotOfTapesBubbleAndPlaceholder)
     EXPECT_GT (veiled.getRed(), veiled.getBlue());
     EXPECT_NE (veiled, juce::Colour (0xff282828));
     b.bench.cabinet.GetToolTipManager()->DeleteAll();
+}
+
+namespace
+{
+// The rack's input/output module as the placeholder sees it: a resource
+// lookup that knows the audio jack's skin only.
+class IoModuleStandIn : public BenchModule
+{
+public:
+    IoModuleStandIn (OmbrixObjects* record, juce::Uuid audioJack) : BenchModule (record), audioSkin (audioJack) {}
+    juce::Uuid FindResourceID (const juce::String& name, const juce::String& category) const override
+    {
+        asked.add (category + "/" + name);
+        return name == "Jack Straight" && category == "jack" ? audioSkin : juce::Uuid::null();
+    }
+
+    juce::Uuid audioSkin;
+    mutable juce::StringArray asked;
+};
+}
+
+// The placeholder's jacks take their skins from the rack's input/output
+// module by kind; a skin the module does not have leaves the jack without.
+TEST (Placeholders, JacksWearTheInputOutputModulesSkins)
+{
+    SkinFixtures::Folder folder;
+    SkinFixtures::WriteKnobSkin (folder);
+    Skin onDisk;
+    ASSERT_TRUE (onDisk.LoadFromFile ("knob.skin"));
+    const juce::Uuid skinId (SkinFixtures::Id (0x5111));
+
+    PlaceholderBench b;
+    IoModuleStandIn* io = nullptr;
+    b.bench.cabinet.makeIoModule = [&] (OmbrixObjects* record) { return io = new IoModuleStandIn (record, skinId); };
+    b.bench.cabinet.CreateSpecialCabinets();
+    ASSERT_NE (io, nullptr);
+    ASSERT_EQ (b.bench.cabinet.GetIOModule(), io);
+
+    auto info = Info (200, 360);
+    info.appendChild (JackEntry ("Jack0", { { "x", 1 }, { "y", 2 }, { "name", "in" }, { "type", 1 } }), nullptr);
+    info.appendChild (JackEntry ("Jack1", { { "x", 10 }, { "y", 100 }, { "name", "midi" }, { "type", 2 } }), nullptr);
+    auto placeholder = b.Make (info);
+    EXPECT_EQ (io->asked.joinIntoString ("|"), "jack/Jack Straight|midijack/MIDI Jack|polyjack/Poly Jack Straight");
+
+    juce::Array<OmbrixMultiJack*> jacks;
+    for (int i = 0; i < placeholder->getNumChildComponents(); ++i)
+        if (auto* jack = dynamic_cast<OmbrixMultiJack*> (placeholder->getChildComponent (i)))
+            jacks.add (jack);
+    ASSERT_EQ (jacks.size(), 2);
+    EXPECT_EQ (jacks[0]->skin.GetID(), skinId);
+    EXPECT_EQ (jacks[0]->getBounds(), juce::Rectangle<int> (1, 2, 37, 37));
+    EXPECT_FALSE (jacks[1]->skin.HasID());
+    placeholder.reset();
+    b.bench.cabinet.makeIoModule = {};
 }

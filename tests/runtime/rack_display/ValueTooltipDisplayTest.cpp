@@ -1,6 +1,7 @@
 #include "RackBench.h"
 #include "runtime/controls/panel/OmbrixKnob.h"
 #include "runtime/rack/OmbrixToolTipManager.h"
+#include "runtime/rack/HostMainServices.h"
 #include "support/TestSupport.h"
 #include <gtest/gtest.h>
 
@@ -198,5 +199,61 @@ TEST (ValueTooltips, TypedValuesAreOneStep)
             EXPECT_DOUBLE_EQ (b.knob->GetValue(), 5.0);
         }
         TipBench::Pump (20);
+    }
+}
+
+namespace
+{
+// The host application's main component as the rack's parts see it.
+struct FakeHost : public juce::Component, public HostMainServices
+{
+    void ShowMessageOrAsk (const juce::String&, const juce::String&, const juce::String&, int, bool,
+                           const juce::String&) override {}
+    void SetGlobalCableColour (juce::uint32, bool) override {}
+    void MarkPresetChangedByControl() override {}
+    void MarkPresetChanged() override {}
+    void ScrollRackToShow (juce::Rectangle<int>) override {}
+    bool AddsUndoForControls() const override { return undoForControls; }
+    void ControlValueTyped (OmbrixComponent& control, double value) override
+    {
+        typed.add (control.name + "=" + juce::String (value));
+    }
+
+    bool undoForControls = true;
+    juce::StringArray typed;
+};
+}
+
+// With a host main component the bubble lies over it, a typed value records
+// its step only while the host's setting asks for it, and the host hears of
+// every typed value (for the perform panel's mappings).
+TEST (ValueTooltips, TheHostsComponentHoldsTheBubbleAndRulesTheUndoStep)
+{
+    for (bool undoForControls : { true, false })
+    {
+        TipBench b;
+        FakeHost host;
+        host.undoForControls = undoForControls;
+        host.setBounds (b.bench.window.getLocalBounds());
+        host.setInterceptsMouseClicks (false, false);
+        b.bench.window.addAndMakeVisible (host);
+        b.bench.objects.hostInterface = &host;
+
+        b.bench.cabinet.UpdateValueToolTip (b.knob);
+        auto* bubble = b.Bubble();
+        ASSERT_NE (bubble, nullptr);
+        EXPECT_EQ (bubble->getParentComponent(), &host);
+        auto* editor = bubble->GetEditLabel()->getCurrentTextEditor();
+        ASSERT_NE (editor, nullptr);
+        editor->setText ("7.5", false);
+        editor->keyPressed (juce::KeyPress (juce::KeyPress::returnKey));
+        TipBench::Pump (50);
+
+        EXPECT_DOUBLE_EQ (b.knob->GetValue(), 7.5);
+        EXPECT_EQ (b.bench.cabinet.GetUndoManager().canUndo(), undoForControls);
+        EXPECT_EQ (host.typed.joinIntoString (","), "cutoff=7.5");
+
+        b.Tips().DeleteAll();
+        b.bench.objects.hostInterface = nullptr;
     }
 }
