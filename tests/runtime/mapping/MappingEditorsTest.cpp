@@ -183,6 +183,24 @@ TEST (KeyAndPerformMappings, PerformControlsDriveTheirControlsAndAssignmentsName
     manager.CollectPerformMappings (performer);
     EXPECT_EQ (saved.getNumChildren(), 0);
     EXPECT_EQ (performer.getNumChildren(), 1);
+
+    // A parameter of a panel control is the rack's, not the panel's; the
+    // panel's own go to the settings file as the XML of "performer".
+    manager.AddMapping (OmbrixMapping (&rack.objects, 4, "Panel", &panelKnob).data);
+    juce::ValueTree withParam ("controllerMappings"), panelOnly ("performer");
+    manager.SaveMappings (withParam);
+    manager.CollectPerformMappings (panelOnly);
+    ASSERT_EQ (withParam.getNumChildren(), 1);
+    EXPECT_EQ (withParam.getChild (0).getType().toString(), "c_1");
+    EXPECT_EQ ((int) withParam.getChild (0)["autoParamIndex"], 4);
+    EXPECT_EQ (panelOnly.getNumChildren(), 1);
+    const juce::TemporaryFile settings (".settings");
+    {
+        juce::PropertiesFile file (settings.getFile(), {});
+        manager.SavePerformMappings (file);
+        const auto stored = juce::ValueTree::fromXml (file.getValue ("Perform Mappings"));
+        EXPECT_TRUE (stored.isEquivalentTo (panelOnly));
+    }
     rack.cabinet.SetPerformPanelModule (nullptr);
 }
 
