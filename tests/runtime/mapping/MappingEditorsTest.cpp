@@ -83,6 +83,53 @@ TEST (Automation, NamesTogglesTheNamingDialogAndTheReset)
     EXPECT_EQ (manager.GetNumMappings(), listed);
 }
 
+TEST (Automation, TheNamingQuestionAndAParameterTakenFromAnotherControl)
+{
+    MappingRack rack;
+    auto& module = rack.AddModule ("synth");
+    auto& first = rack.AddKnob (module, "Cutoff");
+    auto& second = rack.AddKnob (module, "Resonance");
+    auto& manager = rack.Manager();
+
+    manager.AssignAutomationParameter (&first, 5);
+    ASSERT_NE (manager.GetDialog().GetWindow(), nullptr);
+    EXPECT_EQ (manager.GetDialog().GetWindow()->title, "Assign Name For Automated Parameter");
+    EXPECT_EQ (manager.GetDialog().messageLabel.getText(), "Choose a name for automation parameter 5");
+    EXPECT_EQ ((int) manager.GetDialog().userData, 4);
+    manager.dialogButtonPressed ("getName", SafeMsgDialog::resultOk);
+    EXPECT_EQ (manager.FindAutomationParameter (&first), 4);
+
+    // Parameter 5 chosen for another control: once named, the first control
+    // has lost it and one Param mapping of it is left.
+    manager.AssignAutomationParameter (&second, 5);
+    manager.GetDialog().textField->setText ("Shared");
+    manager.dialogButtonPressed ("getName", SafeMsgDialog::resultOk);
+    EXPECT_EQ (manager.FindAutomationParameter (&first), -1);
+    EXPECT_EQ (manager.FindAutomationParameter (&second), 4);
+    EXPECT_EQ (manager.GetAutomationParameterName (4), "5 (Shared)");
+    int listed = 0;
+    for (int i = 0; i < manager.GetNumMappings(); ++i)
+        listed += manager.GetMapping (i)->IsParamMappingFor (4) ? 1 : 0;
+    EXPECT_EQ (listed, 1);
+    DeleteSafeDialog (manager.GetDialog().window);
+
+    // Undone, the parameter is the first control's again.
+    ASSERT_TRUE (rack.Undo().undo());
+    EXPECT_EQ (manager.FindAutomationParameter (&first), 4);
+    EXPECT_EQ (manager.FindAutomationParameter (&second), -1);
+    ASSERT_TRUE (rack.Undo().redo());
+    EXPECT_EQ (manager.FindAutomationParameter (&second), 4);
+
+    // The menu offers "None" first, ticked only without a parameter.
+    juce::PopupMenu menu;
+    manager.BuildAutomationMenu (&first, menu);
+    juce::PopupMenu::MenuItemIterator items (menu);
+    ASSERT_TRUE (items.next());
+    EXPECT_EQ (items.getItem().itemID, 100000);
+    EXPECT_EQ (items.getItem().text, "None");
+    EXPECT_TRUE (items.getItem().isTicked);
+}
+
 TEST (KeyAndPerformMappings, KeysDriveKnobsAndTogglesAndLetUnmappedKeysPass)
 {
     MappingRack rack;
