@@ -393,6 +393,58 @@ TEST (MappingTable, SortsTextsKnobStepsAndTooltips)
     EXPECT_EQ (rack.Undo().getUndoDescription(), "Mapped MIDI Control Changed");
 }
 
+TEST (MappingTable, RowsShowTheControlsLevelAndTheCurveCellIsSetUp)
+{
+    MappingRack rack;
+    auto& knob = rack.AddKnob (rack.AddModule ("synth"), "Cutoff");
+    auto& manager = rack.Manager();
+    manager.AddMapping (MappingRack::Data (knob, MidiMessage::controllerEvent (1, 20, 0), 0.0, 1.0, -0.5));
+    rack.Settle();
+
+    // The level of a knob at one half is 17 of 35 pixels.
+    knob.SetNormalizedValue (0.5, true, false, false);
+    manager.timerCallback();
+    ASSERT_EQ (manager.GetLevelCache().size(), 1);
+    EXPECT_EQ (manager.GetLevelCache()[0], 17);
+    juce::Image cell (juce::Image::ARGB, 60, 30, true);
+    {
+        juce::Graphics g (cell);
+        manager.paintCell (g, 0, 1, 60, 30, false);
+    }
+    EXPECT_EQ (cell.getPixelAt (0, 30 - 17 - 1).getARGB(), 0xffffff00u);
+    EXPECT_EQ (cell.getPixelAt (1, 20).getARGB(), 0xffffff00u);
+    EXPECT_EQ (cell.getPixelAt (0, 30 - 17 - 2).getAlpha(), 0);
+    EXPECT_EQ (cell.getPixelAt (1, 29).getARGB(), 0xff555555u);
+    EXPECT_EQ (cell.getPixelAt (2, 5).getAlpha(), 0);
+
+    juce::Image row (juce::Image::ARGB, 60, 30, true);
+    {
+        juce::Graphics g (row);
+        manager.paintRowBackground (g, 0, 60, 30, true);
+    }
+    EXPECT_EQ (row.getPixelAt (30, 15).getARGB(), 0xff7a7a7au);
+    EXPECT_EQ (row.getPixelAt (0, 15).getARGB(), 0xffffff00u);
+
+    auto* curveCell = dynamic_cast<CellContainer*> (manager.refreshComponentForCell (0, 6, false, nullptr));
+    ASSERT_NE (curveCell, nullptr);
+    std::unique_ptr<juce::Component> owner (curveCell);
+    auto* curve = dynamic_cast<MyCurveControl*> (curveCell->GetContent());
+    ASSERT_NE (curve, nullptr);
+    EXPECT_EQ (curveCell->getWidth(), 40);
+    EXPECT_EQ (curveCell->getHeight(), 36);
+    EXPECT_EQ (curve->getWidth(), 41);
+    EXPECT_EQ (curve->getHeight(), 29);
+    EXPECT_EQ ((int) curve->getProperties()["id"], (int) knob.OmbrixComponent::componentID);
+    EXPECT_NEAR (curve->GetValue(), 0.25, 1e-6);
+    for (int state = 0; state < 4; ++state)
+    {
+        EXPECT_EQ (curve->GetBackgroundColour (state), 0xff191919u) << state;
+        EXPECT_EQ (curve->GetBorderColour (state), 0xff373743u) << state;
+        EXPECT_EQ (curve->GetCurveColour (state), 0xffcc6600u) << state;
+        EXPECT_EQ (curve->GetDottedLineColour (state), state < 3 ? 0xffffffffu : 0xffffe600u) << state;
+    }
+}
+
 TEST (MappingTable, TheTabsButtonFollowsLearnModeAndOpensOneTransaction)
 {
     MappingRack rack;
