@@ -171,6 +171,7 @@ TEST (KeyAndPerformMappings, KeysDriveKnobsAndTogglesAndLetUnmappedKeysPass)
     manager.SetLearnTarget (&second, true);
     EXPECT_TRUE (manager.HandleKeyEvent ('M', true));
     EXPECT_FALSE (manager.IsLearnMode());
+    EXPECT_NEAR (second.GetNormalizedValue(), 0.0, 1e-9);
     EXPECT_TRUE (manager.HandleKeyEvent ('M', true));
     EXPECT_NEAR (second.GetNormalizedValue(), 1.0, 1e-9);
 }
@@ -248,6 +249,71 @@ TEST (KeyAndPerformMappings, PerformControlsDriveTheirControlsAndAssignmentsName
         const auto stored = juce::ValueTree::fromXml (file.getValue ("Perform Mappings"));
         EXPECT_TRUE (stored.isEquivalentTo (panelOnly));
     }
+    rack.cabinet.SetPerformPanelModule (nullptr);
+}
+
+TEST (KeyAndPerformMappings, PerformControlsAreLearntThroughTheirCurveButNeverLearnTheirOwnName)
+{
+    MappingRack rack;
+    auto* panel = new FakePerformPanel (&rack.objects);
+    panel->entries.add ({ "Knob 1", "Knob 1", "Knob 1", 1 });
+    panel->entries.add ({ "Knob 2", "Knob 2", "Knob 2", 1 });
+    rack.cabinetOfModules->AddModule (panel, 800, true);
+    rack.cabinet.SetPerformPanelModule (panel);
+    auto& module = rack.AddModule ("synth");
+    auto& knob = rack.AddKnob (module, "Cutoff");
+    auto& second = rack.AddKnob (module, "Resonance");
+    auto& namesake = rack.AddKnob (module, "Knob 1");
+    auto& panelKnob = rack.AddKnob (*panel, "Knob 2");
+    auto& manager = rack.Manager();
+
+    // A perform movement replaces the target's key mapping: one remove and
+    // one add step.
+    manager.AddMapping (MappingRack::KeyData (knob, 'K'));
+    manager.SetLearnMode (true);
+    manager.SetLearnTarget (&knob, false);
+    rack.Undo().beginNewTransaction ("learn");
+    EXPECT_TRUE (manager.PerformControlChanged ("Knob 1", 0.4));
+    ASSERT_EQ (manager.GetNumMappings(), 1);
+    EXPECT_EQ (manager.GetMappingData (0).kind, (int) MappingData::perform);
+    EXPECT_EQ (manager.GetMappingData (0).perfControllerName, "Knob 1");
+    ASSERT_TRUE (rack.Undo().undo());
+    ASSERT_EQ (manager.GetNumMappings(), 1);
+    EXPECT_EQ (manager.GetMappingData (0).kind, (int) MappingData::keyboard);
+    ASSERT_TRUE (rack.Undo().redo());
+
+    // A control named as the perform control, or one on the panel, learns
+    // nothing.
+    for (auto* target : { static_cast<OmbrixComponent*> (&namesake), static_cast<OmbrixComponent*> (&panelKnob) })
+    {
+        manager.SetLearnTarget (target, false);
+        EXPECT_FALSE (manager.PerformControlChanged (target == &namesake ? "Knob 1" : "Knob 2", 0.5));
+        EXPECT_EQ (manager.GetNumMappings(), 1);
+    }
+
+    // With auto-exit the learnt control takes the value at once.
+    manager.SetLearnTarget (&second, true);
+    EXPECT_TRUE (manager.PerformControlChanged ("Knob 2", 0.25));
+    EXPECT_FALSE (manager.IsLearnMode());
+    EXPECT_NEAR (second.GetNormalizedValue(), 0.25, 1e-9);
+
+    // The curve bends the perform value as it bends MIDI; a control with an
+    // automation parameter gets the value through the parameter.
+    manager.UnlearnControl (&knob, false);
+    auto curved = OmbrixMapping (&rack.objects, juce::String ("Knob 1"), ControlTarget::Of (knob)).data;
+    curved.target.curve = 1.0;
+    manager.AddMapping (curved);
+    EXPECT_TRUE (manager.PerformControlChanged ("Knob 1", 0.25));
+    EXPECT_NEAR (knob.GetNormalizedValue(), 0.5, 1e-9);
+    manager.AddParameterMapping (9, &knob, "Cut");
+    EXPECT_TRUE (manager.PerformControlChanged ("Knob 1", 0.81));
+    EXPECT_NEAR (manager.GetAutomationParameter (9)->getValue(), 0.9f, 1e-6);
+
+    // The panel takes the Param mappings of a module away.
+    manager.RemoveParamMappingsOfModule ((int) module.OmbrixComponent::componentID);
+    for (int i = 0; i < manager.GetNumMappings(); ++i)
+        EXPECT_NE (manager.GetMappingData (i).kind, (int) MappingData::param);
+    EXPECT_TRUE (manager.HasPerformMapping ("Knob 1"));
     rack.cabinet.SetPerformPanelModule (nullptr);
 }
 
