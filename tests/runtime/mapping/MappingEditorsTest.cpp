@@ -13,6 +13,18 @@ namespace
 {
 using juce::MidiMessage;
 
+// A fake perform panel of the given perform controls (name, kind) in the
+// rack's cabinet, set as the rack's perform panel.
+FakePerformPanel* AddFakePanel (MappingRack& rack, std::initializer_list<std::pair<const char*, int>> controls)
+{
+    auto* panel = new FakePerformPanel (&rack.objects);
+    for (const auto& control : controls)
+        panel->entries.add ({ control.first, control.first, control.first, control.second });
+    rack.cabinetOfModules->AddModule (panel, 800, true);
+    rack.cabinet.SetPerformPanelModule (panel);
+    return panel;
+}
+
 TEST (Automation, NamesTogglesTheNamingDialogAndTheReset)
 {
     MappingRack rack;
@@ -179,11 +191,7 @@ TEST (KeyAndPerformMappings, KeysDriveKnobsAndTogglesAndLetUnmappedKeysPass)
 TEST (KeyAndPerformMappings, PerformControlsDriveTheirControlsAndAssignmentsNameThem)
 {
     MappingRack rack;
-    auto* panel = new FakePerformPanel (&rack.objects);
-    panel->entries.add ({ "Knob 1", "Knob 1", "Knob 1", 1 });
-    panel->entries.add ({ "Button 1", "Button 1", "Button 1", 2 });
-    rack.cabinetOfModules->AddModule (panel, 800, true);
-    rack.cabinet.SetPerformPanelModule (panel);
+    auto* panel = AddFakePanel (rack, { { "Knob 1", 1 }, { "Button 1", 2 } });
     auto& module = rack.AddModule ("synth");
     auto& knob = rack.AddKnob (module, "Cutoff");
     auto& toggle = rack.AddToggle (module, "Power");
@@ -255,11 +263,7 @@ TEST (KeyAndPerformMappings, PerformControlsDriveTheirControlsAndAssignmentsName
 TEST (KeyAndPerformMappings, PerformControlsAreLearntThroughTheirCurveButNeverLearnTheirOwnName)
 {
     MappingRack rack;
-    auto* panel = new FakePerformPanel (&rack.objects);
-    panel->entries.add ({ "Knob 1", "Knob 1", "Knob 1", 1 });
-    panel->entries.add ({ "Knob 2", "Knob 2", "Knob 2", 1 });
-    rack.cabinetOfModules->AddModule (panel, 800, true);
-    rack.cabinet.SetPerformPanelModule (panel);
+    auto* panel = AddFakePanel (rack, { { "Knob 1", 1 }, { "Knob 2", 1 } });
     auto& module = rack.AddModule ("synth");
     auto& knob = rack.AddKnob (module, "Cutoff");
     auto& second = rack.AddKnob (module, "Resonance");
