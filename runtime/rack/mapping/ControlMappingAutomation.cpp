@@ -212,6 +212,12 @@ void ControlMappingManager::AssignAutomationParameter (OmbrixComponent* control,
         suggested = ShortModuleName (*control) + ":" + control->name;
     if (rack != nullptr)
         rack->GetUndoManager().beginNewTransaction (Translate ("Set Assigned Parameter"));
+    // A parameter drives one control: taking it from another control removes
+    // that control's mapping of it in the same step, or the stale mapping
+    // would stay listed and give the parameter back when it goes.
+    if (auto* holder = parameter->control.get())
+        if (holder != control)
+            UnassignAutomationParameter (index);
     AddParameterMapping (index, control, parameter->indexName);
     dialog.parentComponent = objects != nullptr && objects->hostInterface != nullptr ? objects->hostInterface
                                                                                       : static_cast<juce::Component*> (rack);

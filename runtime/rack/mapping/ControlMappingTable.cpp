@@ -305,6 +305,7 @@ juce::Component* ControlMappingManager::refreshComponentForCell (int row, int co
             curve->SetBorderSize (1.0f);
             curve->SetCurveColour (0xffcc6600, OmbrixCurveControl::allStates);
             curve->SetDottedLineColour (0xffffffff, OmbrixCurveControl::allStates);
+            curve->SetDottedLineColour (0xffffe600, OmbrixCurveControl::disabledState);
             curve->addChangeListener (this);
             container = new CellContainer (curve);
             container->setSize (40, 36);

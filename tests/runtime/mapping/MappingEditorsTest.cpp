@@ -14,6 +14,18 @@ namespace
 {
 using juce::MidiMessage;
 
+// A fake perform panel of the given perform controls (name, kind) in the
+// rack's cabinet, set as the rack's perform panel.
+FakePerformPanel* AddFakePanel (MappingRack& rack, std::initializer_list<std::pair<const char*, int>> controls)
+{
+    auto* panel = new FakePerformPanel (&rack.objects);
+    for (const auto& control : controls)
+        panel->entries.add ({ control.first, control.first, control.first, control.second });
+    rack.cabinetOfModules->AddModule (panel, 800, true);
+    rack.cabinet.SetPerformPanelModule (panel);
+    return panel;
+}
+
 TEST (Automation, NamesTogglesTheNamingDialogAndTheReset)
 {
     MappingRack rack;
@@ -84,6 +96,53 @@ TEST (Automation, NamesTogglesTheNamingDialogAndTheReset)
     EXPECT_EQ (manager.GetNumMappings(), listed);
 }
 
+TEST (Automation, TheNamingQuestionAndAParameterTakenFromAnotherControl)
+{
+    MappingRack rack;
+    auto& module = rack.AddModule ("synth");
+    auto& first = rack.AddKnob (module, "Cutoff");
+    auto& second = rack.AddKnob (module, "Resonance");
+    auto& manager = rack.Manager();
+
+    manager.AssignAutomationParameter (&first, 5);
+    ASSERT_NE (manager.GetDialog().GetWindow(), nullptr);
+    EXPECT_EQ (manager.GetDialog().GetWindow()->title, "Assign Name For Automated Parameter");
+    EXPECT_EQ (manager.GetDialog().messageLabel.getText(), "Choose a name for automation parameter 5");
+    EXPECT_EQ ((int) manager.GetDialog().userData, 4);
+    manager.dialogButtonPressed ("getName", SafeMsgDialog::resultOk);
+    EXPECT_EQ (manager.FindAutomationParameter (&first), 4);
+
+    // Parameter 5 chosen for another control: once named, the first control
+    // has lost it and one Param mapping of it is left.
+    manager.AssignAutomationParameter (&second, 5);
+    manager.GetDialog().textField->setText ("Shared");
+    manager.dialogButtonPressed ("getName", SafeMsgDialog::resultOk);
+    EXPECT_EQ (manager.FindAutomationParameter (&first), -1);
+    EXPECT_EQ (manager.FindAutomationParameter (&second), 4);
+    EXPECT_EQ (manager.GetAutomationParameterName (4), "5 (Shared)");
+    int listed = 0;
+    for (int i = 0; i < manager.GetNumMappings(); ++i)
+        listed += manager.GetMapping (i)->IsParamMappingFor (4) ? 1 : 0;
+    EXPECT_EQ (listed, 1);
+    DeleteSafeDialog (manager.GetDialog().window);
+
+    // Undone, the parameter is the first control's again.
+    ASSERT_TRUE (rack.Undo().undo());
+    EXPECT_EQ (manager.FindAutomationParameter (&first), 4);
+    EXPECT_EQ (manager.FindAutomationParameter (&second), -1);
+    ASSERT_TRUE (rack.Undo().redo());
+    EXPECT_EQ (manager.FindAutomationParameter (&second), 4);
+
+    // The menu offers "None" first, ticked only without a parameter.
+    juce::PopupMenu menu;
+    manager.BuildAutomationMenu (&first, menu);
+    juce::PopupMenu::MenuItemIterator items (menu);
+    ASSERT_TRUE (items.next());
+    EXPECT_EQ (items.getItem().itemID, 100000);
+    EXPECT_EQ (items.getItem().text, "None");
+    EXPECT_TRUE (items.getItem().isTicked);
+}
+
 TEST (KeyAndPerformMappings, KeysDriveKnobsAndTogglesAndLetUnmappedKeysPass)
 {
     MappingRack rack;
@@ -125,6 +184,7 @@ TEST (KeyAndPerformMappings, KeysDriveKnobsAndTogglesAndLetUnmappedKeysPass)
     manager.SetLearnTarget (&second, true);
     EXPECT_TRUE (manager.HandleKeyEvent ('M', true));
     EXPECT_FALSE (manager.IsLearnMode());
+    EXPECT_NEAR (second.GetNormalizedValue(), 0.0, 1e-9);
     EXPECT_TRUE (manager.HandleKeyEvent ('M', true));
     EXPECT_NEAR (second.GetNormalizedValue(), 1.0, 1e-9);
 }
@@ -132,11 +192,7 @@ TEST (KeyAndPerformMappings, KeysDriveKnobsAndTogglesAndLetUnmappedKeysPass)
 TEST (KeyAndPerformMappings, PerformControlsDriveTheirControlsAndAssignmentsNameThem)
 {
     MappingRack rack;
-    auto* panel = new FakePerformPanel (&rack.objects);
-    panel->entries.add ({ "Knob 1", "Knob 1", "Knob 1", 1 });
-    panel->entries.add ({ "Button 1", "Button 1", "Button 1", 2 });
-    rack.cabinetOfModules->AddModule (panel, 800, true);
-    rack.cabinet.SetPerformPanelModule (panel);
+    auto* panel = AddFakePanel (rack, { { "Knob 1", 1 }, { "Button 1", 2 } });
     auto& module = rack.AddModule ("synth");
     auto& knob = rack.AddKnob (module, "Cutoff");
     auto& toggle = rack.AddToggle (module, "Power");
@@ -184,6 +240,85 @@ TEST (KeyAndPerformMappings, PerformControlsDriveTheirControlsAndAssignmentsName
     manager.CollectPerformMappings (performer);
     EXPECT_EQ (saved.getNumChildren(), 0);
     EXPECT_EQ (performer.getNumChildren(), 1);
+
+    // A parameter of a panel control is the rack's, not the panel's; the
+    // panel's own go to the settings file as the XML of "performer".
+    manager.AddMapping (OmbrixMapping (&rack.objects, 4, "Panel", &panelKnob).data);
+    juce::ValueTree withParam ("controllerMappings"), panelOnly ("performer");
+    manager.SaveMappings (withParam);
+    manager.CollectPerformMappings (panelOnly);
+    ASSERT_EQ (withParam.getNumChildren(), 1);
+    EXPECT_EQ (withParam.getChild (0).getType().toString(), "c_1");
+    EXPECT_EQ ((int) withParam.getChild (0)["autoParamIndex"], 4);
+    EXPECT_EQ (panelOnly.getNumChildren(), 1);
+    const juce::TemporaryFile settings (".settings");
+    {
+        juce::PropertiesFile file (settings.getFile(), {});
+        manager.SavePerformMappings (file);
+        const auto stored = juce::ValueTree::fromXml (file.getValue ("Perform Mappings"));
+        EXPECT_TRUE (stored.isEquivalentTo (panelOnly));
+    }
+    rack.cabinet.SetPerformPanelModule (nullptr);
+}
+
+TEST (KeyAndPerformMappings, PerformControlsAreLearntThroughTheirCurveButNeverLearnTheirOwnName)
+{
+    MappingRack rack;
+    auto* panel = AddFakePanel (rack, { { "Knob 1", 1 }, { "Knob 2", 1 } });
+    auto& module = rack.AddModule ("synth");
+    auto& knob = rack.AddKnob (module, "Cutoff");
+    auto& second = rack.AddKnob (module, "Resonance");
+    auto& namesake = rack.AddKnob (module, "Knob 1");
+    auto& panelKnob = rack.AddKnob (*panel, "Knob 2");
+    auto& manager = rack.Manager();
+
+    // A perform movement replaces the target's key mapping: one remove and
+    // one add step.
+    manager.AddMapping (MappingRack::KeyData (knob, 'K'));
+    manager.SetLearnMode (true);
+    manager.SetLearnTarget (&knob, false);
+    rack.Undo().beginNewTransaction ("learn");
+    EXPECT_TRUE (manager.PerformControlChanged ("Knob 1", 0.4));
+    ASSERT_EQ (manager.GetNumMappings(), 1);
+    EXPECT_EQ (manager.GetMappingData (0).kind, (int) MappingData::perform);
+    EXPECT_EQ (manager.GetMappingData (0).perfControllerName, "Knob 1");
+    ASSERT_TRUE (rack.Undo().undo());
+    ASSERT_EQ (manager.GetNumMappings(), 1);
+    EXPECT_EQ (manager.GetMappingData (0).kind, (int) MappingData::keyboard);
+    ASSERT_TRUE (rack.Undo().redo());
+
+    // A control named as the perform control, or one on the panel, learns
+    // nothing.
+    for (auto* target : { static_cast<OmbrixComponent*> (&namesake), static_cast<OmbrixComponent*> (&panelKnob) })
+    {
+        manager.SetLearnTarget (target, false);
+        EXPECT_FALSE (manager.PerformControlChanged (target == &namesake ? "Knob 1" : "Knob 2", 0.5));
+        EXPECT_EQ (manager.GetNumMappings(), 1);
+    }
+
+    // With auto-exit the learnt control takes the value at once.
+    manager.SetLearnTarget (&second, true);
+    EXPECT_TRUE (manager.PerformControlChanged ("Knob 2", 0.25));
+    EXPECT_FALSE (manager.IsLearnMode());
+    EXPECT_NEAR (second.GetNormalizedValue(), 0.25, 1e-9);
+
+    // The curve bends the perform value as it bends MIDI; a control with an
+    // automation parameter gets the value through the parameter.
+    manager.UnlearnControl (&knob, false);
+    auto curved = OmbrixMapping (&rack.objects, juce::String ("Knob 1"), ControlTarget::Of (knob)).data;
+    curved.target.curve = 1.0;
+    manager.AddMapping (curved);
+    EXPECT_TRUE (manager.PerformControlChanged ("Knob 1", 0.25));
+    EXPECT_NEAR (knob.GetNormalizedValue(), 0.5, 1e-9);
+    manager.AddParameterMapping (9, &knob, "Cut");
+    EXPECT_TRUE (manager.PerformControlChanged ("Knob 1", 0.81));
+    EXPECT_NEAR (manager.GetAutomationParameter (9)->getValue(), 0.9f, 1e-6);
+
+    // The panel takes the Param mappings of a module away.
+    manager.RemoveParamMappingsOfModule ((int) module.OmbrixComponent::componentID);
+    for (int i = 0; i < manager.GetNumMappings(); ++i)
+        EXPECT_NE (manager.GetMappingData (i).kind, (int) MappingData::param);
+    EXPECT_TRUE (manager.HasPerformMapping ("Knob 1"));
     rack.cabinet.SetPerformPanelModule (nullptr);
 }
 
@@ -327,6 +462,58 @@ TEST (MappingTable, SortsTextsKnobStepsAndTooltips)
     TestSupport::PumpUntil ([&] { return manager.GetMappingData (0).target.curve > 0.4; });
     EXPECT_NEAR (manager.GetMappingData (0).target.curve, 0.5, 1e-9);
     EXPECT_EQ (rack.Undo().getUndoDescription(), "Mapped MIDI Control Changed");
+}
+
+TEST (MappingTable, RowsShowTheControlsLevelAndTheCurveCellIsSetUp)
+{
+    MappingRack rack;
+    auto& knob = rack.AddKnob (rack.AddModule ("synth"), "Cutoff");
+    auto& manager = rack.Manager();
+    manager.AddMapping (MappingRack::Data (knob, MidiMessage::controllerEvent (1, 20, 0), 0.0, 1.0, -0.5));
+    rack.Settle();
+
+    // The level of a knob at one half is 17 of 35 pixels.
+    knob.SetNormalizedValue (0.5, true, false, false);
+    manager.timerCallback();
+    ASSERT_EQ (manager.GetLevelCache().size(), 1);
+    EXPECT_EQ (manager.GetLevelCache()[0], 17);
+    juce::Image cell (juce::Image::ARGB, 60, 30, true);
+    {
+        juce::Graphics g (cell);
+        manager.paintCell (g, 0, 1, 60, 30, false);
+    }
+    EXPECT_EQ (cell.getPixelAt (0, 30 - 17 - 1).getARGB(), 0xffffff00u);
+    EXPECT_EQ (cell.getPixelAt (1, 20).getARGB(), 0xffffff00u);
+    EXPECT_EQ (cell.getPixelAt (0, 30 - 17 - 2).getAlpha(), 0);
+    EXPECT_EQ (cell.getPixelAt (1, 29).getARGB(), 0xff555555u);
+    EXPECT_EQ (cell.getPixelAt (2, 5).getAlpha(), 0);
+
+    juce::Image row (juce::Image::ARGB, 60, 30, true);
+    {
+        juce::Graphics g (row);
+        manager.paintRowBackground (g, 0, 60, 30, true);
+    }
+    EXPECT_EQ (row.getPixelAt (30, 15).getARGB(), 0xff7a7a7au);
+    EXPECT_EQ (row.getPixelAt (0, 15).getARGB(), 0xffffff00u);
+
+    auto* curveCell = dynamic_cast<CellContainer*> (manager.refreshComponentForCell (0, 6, false, nullptr));
+    ASSERT_NE (curveCell, nullptr);
+    std::unique_ptr<juce::Component> owner (curveCell);
+    auto* curve = dynamic_cast<MyCurveControl*> (curveCell->GetContent());
+    ASSERT_NE (curve, nullptr);
+    EXPECT_EQ (curveCell->getWidth(), 40);
+    EXPECT_EQ (curveCell->getHeight(), 36);
+    EXPECT_EQ (curve->getWidth(), 41);
+    EXPECT_EQ (curve->getHeight(), 29);
+    EXPECT_EQ ((int) curve->getProperties()["id"], (int) knob.OmbrixComponent::componentID);
+    EXPECT_NEAR (curve->GetValue(), 0.25, 1e-6);
+    for (int state = 0; state < 4; ++state)
+    {
+        EXPECT_EQ (curve->GetBackgroundColour (state), 0xff191919u) << state;
+        EXPECT_EQ (curve->GetBorderColour (state), 0xff373743u) << state;
+        EXPECT_EQ (curve->GetCurveColour (state), 0xffcc6600u) << state;
+        EXPECT_EQ (curve->GetDottedLineColour (state), state < 3 ? 0xffffffffu : 0xffffe600u) << state;
+    }
 }
 
 TEST (MappingTable, TheTabsButtonFollowsLearnModeAndOpensOneTransaction)

@@ -260,6 +260,29 @@ TEST (MappingThreads, AFeederRunsWhileTheMessageThreadLearnsUnlearnsUndoesSavesA
     EXPECT_TRUE (rack.FromAudioThread (MidiMessage::controllerEvent (1, 20, 77)));
     EXPECT_NEAR (knobs[0]->GetNormalizedValue(), 77 / 127.0, 1e-9);
 }
+TEST (MidiLearn, UnlearningAControlTakesOnlyItsFirstMapping)
+{
+    MappingRack rack;
+    auto& knob = rack.AddKnob (rack.AddModule ("synth"), "Cutoff");
+    auto& manager = rack.Manager();
+    const auto param = OmbrixMapping (&rack.objects, 3, "Sweep", &knob).data;
+    const auto midi = MappingRack::Data (knob, MidiMessage::controllerEvent (1, 20, 0));
+    struct Row { const char* what; const MappingData* first; const MappingData* second; int kept; };
+    const Row rows[] = {
+        { "MIDI, then Param", &midi, &param, MappingData::param },
+        { "Param, then MIDI", &param, &midi, MappingData::midi },
+    };
+    for (const auto& row : rows)
+    {
+        manager.AddMapping (*row.first);
+        manager.AddMapping (*row.second);
+        manager.UnlearnControl (&knob, false);
+        ASSERT_EQ (manager.GetNumMappings(), 1) << row.what;
+        EXPECT_EQ (manager.GetMappingData (0).kind, row.kept) << row.what;
+        manager.UnlearnControl (&knob, false);
+        EXPECT_EQ (manager.GetNumMappings(), 0) << row.what;
+    }
+}
 }
 
 // A changed mapping's step puts the old contents back in place and the new

@@ -216,3 +216,81 @@ TEST (MappingPersistence, DamagedEntriesAreDroppedOrClamped)
     juce::ignoreUnused (knob);
 }
 }
+
+namespace
+{
+TEST (MappingRecords, TheTreeFormWritesEachKindsPropertiesInOrder)
+{
+    MappingRack rack;
+    auto& module = rack.AddModule ("synth");
+    auto& knob = rack.AddKnob (module, "Cutoff");
+    const auto target = ControlTarget::Of (knob);
+
+    OmbrixMapping param (&rack.objects, 2, "Sweep", &knob);
+    EXPECT_EQ (param.data.target.controlName, "Cutoff");
+    EXPECT_EQ (param.data.target.moduleUuidHex, module.GetModuleIDText());
+    EXPECT_EQ (param.data.target.moduleId, (int) module.OmbrixComponent::componentID);
+    EXPECT_EQ (param.data.target.componentId, 0);
+
+    const juce::StringArray common { "moduleUUID", "controlName", "controller_min", "controller_max", "controlType", "curve" };
+    struct Row { const char* what; OmbrixMapping* mapping; juce::StringArray extra; };
+    OmbrixMapping midi (&rack.objects, MidiMessage::controllerEvent (1, 20, 0), target);
+    OmbrixMapping key (&rack.objects, 'K', target);
+    OmbrixMapping perform (&rack.objects, juce::String ("Knob 1"), target);
+    const Row rows[] = {
+        { "MIDI", &midi, { "data" } },
+        { "Keyboard", &key, { "keycode" } },
+        { "Perform", &perform, { "perfControllerName" } },
+        { "Param", &param, { "autoParamIndex", "autoParamName" } },
+    };
+    for (const auto& row : rows)
+    {
+        juce::ValueTree tree ("c_0");
+        row.mapping->SaveToTree (tree);
+        auto expected = common;
+        expected.addArray (row.extra);
+        juce::StringArray written;
+        for (int i = 0; i < tree.getNumProperties(); ++i)
+            written.add (tree.getPropertyName (i).toString());
+        EXPECT_EQ (written, expected) << row.what;
+        EXPECT_EQ ((int) tree["controlType"], row.mapping->GetKind()) << row.what;
+    }
+
+    // A parameter's value text is the parameter's name; none past the 128.
+    EXPECT_EQ (param.GetTargetText (false), rack.Manager().GetAutomationParameterName (2));
+    OmbrixMapping outside (&rack.objects, 200, "Nowhere", &knob);
+    EXPECT_EQ (outside.GetTargetText (false), juce::String());
+    EXPECT_EQ (outside.GetSourceText(), "Param");
+}
+
+TEST (MappingRecords, TheLearnLabelIsASmallBoxInTheMiddleOfItsArea)
+{
+    MappingRack rack;
+    auto& knob = rack.AddKnob (rack.AddModule ("synth"), "Cutoff");
+    OmbrixMapping mapping (&rack.objects, MidiMessage::noteOn (1, 60, (juce::uint8) 9), ControlTarget::Of (knob));
+    struct Row { const char* what; juce::Rectangle<int> area; bool highlighted; juce::Rectangle<int> box; juce::uint32 fill; };
+    const Row rows[] = {
+        { "tall, even surplus", { 0, 0, 40, 60 }, false, { 0, 10, 40, 40 }, 0xffffffe0 },
+        { "tall, odd surplus", { 0, 0, 40, 61 }, true, { 0, 10, 40, 41 }, 0xffffff00 },
+        { "wide, odd surplus", { 0, 0, 60, 20 }, false, { 17, 0, 26, 20 }, 0xffffffe0 },
+        { "wide, even surplus", { 0, 0, 61, 20 }, true, { 18, 0, 25, 20 }, 0xffffff00 },
+        { "small enough", { 0, 0, 20, 20 }, false, { 0, 0, 20, 20 }, 0xffffffe0 },
+    };
+    for (const auto& row : rows)
+    {
+        juce::Image image (juce::Image::ARGB, 64, 64, true);
+        {
+            juce::Graphics g (image);
+            mapping.DrawLabel (g, row.area, row.highlighted);
+        }
+        juce::Rectangle<int> painted;
+        for (int y = 0; y < image.getHeight(); ++y)
+            for (int x = 0; x < image.getWidth(); ++x)
+                if (image.getPixelAt (x, y).getAlpha() != 0)
+                    painted = painted.isEmpty() ? juce::Rectangle<int> (x, y, 1, 1) : painted.getUnion ({ x, y, 1, 1 });
+        EXPECT_EQ (painted, row.box) << row.what;
+        EXPECT_EQ (image.getPixelAt (row.box.getX(), row.box.getY()).getARGB(), 0xff000000u) << row.what;
+        EXPECT_EQ (image.getPixelAt (row.box.getX() + 2, row.box.getY() + 2).getARGB(), row.fill) << row.what;
+    }
+}
+}

@@ -131,4 +131,78 @@ TEST_F (PerformPanel, NamesAndValuesAreSavedAndRestored)
     // A value of -1 leaves the knob as it is.
     EXPECT_NEAR (panel->GetPerformControlComponent (1)->GetNormalizedValue(), 0.75, 1e-9);
 }
+TEST_F (PerformPanel, ALabelEditRenamesWithOneStepAndAnUnchangedTextRecordsNone)
+{
+    auto& undo = cabinet.GetUndoManager();
+    auto* label = Label ("knobText3");
+    ASSERT_NE (label, nullptr);
+    juce::TextEditor editor;
+    const auto edit = [&] (const juce::String& text)
+    {
+        panel->editorShown (label, editor);
+        // The label takes the editor's text before its listeners hear that
+        // the editor went.
+        editor.setText (text, false);
+        label->setText (text, juce::dontSendNotification);
+        panel->editorHidden (label, editor);
+    };
+
+    const int steps = undo.getUndoDescriptions().size();
+    edit ("Knob 3");
+    EXPECT_EQ (undo.getUndoDescriptions().size(), steps);
+
+    edit ("Bright");
+    EXPECT_EQ (label->getText(), "Bright");
+    EXPECT_EQ (TextColour ("knobText3"), juce::Colour (0xffffffff));
+    EXPECT_EQ (panel->GetPerformControlComponent (2)->displayName, "Knob 3 (Bright)");
+    EXPECT_EQ (undo.getUndoDescription(), "Edit Performance Control Name");
+    ASSERT_TRUE (undo.undo());
+    EXPECT_EQ (label->getText(), "Knob 3");
+    ASSERT_TRUE (undo.redo());
+
+    // Back to the default name: grey, and the display name alone.
+    edit ("Knob 3");
+    EXPECT_EQ (TextColour ("knobText3"), juce::Colour (0xff808080));
+    EXPECT_EQ (panel->GetPerformControlComponent (2)->displayName, "Knob 3");
+}
+
+TEST_F (PerformPanel, AVariationKeepsOnlyMappedPerformControlsAndBringsBackTheirValues)
+{
+    auto& manager = *cabinet.GetControlMappingManager();
+    manager.AssignToPerformControl (cutoff, "Knob 2");
+    panel->SetPerformControlValue ("Knob 2", 0.4);
+    cabinet.savingVariation = true;
+    juce::ValueTree state ("state");
+    panel->SaveState (state);
+    cabinet.savingVariation = false;
+    EXPECT_EQ (state.getNumProperties(), 2);
+    EXPECT_EQ (state["knobText2"].toString(), "Cutoff");
+    EXPECT_NEAR ((double) state["knobText2-value"], 0.4, 1e-9);
+
+    // Loading it brings the value back and keeps the name shown.
+    panel->RenamePerformControl ("Knob 2", "Other", false, false);
+    panel->SetPerformControlValue ("Knob 2", 0.9);
+    cabinet.loadingVariation = true;
+    panel->RestoreState (state);
+    cabinet.loadingVariation = false;
+    EXPECT_EQ (panel->GetPerformControlName (1), "Other");
+    EXPECT_NEAR (panel->GetPerformControlComponent (1)->GetNormalizedValue(), 0.4, 1e-9);
+}
+TEST_F (PerformPanel, AKnobMovedDuringALearnTakesTheLearntControlsName)
+{
+    auto& manager = *cabinet.GetControlMappingManager();
+    manager.SetLearnMode (true);
+    manager.SetLearnTarget (cutoff, false);
+    auto* knob = dynamic_cast<juce::Slider*> (panel->FindComponentByName ("Knob 4")->component);
+    ASSERT_NE (knob, nullptr);
+    knob->setValue (knob->getMaximum(), juce::sendNotificationSync);
+    manager.SetLearnMode (false);
+    ASSERT_TRUE (manager.HasPerformMapping ("Knob 4"));
+    EXPECT_EQ (Label ("knobText4")->getText(), "Cutoff");
+    EXPECT_EQ (panel->GetPerformControlName (3), "Cutoff");
+    // The rename is an undo step with the learnt mapping.
+    ASSERT_TRUE (cabinet.GetUndoManager().undo());
+    EXPECT_EQ (Label ("knobText4")->getText(), "Knob 4");
+    EXPECT_FALSE (manager.HasPerformMapping ("Knob 4"));
+}
 }
