@@ -1,6 +1,9 @@
 #include "RackBench.h"
 #include "runtime/rack/ModuleNoteTape.h"
+#include "runtime/rack/ModuleUndo.h"
+#include "platform/TranslationTable.h"
 #include <gtest/gtest.h>
+#include <algorithm>
 
 using namespace RackDisplay;
 
@@ -259,4 +262,72 @@ TEST (NoteTapes, TheMenuOpensAtThePressAndEachAnswerActs)
             EXPECT_EQ (b.tape->GetLabel().isBeingEdited(), c.editing) << c.what;
         }
     }
+}
+
+// Removing every tape is one step whose undo brings each back with its id,
+// text, style and bounds; a tape made again goes to the end of the list (the
+// removals are undone last first, so the order turns round), and keeps its
+// recorded bounds where the module has become too small for them.
+TEST (NoteTapes, TapeStepsRestoreEachTapeAsItWas)
+{
+    TapeBench b;
+    auto* second = b.module.AddNoteTape ("Two", { 10, 10 }, false);
+    second->ApplyStyle ("Tape Gray", false);
+    auto* third = b.module.AddNoteTape ("Three", { 20, 300 }, false);
+    third->setBounds (20, 300, 150, 19);
+    auto describe = [&b]
+    {
+        juce::StringArray out;
+        for (int i = 0; i < b.module.GetNumNoteTapes(); ++i)
+        {
+            auto* t = b.module.GetNoteTape (i);
+            out.add (juce::String (t->tapeID) + " " + t->GetText() + " " + t->GetStyle() + " " + t->getBounds().toString());
+        }
+        return out.joinIntoString ("|");
+    };
+    juce::StringArray reversed;
+    reversed.addTokens (describe(), "|", {});
+    std::reverse (reversed.begin(), reversed.end());
+    b.Undo().clearUndoHistory();
+    b.module.RemoveAllNoteTapes (true);
+    ASSERT_EQ (b.module.GetNumNoteTapes(), 0);
+    ASSERT_TRUE (b.Undo().undo());
+    EXPECT_EQ (describe(), reversed.joinIntoString ("|"));
+    EXPECT_FALSE (b.Undo().canUndo());
+
+    // A step of the first tape, now "Three", makes it again last.
+    b.module.GetNoteTape (0)->ApplyStyle ("Tape White", true);
+    b.module.setSize (100, 200);
+    ASSERT_TRUE (b.Undo().undo());
+    ASSERT_EQ (b.module.GetNumNoteTapes(), 3);
+    EXPECT_EQ (b.module.GetNoteTape (2)->GetText(), "Three");
+    EXPECT_EQ (b.module.GetNoteTape (2)->GetStyle(), "Pressel Red");
+    EXPECT_EQ (b.module.GetNoteTape (2)->getBounds(), juce::Rectangle<int> (20, 300, 150, 19));
+
+    // A module that has left the rack leaves a step that still counts as done.
+    ModuleNoteTape::State state;
+    ModuleTapeUndo gone (&b.bench.objects, ModuleTapeUndo::changed, juce::Uuid().toString(), 1, state, state);
+    EXPECT_TRUE (gone.perform());
+    EXPECT_TRUE (gone.perform());
+    EXPECT_TRUE (gone.undo());
+    EXPECT_EQ (gone.getSizeInUnits(), 80);
+    EXPECT_EQ (gone.createCoalescedAction (&gone), nullptr);
+}
+
+// Every tape step is named in the author's language.
+TEST (NoteTapes, TapeStepsCarryTranslatedNames)
+{
+    TranslationTable::SetCurrent (std::make_shared<const TranslationTable> (
+        "\"Add Label\" = \"Etikett anbringen\"\n\"Remove Label\" = \"Etikett entfernen\"\n"
+        "\"Remove Labels\" = \"Etiketten entfernen\"\n\"Edit Label\" = \"Etikett bearbeiten\"\n"));
+    struct TTableBack { ~TTableBack() { TranslationTable::SetCurrent (nullptr); } } tableBack;
+    TapeBench b;
+    b.module.AddNoteTape ({}, { 10, 10 }, true);
+    EXPECT_EQ (b.Undo().getUndoDescription(), "Etikett anbringen");
+    b.tape->ApplyStyle ("Tape Cream", true);
+    EXPECT_EQ (b.Undo().getUndoDescription(), "Etikett bearbeiten");
+    b.module.RemoveNoteTape (b.tape);
+    EXPECT_EQ (b.Undo().getUndoDescription(), "Etikett entfernen");
+    b.module.RemoveAllNoteTapes (true);
+    EXPECT_EQ (b.Undo().getUndoDescription(), "Etiketten entfernen");
 }
