@@ -10,6 +10,7 @@
 #include "runtime/engine/OmbrixObjects.h"
 #include "platform/TranslationTable.h"
 #include "web/OmbrixWeb.h"
+#include "runtime/rack/HostMainServices.h"
 
 namespace
 {
@@ -116,6 +117,31 @@ TEST (CatalogWiring, TheRackAndTheModulesServicesReadTheCatalog)
     CProgramModuleServices services (client);
     EXPECT_EQ (services.FindManufacturerOfPackage ("com.maker.160"), "Maker");
     EXPECT_EQ (services.FindManufacturerOfPackage ("com.other"), "");
+
+    // A module's message box goes to the main component the record names, as
+    // a message with one button; with no main component and no rack dialogs
+    // it shows nothing.
+    struct TMainFace : public juce::Component, public HostMainServices
+    {
+        void ShowMessageOrAsk (const juce::String& id, const juce::String& title, const juce::String& body,
+                               int icon, bool ask, const juce::String& data) override
+        {
+            shown.add (id + "|" + title + "|" + body + "|" + juce::String (icon) + "|" + (ask ? "ask" : "tell") + "|" + data);
+        }
+        void SetGlobalCableColour (juce::uint32, bool) override {}
+        void MarkPresetChangedByControl() override {}
+        void MarkPresetChanged() override {}
+        void ScrollRackToShow (juce::Rectangle<int>) override {}
+        juce::StringArray shown;
+    } face;
+    record.hostInterface = &face;
+    services.ShowMessageBox (&record, "modBox", 3, "Test Signals", "Hello");
+    EXPECT_EQ (face.shown.joinIntoString ("\n"), "modBox|Test Signals|Hello|3|tell|");
+    record.hostInterface = nullptr;
+    OmbrixObjects bare;
+    services.ShowMessageBox (&bare, "modBox", 3, "Test Signals", "Hello");
+    services.ShowMessageBox (nullptr, "modBox", 3, "Test Signals", "Hello");
+    EXPECT_EQ (face.shown.size(), 1);
 }
 
 TEST (CatalogWiring, TheTestClientsAddModulesMenuListsTheCatalogsGroups)

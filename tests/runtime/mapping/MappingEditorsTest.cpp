@@ -706,7 +706,11 @@ TEST (ControlMenu, TheFullMenuLearnsUnlearnsAndAsksBeforeUnlearningAll)
     knob.HandleContextMenuChoice (11);
     ASSERT_EQ (host->asked.size(), 1);
     EXPECT_EQ (host->asked[0], "unlearnall|Are You Sure?|All controls will be unlearned.  (You can always undo if you change your mind.)");
+    // Where no main component is named (the designer, the test client) the
+    // entry asks nothing.
     rack.objects.hostInterface = nullptr;
+    knob.HandleContextMenuChoice (11);
+    EXPECT_EQ (host->asked.size(), 1);
     delete host;
 }
 }

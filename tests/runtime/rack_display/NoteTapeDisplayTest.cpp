@@ -1,6 +1,9 @@
 #include "RackBench.h"
 #include "runtime/rack/ModuleNoteTape.h"
+#include "runtime/rack/ModuleUndo.h"
+#include "platform/TranslationTable.h"
 #include <gtest/gtest.h>
+#include <algorithm>
 
 using namespace RackDisplay;
 
@@ -193,4 +196,138 @@ TEST (NoteTapes, ColourMenuTicksTheStyleAndRemembersTheChoice)
     current->ShowContextMenu ({ 10, 5 });
     EXPECT_FALSE (b.Undo().canUndo());
     EXPECT_EQ (b.bench.cabinet.tapeStyleName, "Pressel Red");
+}
+
+// The parts of a tape under the pointer: the middle moves it, the ends
+// stretch it, and outside them the pointer goes to the module beneath.
+TEST (NoteTapes, ZonesAndTheirCursors)
+{
+    TapeBench b;
+    struct Case { int x, y, zone; juce::MouseCursor::StandardCursorType cursor; };
+    const Case cases[] = {
+        { 45, 9, 1, juce::MouseCursor::DraggingHandCursor }, { 5, 0, 1, juce::MouseCursor::DraggingHandCursor },
+        { 84, 18, 1, juce::MouseCursor::DraggingHandCursor }, { 4, 9, 2, juce::MouseCursor::LeftEdgeResizeCursor },
+        { -5, 9, 2, juce::MouseCursor::LeftEdgeResizeCursor }, { 85, 9, 3, juce::MouseCursor::RightEdgeResizeCursor },
+        { 89, 9, 3, juce::MouseCursor::RightEdgeResizeCursor }, { 90, 9, 0, juce::MouseCursor::NormalCursor },
+        { -6, 9, 0, juce::MouseCursor::NormalCursor }, { 45, -1, 0, juce::MouseCursor::NormalCursor },
+        { 45, 19, 0, juce::MouseCursor::NormalCursor },
+    };
+    for (auto& c : cases)
+    {
+        EXPECT_EQ (b.tape->hitTest (c.x, c.y), c.zone != 0) << c.x << "," << c.y;
+        EXPECT_EQ (b.tape->GetZone(), c.zone) << c.x << "," << c.y;
+        EXPECT_TRUE (b.tape->getMouseCursor() == juce::MouseCursor (c.cursor)) << c.x << "," << c.y;
+    }
+}
+
+// A right-button release shows the tape's menu at the press and moves
+// nothing; each answer then does its own work.
+TEST (NoteTapes, TheMenuOpensAtThePressAndEachAnswerActs)
+{
+    {
+        TapeBench b;
+        b.bench.Move (*b.tape, { 30, 7 });
+        // Released a little away from the press, as a hand does.
+        b.bench.Press (*b.tape, { 30, 7 }, juce::ModifierKeys::rightButtonModifier);
+        b.bench.Release (*b.tape, { 34, 9 });
+        ASSERT_EQ (b.bench.rack.menus.size(), 1);
+        EXPECT_EQ (b.bench.rack.menuTargets[0].getPosition(), b.tape->localPointToGlobal (juce::Point<int> (30, 7)));
+        EXPECT_EQ (b.tape->getBounds(), juce::Rectangle<int> (50, 100, 90, 19));
+        EXPECT_FALSE (b.Undo().canUndo());
+        juce::StringArray shown;
+        for (auto& e : EntriesOf (b.bench.rack.menus[0]))
+            shown.add (juce::String (e.id) + " " + e.text);
+        EXPECT_EQ (shown.joinIntoString ("|"), "1 Edit|0 Color|0 |4 Remove|5 Remove All");
+    }
+    struct Case { const char* what; int choice; int tapesLeft; const char* style; const char* step; bool editing; };
+    const Case cases[] = {
+        { "dismissed", 0, 2, "Pressel Red", "", false },
+        { "edit", 1, 2, "Pressel Red", "", true },
+        { "remove", 4, 1, "", "Remove Label", false },
+        { "remove all", 5, 0, "", "Remove Labels", false },
+        { "a style beyond the list", 1000 + 99, 2, "Pressel Black", "Edit Label", false },
+    };
+    for (auto& c : cases)
+    {
+        TapeBench b;
+        b.module.AddNoteTape ("Other", { 10, 10 }, false);
+        b.Undo().clearUndoHistory();
+        b.bench.rack.nextChoice = c.choice;
+        b.tape->ShowContextMenu ({ 10, 5 });
+        EXPECT_EQ (b.module.GetNumNoteTapes(), c.tapesLeft) << c.what;
+        EXPECT_EQ (b.Undo().getUndoDescription(), juce::String (c.step)) << c.what;
+        if (c.tapesLeft == 2)
+        {
+            EXPECT_EQ (b.tape->GetStyle(), c.style) << c.what;
+            EXPECT_EQ (b.tape->GetLabel().isBeingEdited(), c.editing) << c.what;
+        }
+    }
+}
+
+// Removing every tape is one step whose undo brings each back with its id,
+// text, style and bounds; a tape made again goes to the end of the list (the
+// removals are undone last first, so the order turns round), and keeps its
+// recorded bounds where the module has become too small for them.
+TEST (NoteTapes, TapeStepsRestoreEachTapeAsItWas)
+{
+    TapeBench b;
+    auto* second = b.module.AddNoteTape ("Two", { 10, 10 }, false);
+    second->ApplyStyle ("Tape Gray", false);
+    auto* third = b.module.AddNoteTape ("Three", { 20, 300 }, false);
+    third->setBounds (20, 300, 150, 19);
+    auto describe = [&b]
+    {
+        juce::StringArray out;
+        for (int i = 0; i < b.module.GetNumNoteTapes(); ++i)
+        {
+            auto* t = b.module.GetNoteTape (i);
+            out.add (juce::String (t->tapeID) + " " + t->GetText() + " " + t->GetStyle() + " " + t->getBounds().toString());
+        }
+        return out.joinIntoString ("|");
+    };
+    juce::StringArray reversed;
+    reversed.addTokens (describe(), "|", {});
+    std::reverse (reversed.begin(), reversed.end());
+    b.Undo().clearUndoHistory();
+    b.module.RemoveAllNoteTapes (true);
+    ASSERT_EQ (b.module.GetNumNoteTapes(), 0);
+    ASSERT_TRUE (b.Undo().undo());
+    EXPECT_EQ (describe(), reversed.joinIntoString ("|"));
+    EXPECT_FALSE (b.Undo().canUndo());
+
+    // A step of the first tape, now "Three", makes it again last.
+    b.module.GetNoteTape (0)->ApplyStyle ("Tape White", true);
+    b.module.setSize (100, 200);
+    ASSERT_TRUE (b.Undo().undo());
+    ASSERT_EQ (b.module.GetNumNoteTapes(), 3);
+    EXPECT_EQ (b.module.GetNoteTape (2)->GetText(), "Three");
+    EXPECT_EQ (b.module.GetNoteTape (2)->GetStyle(), "Pressel Red");
+    EXPECT_EQ (b.module.GetNoteTape (2)->getBounds(), juce::Rectangle<int> (20, 300, 150, 19));
+
+    // A module that has left the rack leaves a step that still counts as done.
+    ModuleNoteTape::State state;
+    ModuleTapeUndo gone (&b.bench.objects, ModuleTapeUndo::changed, juce::Uuid().toString(), 1, state, state);
+    EXPECT_TRUE (gone.perform());
+    EXPECT_TRUE (gone.perform());
+    EXPECT_TRUE (gone.undo());
+    EXPECT_EQ (gone.getSizeInUnits(), 80);
+    EXPECT_EQ (gone.createCoalescedAction (&gone), nullptr);
+}
+
+// Every tape step is named in the author's language.
+TEST (NoteTapes, TapeStepsCarryTranslatedNames)
+{
+    TranslationTable::SetCurrent (std::make_shared<const TranslationTable> (
+        "\"Add Label\" = \"Etikett anbringen\"\n\"Remove Label\" = \"Etikett entfernen\"\n"
+        "\"Remove Labels\" = \"Etiketten entfernen\"\n\"Edit Label\" = \"Etikett bearbeiten\"\n"));
+    struct TTableBack { ~TTableBack() { TranslationTable::SetCurrent (nullptr); } } tableBack;
+    TapeBench b;
+    b.module.AddNoteTape ({}, { 10, 10 }, true);
+    EXPECT_EQ (b.Undo().getUndoDescription(), "Etikett anbringen");
+    b.tape->ApplyStyle ("Tape Cream", true);
+    EXPECT_EQ (b.Undo().getUndoDescription(), "Etikett bearbeiten");
+    b.module.RemoveNoteTape (b.tape);
+    EXPECT_EQ (b.Undo().getUndoDescription(), "Etikett entfernen");
+    b.module.RemoveAllNoteTapes (true);
+    EXPECT_EQ (b.Undo().getUndoDescription(), "Etiketten entfernen");
 }
