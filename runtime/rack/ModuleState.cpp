@@ -82,7 +82,7 @@ ModuleNoteTape* Module::AddNoteTape (const juce::String& text, juce::Point<int> 
         tape->ApplyStyle (rack->tapeStyleName, false);
         ModuleNoteTape::State state;
         tape->CaptureState (state);
-        rack->GetUndoManager().beginNewTransaction (Translate ("Add Label"));
+        rack->GetUndoManager().beginNewTransaction ("Add Label");
         rack->GetUndoManager().perform (new ModuleTapeUndo (globals, ModuleTapeUndo::added, GetModuleIDText(),
                                                             tape->tapeID, state, state));
         tape->EditText();
@@ -98,7 +98,7 @@ void Module::RemoveNoteTape (ModuleNoteTape* tape)
     {
         ModuleNoteTape::State state;
         tape->CaptureState (state);
-        rack->GetUndoManager().beginNewTransaction (Translate ("Remove Label"));
+        rack->GetUndoManager().beginNewTransaction ("Remove Label");
         rack->GetUndoManager().perform (new ModuleTapeUndo (globals, ModuleTapeUndo::removed, GetModuleIDText(),
                                                             tape->tapeID, state, state));
     }
@@ -110,7 +110,7 @@ void Module::RemoveAllNoteTapes (bool withUndo)
     auto* rack = GetCabinetMgr();
     if (withUndo && rack != nullptr && ! noteTapes.isEmpty())
     {
-        rack->GetUndoManager().beginNewTransaction (Translate ("Remove Labels"));
+        rack->GetUndoManager().beginNewTransaction ("Remove Labels");
         for (auto* tape : noteTapes)
         {
             ModuleNoteTape::State state;

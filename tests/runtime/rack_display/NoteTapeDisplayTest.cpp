@@ -314,8 +314,9 @@ TEST (NoteTapes, TapeStepsRestoreEachTapeAsItWas)
     EXPECT_EQ (gone.createCoalescedAction (&gone), nullptr);
 }
 
-// Every tape step is named in the author's language.
-TEST (NoteTapes, TapeStepsCarryTranslatedNames)
+// Adding and removing tapes keep their steps' English names, whatever the
+// language; a tape's edit is named in the author's language.
+TEST (NoteTapes, TapeStepsKeepTheirNamesUntranslatedButTheEdit)
 {
     TranslationTable::SetCurrent (std::make_shared<const TranslationTable> (
         "\"Add Label\" = \"Etikett anbringen\"\n\"Remove Label\" = \"Etikett entfernen\"\n"
@@ -323,11 +324,11 @@ TEST (NoteTapes, TapeStepsCarryTranslatedNames)
     struct TTableBack { ~TTableBack() { TranslationTable::SetCurrent (nullptr); } } tableBack;
     TapeBench b;
     b.module.AddNoteTape ({}, { 10, 10 }, true);
-    EXPECT_EQ (b.Undo().getUndoDescription(), "Etikett anbringen");
+    EXPECT_EQ (b.Undo().getUndoDescription(), "Add Label");
     b.tape->ApplyStyle ("Tape Cream", true);
     EXPECT_EQ (b.Undo().getUndoDescription(), "Etikett bearbeiten");
     b.module.RemoveNoteTape (b.tape);
-    EXPECT_EQ (b.Undo().getUndoDescription(), "Etikett entfernen");
+    EXPECT_EQ (b.Undo().getUndoDescription(), "Remove Label");
     b.module.RemoveAllNoteTapes (true);
-    EXPECT_EQ (b.Undo().getUndoDescription(), "Etiketten entfernen");
+    EXPECT_EQ (b.Undo().getUndoDescription(), "Remove Labels");
 }
