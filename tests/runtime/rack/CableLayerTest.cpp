@@ -248,6 +248,48 @@ TEST (CableLayer, OnlyPartnerKindsAreJoinedAndRefusedPairsLeaveNoCable)
     EXPECT_TRUE (layer.GetCables().isEmpty());
 }
 
+TEST (CableLayer, OnlySelectedRefreshLeavesCablesBetweenUnselectedModulesWhereTheyWere)
+{
+    CableRack f;
+    auto& a = f.Patchable (0, idA);
+    auto& b = f.Patchable (300, idB);
+    auto& c = f.Patchable (600, idC);
+    CableRack::Settle();
+    auto& layer = f.Layer();
+    auto* ab = layer.CreateCableBetween (CableRack::IdOf (CableRack::PlatterOf (a, "outs")->GetJack (0)),
+                                         CableRack::IdOf (CableRack::PlatterOf (b, "ins")->GetJack (0)), false);
+    auto* ac = layer.CreateCableBetween (CableRack::IdOf (CableRack::PlatterOf (a, "outs")->GetJack (1)),
+                                         CableRack::IdOf (CableRack::PlatterOf (c, "ins")->GetJack (0)), false);
+    ASSERT_TRUE (ab != nullptr && ac != nullptr);
+    layer.UpdateCablePositions (false, true);
+    const auto abEnd = ab->GetEnd2(), acEnd = ac->GetEnd2();
+
+    // Both far modules drop by 40 px; only the selected one's cable follows.
+    c.SetSelected (true);
+    for (auto* m : { &b, &c })
+        m->setTopLeftPosition (m->getX(), m->getY() + 40);
+    layer.UpdateCablePositions (true, false);
+    EXPECT_EQ (ab->GetEnd2(), abEnd);
+    EXPECT_EQ (ac->GetEnd2(), acEnd + juce::Point<float> (0.0f, 40.0f));
+
+    layer.UpdateCablePositions (false, false);
+    EXPECT_EQ (ab->GetEnd2(), abEnd + juce::Point<float> (0.0f, 40.0f));
+    c.SetSelected (false);
+
+    // A jack that leaves the registry (as its destructor has it) and a module
+    // that goes each take their cables along; the far ends are free again.
+    auto* out0 = CableRack::PlatterOf (a, "outs")->GetJack (0);
+    auto* out1 = CableRack::PlatterOf (a, "outs")->GetJack (1);
+    const int abID = ab->GetID(), acID = ac->GetID();
+    layer.RemoveJack (CableRack::PlatterOf (b, "ins")->GetJack (0));
+    EXPECT_EQ (layer.FindCable (abID), nullptr);
+    EXPECT_EQ (out0->GetCableID(), 0);
+    f.cabinet.RemoveModule (&c, true, false);
+    EXPECT_EQ (layer.FindCable (acID), nullptr);
+    EXPECT_EQ (out1->GetCableID(), 0);
+    EXPECT_TRUE (layer.GetCables().isEmpty());
+}
+
 // ---- Undo by names
 
 TEST (CableUndoTest, DisconnectSurvivesTheModuleMadeAgainUnderItsId)
