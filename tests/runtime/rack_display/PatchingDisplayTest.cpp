@@ -172,6 +172,8 @@ TEST (Patching, GreyingStartsBeyondTenPixelsAndTheLooseEndSnaps)
     f.bench.Press (*out, PatchBench::Centre (*out), juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier));
     f.bench.Drag (*out, PatchBench::Centre (*out) + juce::Point<int> (6, 6));
     ASSERT_TRUE (layer.IsDraggingCable());
+    // The rack's drag timer runs for the cable as for a dragged module.
+    EXPECT_EQ (f.bench.cabinet.getTimerInterval(), 50);
     EXPECT_FALSE (outsOfB->dragDisabled);
     f.bench.Drag (*out, PatchBench::Centre (*out) + juce::Point<int> (7, 7));
     EXPECT_FALSE (outsOfB->dragDisabled);
@@ -190,9 +192,35 @@ TEST (Patching, GreyingStartsBeyondTenPixelsAndTheLooseEndSnaps)
     EXPECT_EQ (cable->GetEnd2(), layer.getLocalPoint (in, PatchBench::Centre (*in) + juce::Point<int> (0, 14)).toFloat());
 
     f.bench.Release (*in, PatchBench::Centre (*in));
+    EXPECT_FALSE (f.bench.cabinet.isTimerRunning());
     EXPECT_FALSE (outsOfB->dragDisabled);
     EXPECT_TRUE (outsOfB->isEnabled());
     ASSERT_EQ (layer.GetCables().size(), 1);
+}
+
+TEST (Patching, AClosedMultiJackStaysHoveredUnderADraggedEndAndTheDropEndsItsWait)
+{
+    PatchBench f;
+    auto& layer = *f.layer;
+    // a's inputs stay closed and hold a cable, so a dragged end hovers there.
+    auto* insOfA = f.platters[1];
+    ASSERT_NE (layer.CreateCableBetween ((int) f.platters[2]->GetJack (0)->OmbrixComponent::componentID,
+                                         (int) insOfA->GetJack (0)->OmbrixComponent::componentID, false), nullptr);
+    ASSERT_FALSE (insOfA->IsOpen());
+    auto* out = f.Out (f.a, 1);
+    f.bench.Press (*out, PatchBench::Centre (*out), juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier));
+    f.bench.Drag (*out, PatchBench::Centre (*out) + juce::Point<int> (0, 20));
+    for (auto at : { juce::Point<int> (2, 2), juce::Point<int> (3, 3), juce::Point<int> (4, 2) })
+    {
+        f.bench.Drag (*insOfA, at);
+        EXPECT_TRUE (insOfA->IsHovered()) << at.toString();
+        EXPECT_TRUE (insOfA->isTimerRunning (OmbrixMultiJack::hoverTimer)) << at.toString();
+    }
+    // The cable lands in the free sub-jack and the platter stays shut.
+    f.bench.Release (*insOfA, { 4, 2 });
+    EXPECT_EQ (insOfA->GetJack (1)->GetCable(), out->GetCable());
+    EXPECT_FALSE (insOfA->isTimerRunning (OmbrixMultiJack::hoverTimer));
+    EXPECT_FALSE (insOfA->IsOpen());
 }
 
 TEST (Patching, CtrlClickConnectsOneOutputToTwoInputsUntilCtrlIsReleased)
