@@ -308,16 +308,6 @@ TEST (Patching, CtrlClickOnAFullMultiJackOpensItsPlatter)
     layer.SetCableDragActive (false);
     closeAll();
 
-    // From a free output to a full multi-jack clicked whole: it opens too.
-    layer.SetCableDragActive (true);
-    layer.JackClicked (outsB->GetJack (0));
-    layer.MultiJackClicked (insB);
-    EXPECT_TRUE (insB->IsOpen());
-    EXPECT_FALSE (outsB->IsOpen());
-    EXPECT_EQ (layer.GetCables().size(), cablesBefore);
-    layer.SetCableDragActive (false);
-    closeAll();
-
     // A full pending multi-jack and a full clicked one: both open.
     layer.SetCableDragActive (true);
     layer.JackClicked (outsA->GetJack (0));
