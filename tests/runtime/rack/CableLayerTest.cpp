@@ -593,6 +593,15 @@ TEST (CableRecords, LoadReadsColoursGrowsMapsAndRoundTrips)
     ASSERT_EQ (layer.GetCables().size(), 3);
     EXPECT_EQ (layer.GetCables()[2]->GetJack2(), CableRack::PlatterOf (b, "ins")->GetJack (2));
 
+    // An empty colour keeps the colour new cables get.
+    layer.SetNewCableColour (false, juce::Colour (0xff20c040));
+    juce::ValueTree plain ("cables");
+    plain.appendChild (record (idA, "outs", 5, idB, "ins", 3, {}), nullptr);
+    layer.LoadCables (plain, nullptr, false);
+    ASSERT_EQ (layer.GetCables().size(), 4);
+    EXPECT_EQ (layer.GetCables()[3]->GetJack1(), CableRack::PlatterOf (a, "outs")->GetJack (5));
+    EXPECT_EQ (layer.GetCables()[3]->GetColour(), juce::Colour (0xff20c040));
+
     // Save, clear and load give the same connections and colours.
     juce::ValueTree saved ("cables");
     layer.SaveCables (saved);
