@@ -323,6 +323,36 @@ TEST (CableSettingsTable, RandomColoursAreBrightEnoughAndTheRackKeepsThirtySteps
     EXPECT_GE (steps, 30);
 }
 
+TEST (CableSettingsTable, TheLayerStateSetsLevelColourAndFlagAndKeepsWhatItLacks)
+{
+    // level stored, colour text or none, flag stored or none; expected level,
+    // fixed colour and flag
+    const juce::Colour amber ((juce::uint8) 255, (juce::uint8) 179, (juce::uint8) 0, (juce::uint8) 255);
+    const struct { juce::var level; juce::var colour; juce::var random; float expectedLevel; juce::Colour expectedColour; bool expectedRandom; } cases[] = {
+        { 0.6, "ff00ff00", false, 0.6f, juce::Colour (0xff00ff00), false },
+        { 1.7, {}, {}, 1.0f, amber, false },
+        { {}, "ff102030", true, 0.25f, {}, true },
+    };
+    for (auto& c : cases)
+    {
+        CableRack f;
+        auto& layer = f.Layer();
+        layer.SetTransparencyLevel (0.25f);
+        layer.SetNewCableColour (false, juce::Colour (0xffff0000));
+        juce::ValueTree state ("state"), record ("cableMgr");
+        if (! c.level.isVoid()) record.setProperty ("TransparencyLevel", c.level, nullptr);
+        if (! c.colour.isVoid()) record.setProperty ("CableColor", c.colour, nullptr);
+        if (! c.random.isVoid()) record.setProperty ("RandomCableColor", c.random, nullptr);
+        state.appendChild (record, nullptr);
+        layer.LoadState (state);
+        EXPECT_FLOAT_EQ (layer.GetTransparencyLevel(), c.expectedLevel);
+        EXPECT_EQ (layer.IsRandomColour(), c.expectedRandom);
+        // With the flag off a pick shows the fixed colour.
+        if (! c.expectedRandom)
+            EXPECT_EQ (layer.PickCableColour(), c.expectedColour) << c.level.toString();
+    }
+}
+
 // ---- Connecting: only partners, none left behind
 
 TEST (CableLayer, OnlyPartnerKindsAreJoinedAndRefusedPairsLeaveNoCable)
