@@ -233,6 +233,7 @@ TEST (Patching, CtrlClickConnectsOneOutputToTwoInputsUntilCtrlIsReleased)
         f.bench.Press (jack, PatchBench::Centre (jack), ctrlLeft);
         f.bench.Release (jack, PatchBench::Centre (jack));
     };
+    layer.SetNewCableColour (true, {});
     click (*f.Out (f.a, 0));
     EXPECT_TRUE (layer.IsClickToConnectActive());
     click (*f.In (f.b, 0));
@@ -250,9 +251,19 @@ TEST (Patching, CtrlClickConnectsOneOutputToTwoInputsUntilCtrlIsReleased)
     EXPECT_FALSE (layer.IsClickToConnectActive());
     EXPECT_FALSE (f.platters[2]->dragDisabled);
 
-    // One step for the gesture.
+    // One step for the gesture; redo joins the same sub-jacks in the same
+    // colours (random ones, so a fresh pick would differ).
+    const auto colour0 = f.In (f.b, 0)->GetCable()->GetColour(), colour1 = f.In (f.b, 1)->GetCable()->GetColour();
     ASSERT_TRUE (f.Undo().undo());
     EXPECT_TRUE (layer.GetCables().isEmpty());
+    ASSERT_TRUE (f.Undo().redo());
+    ASSERT_EQ (layer.GetCables().size(), 2);
+    ASSERT_NE (f.In (f.b, 0)->GetCable(), nullptr);
+    ASSERT_NE (f.In (f.b, 1)->GetCable(), nullptr);
+    EXPECT_EQ (f.In (f.b, 0)->GetCable(), f.Out (f.a, 0)->GetCable());
+    EXPECT_EQ (f.In (f.b, 1)->GetCable(), f.Out (f.a, 1)->GetCable());
+    EXPECT_EQ (f.In (f.b, 0)->GetCable()->GetColour(), colour0);
+    EXPECT_EQ (f.In (f.b, 1)->GetCable()->GetColour(), colour1);
 }
 
 // A Ctrl-click that finds no free jack on a multi-jack opens that multi-jack's
