@@ -146,6 +146,8 @@ private:
     OmbrixJack* FindDropTarget (juce::Point<int> layerPoint, Cable* cable, bool forDrop, bool& blocked);
     bool CableBelongsToDrag (Cable& cable) const;
     void ReleaseEnd (Cable& cable, OmbrixJack& jack);
+    // Drag auto-repeat and the rack's drag timer, on or off together.
+    void SetDragRepeat (bool on);
 
     OmbrixObjects* globals;
     CabinetMgr* rackOverride = nullptr;

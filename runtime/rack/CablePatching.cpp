@@ -247,6 +247,16 @@ void CableMgr::ReleaseEnd (Cable& cable, OmbrixJack& jack)
     }
 }
 
+// A cable drag runs the rack's drag timer as a module drag does, so that the
+// rack scrolls under a cable end as it would under a dragged module.
+void CableMgr::SetDragRepeat (bool on)
+{
+    if (auto* rack = GetRack())
+        rack->SetDragAutoRepeat (on);
+    else
+        juce::Desktop::getInstance().beginDragAutoRepeat (on ? 50 : 0);
+}
+
 void CableMgr::BeginCableDrag (OmbrixJack* jack, juce::Point<int> layerPoint, bool takeAll)
 {
     JUCE_ASSERT_MESSAGE_MANAGER_IS_LOCKED
@@ -255,7 +265,7 @@ void CableMgr::BeginCableDrag (OmbrixJack* jack, juce::Point<int> layerPoint, bo
     multiJackResize = false;
     if (auto* undoManager = GetUndoManager())
         undoManager->beginNewTransaction (Translate ("Connect Cable"));
-    juce::Desktop::getInstance().beginDragAutoRepeat (50);
+    SetDragRepeat (true);
     SetBufferedToImage (false);
 
     Cable* cable = jack->GetCable();
@@ -364,7 +374,7 @@ void CableMgr::FinishCableDrag (OmbrixJack*, juce::Point<int> layerPoint, const 
             platter->SetCableHover (false);
     }
     hoveredDropMultiJack = nullptr;
-    juce::Desktop::getInstance().beginDragAutoRepeat (0);
+    SetDragRepeat (false);
 
     const auto dragged = dragDrawer.GetCables();
     for (auto& entry : dragged)

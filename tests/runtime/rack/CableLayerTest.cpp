@@ -65,6 +65,24 @@ struct CableRack : RackFixture
 
     static int IdOf (OmbrixJack* jack) { return (int) jack->OmbrixComponent::componentID; }
 
+    // A module with an output at (10, 10) and an input at the offset from
+    // it, one jack of the width each, joined by a cable in the given colour.
+    Cable* JoinedPair (int width, juce::Point<int> offset, std::optional<juce::Colour> colour = {})
+    {
+        auto& module = Put (cabinet, 20, 600);
+        Layer().setBounds (rack->getLocalBounds());
+        auto* outs = AddPlatter (module, "outs", OmbrixJack::audioOutput, 10);
+        auto* ins = AddPlatter (module, "ins", OmbrixJack::audioInput, 10);
+        for (auto* p : { outs, ins })
+        {
+            p->cellSize = width;
+            p->setBounds (0, 0, width, width);
+        }
+        outs->setTopLeftPosition (10, 10);
+        ins->setTopLeftPosition (10 + offset.x, 10 + offset.y);
+        return Layer().CreateCableBetween (IdOf (outs->GetJack (0)), IdOf (ins->GetJack (0)), false, colour);
+    }
+
     Cabinet& cabinet;
 };
 
@@ -142,6 +160,102 @@ TEST (CableGeometry, DownwardCableRestsBelowItsLowerEnd)
     EXPECT_EQ (cable->GetRestControlPoint() - cable->GetEnd1(), juce::Point<float> (0.0f, 360.0f));
 }
 
+TEST (CableGeometry, APointerNearTheCurveBendsItAwayAndItEasesBackToRest)
+{
+    // offset of the input from the output; the pointer's offset from the
+    // rest curve's middle; the expected target: x from the first end (or
+    // from the nearest point when nearestX), y from the first end (or the
+    // mirror of the rest control point's height when mirrored)
+    const struct { juce::Point<int> offset; juce::Point<float> nudge; bool nearestX; float dx; bool mirrored; float dy; } cases[] = {
+        { { 300, 0 }, { 0.0f, 5.0f }, true, 0.0f, false, -100.0f },   // flat: lifted 100 px
+        { { 0, 300 }, { 5.0f, 0.0f }, false, -100.0f, false, 0.0f },  // upright: away from the pointer's side
+        { { 200, 200 }, { 0.0f, 5.0f }, true, 0.0f, true, 0.0f },     // slanted: bowed the other way
+    };
+    for (auto& c : cases)
+    {
+        CableRack f;
+        auto& layer = f.Layer();
+        layer.GetCableSettingsForChange().CablesMoveAway = true;
+        layer.GetCableSettingsForChange().AnimateCables = true;
+        auto* cable = f.JoinedPair (30, c.offset);
+        ASSERT_NE (cable, nullptr);
+        const auto e1 = cable->GetEnd1(), e2 = cable->GetEnd2(), rest = cable->GetRestControlPoint();
+        ASSERT_EQ (cable->GetDrawnControlPoint(), rest);
+
+        auto moveTo = [&] (juce::Point<float> p)
+        {
+            const juce::MouseEvent move (juce::Desktop::getInstance().getMainMouseSource(), p, {}, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f,
+                                         &layer, &layer, juce::Time::getCurrentTime(), p, juce::Time::getCurrentTime(), 0, false);
+            layer.HandleMouseMove (move);
+        };
+        const auto middle = e1 * 0.25f + rest * 0.5f + e2 * 0.25f;
+        moveTo (middle + c.nudge);
+        ASSERT_TRUE (cable->IsMovedAway()) << c.offset.toString();
+        // The nearest point of the rest curve lies within a few pixels of its middle.
+        const auto target = cable->GetTargetControlPoint();
+        if (c.nearestX)
+            EXPECT_NEAR (target.x, middle.x, 5.0f) << c.offset.toString();
+        else
+            EXPECT_FLOAT_EQ (target.x, e1.x + c.dx) << c.offset.toString();
+        if (c.mirrored)
+            EXPECT_FLOAT_EQ (target.y, e1.y + e2.y - rest.y) << c.offset.toString();
+        else if (c.nearestX)
+            EXPECT_FLOAT_EQ (target.y, e1.y + c.dy) << c.offset.toString();
+        else
+            EXPECT_NEAR (target.y, middle.y, 5.0f) << c.offset.toString();
+
+        // Ten ticks of waiting, then 15 % of the way at each tick, and a snap
+        // once at most 2 px are left.
+        for (int tick = 0; tick < 10; ++tick)
+            cable->Animate (false);
+        EXPECT_EQ (cable->GetDrawnControlPoint(), rest);
+        cable->Animate (false);
+        const auto step = rest + (target - rest) * 0.15f;
+        EXPECT_NEAR (cable->GetDrawnControlPoint().getDistanceFrom (step), 0.0f, 0.01f);
+        int ticks = 0;
+        while (cable->GetDrawnControlPoint() != target && ++ticks < 200)
+        {
+            const float before = cable->GetDrawnControlPoint().getDistanceFrom (target);
+            cable->Animate (false);
+            if (cable->GetDrawnControlPoint() != target)
+                EXPECT_GT (before, 2.0f);
+        }
+        EXPECT_EQ (cable->GetDrawnControlPoint(), target);
+
+        // Far from the curve: back to rest after ten ticks of waiting.
+        moveTo (middle + c.nudge * 8.0f);
+        EXPECT_FALSE (cable->IsMovedAway());
+        EXPECT_EQ (cable->GetTargetControlPoint(), rest);
+        for (int tick = 0; tick < 10; ++tick)
+            cable->Animate (false);
+        EXPECT_EQ (cable->GetDrawnControlPoint(), target);
+        cable->Animate (false);
+        EXPECT_NE (cable->GetDrawnControlPoint(), target);
+    }
+}
+
+TEST (CableGeometry, AThinRaisedCableShowsOnlyItsDarkenedEdge)
+{
+    // 16 px jacks give a 4 px cable: no room for the body inside the edge.
+    CableRack f;
+    auto& layer = f.Layer();
+    layer.GetCableSettingsForChange().b3DCables = true;
+    layer.GetCableSettingsForChange().CableShadows = false;
+    auto* cable = f.JoinedPair (16, { 200, 0 }, juce::Colour (0xffe0a070));
+    ASSERT_NE (cable, nullptr);
+    ASSERT_FLOAT_EQ (cable->GetThickness(), 4.0f);
+
+    juce::Image picture (juce::Image::ARGB, layer.getWidth(), layer.getHeight(), true);
+    {
+        juce::Graphics g (picture);
+        cable->Paint (g, 1.0f);
+    }
+    const auto& path = cable->GetDrawnPath();
+    const auto middle = path.getPointAlongPath (path.getLength() * 0.5f).toInt();
+    const auto pixel = picture.getPixelAt (middle.x, middle.y);
+    EXPECT_EQ (pixel.getARGB(), juce::Colour ((juce::uint8) (0xe0 * 5 / 7), (juce::uint8) (0xa0 * 5 / 7), (juce::uint8) (0x70 * 5 / 7)).getARGB());
+}
+
 // ---- Settings: intensity, colours, undo limits
 
 TEST (CableSettingsTable, IntensityGivesPeriodsSpeedsAndStopsTimers)
@@ -209,6 +323,36 @@ TEST (CableSettingsTable, RandomColoursAreBrightEnoughAndTheRackKeepsThirtySteps
     EXPECT_GE (steps, 30);
 }
 
+TEST (CableSettingsTable, TheLayerStateSetsLevelColourAndFlagAndKeepsWhatItLacks)
+{
+    // level stored, colour text or none, flag stored or none; expected level,
+    // fixed colour and flag
+    const juce::Colour amber ((juce::uint8) 255, (juce::uint8) 179, (juce::uint8) 0, (juce::uint8) 255);
+    const struct { juce::var level; juce::var colour; juce::var random; float expectedLevel; juce::Colour expectedColour; bool expectedRandom; } cases[] = {
+        { 0.6, "ff00ff00", false, 0.6f, juce::Colour (0xff00ff00), false },
+        { 1.7, {}, {}, 1.0f, amber, false },
+        { {}, "ff102030", true, 0.25f, {}, true },
+    };
+    for (auto& c : cases)
+    {
+        CableRack f;
+        auto& layer = f.Layer();
+        layer.SetTransparencyLevel (0.25f);
+        layer.SetNewCableColour (false, juce::Colour (0xffff0000));
+        juce::ValueTree state ("state"), record ("cableMgr");
+        if (! c.level.isVoid()) record.setProperty ("TransparencyLevel", c.level, nullptr);
+        if (! c.colour.isVoid()) record.setProperty ("CableColor", c.colour, nullptr);
+        if (! c.random.isVoid()) record.setProperty ("RandomCableColor", c.random, nullptr);
+        state.appendChild (record, nullptr);
+        layer.LoadState (state);
+        EXPECT_FLOAT_EQ (layer.GetTransparencyLevel(), c.expectedLevel);
+        EXPECT_EQ (layer.IsRandomColour(), c.expectedRandom);
+        // With the flag off a pick shows the fixed colour.
+        if (! c.expectedRandom)
+            EXPECT_EQ (layer.PickCableColour(), c.expectedColour) << c.level.toString();
+    }
+}
+
 // ---- Connecting: only partners, none left behind
 
 TEST (CableLayer, OnlyPartnerKindsAreJoinedAndRefusedPairsLeaveNoCable)
@@ -245,6 +389,48 @@ TEST (CableLayer, OnlyPartnerKindsAreJoinedAndRefusedPairsLeaveNoCable)
 
     EXPECT_FALSE (layer.RemoveCable (987654, false));
     EXPECT_TRUE (layer.RemoveCable (cable->GetID(), false));
+    EXPECT_TRUE (layer.GetCables().isEmpty());
+}
+
+TEST (CableLayer, OnlySelectedRefreshLeavesCablesBetweenUnselectedModulesWhereTheyWere)
+{
+    CableRack f;
+    auto& a = f.Patchable (0, idA);
+    auto& b = f.Patchable (300, idB);
+    auto& c = f.Patchable (600, idC);
+    CableRack::Settle();
+    auto& layer = f.Layer();
+    auto* ab = layer.CreateCableBetween (CableRack::IdOf (CableRack::PlatterOf (a, "outs")->GetJack (0)),
+                                         CableRack::IdOf (CableRack::PlatterOf (b, "ins")->GetJack (0)), false);
+    auto* ac = layer.CreateCableBetween (CableRack::IdOf (CableRack::PlatterOf (a, "outs")->GetJack (1)),
+                                         CableRack::IdOf (CableRack::PlatterOf (c, "ins")->GetJack (0)), false);
+    ASSERT_TRUE (ab != nullptr && ac != nullptr);
+    layer.UpdateCablePositions (false, true);
+    const auto abEnd = ab->GetEnd2(), acEnd = ac->GetEnd2();
+
+    // Both far modules drop by 40 px; only the selected one's cable follows.
+    c.SetSelected (true);
+    for (auto* m : { &b, &c })
+        m->setTopLeftPosition (m->getX(), m->getY() + 40);
+    layer.UpdateCablePositions (true, false);
+    EXPECT_EQ (ab->GetEnd2(), abEnd);
+    EXPECT_EQ (ac->GetEnd2(), acEnd + juce::Point<float> (0.0f, 40.0f));
+
+    layer.UpdateCablePositions (false, false);
+    EXPECT_EQ (ab->GetEnd2(), abEnd + juce::Point<float> (0.0f, 40.0f));
+    c.SetSelected (false);
+
+    // A jack that leaves the registry (as its destructor has it) and a module
+    // that goes each take their cables along; the far ends are free again.
+    auto* out0 = CableRack::PlatterOf (a, "outs")->GetJack (0);
+    auto* out1 = CableRack::PlatterOf (a, "outs")->GetJack (1);
+    const int abID = ab->GetID(), acID = ac->GetID();
+    layer.RemoveJack (CableRack::PlatterOf (b, "ins")->GetJack (0));
+    EXPECT_EQ (layer.FindCable (abID), nullptr);
+    EXPECT_EQ (out0->GetCableID(), 0);
+    f.cabinet.RemoveModule (&c, true, false);
+    EXPECT_EQ (layer.FindCable (acID), nullptr);
+    EXPECT_EQ (out1->GetCableID(), 0);
     EXPECT_TRUE (layer.GetCables().isEmpty());
 }
 
@@ -436,6 +622,15 @@ TEST (CableRecords, LoadReadsColoursGrowsMapsAndRoundTrips)
     layer.LoadCables (mapped, &map, false);
     ASSERT_EQ (layer.GetCables().size(), 3);
     EXPECT_EQ (layer.GetCables()[2]->GetJack2(), CableRack::PlatterOf (b, "ins")->GetJack (2));
+
+    // An empty colour keeps the colour new cables get.
+    layer.SetNewCableColour (false, juce::Colour (0xff20c040));
+    juce::ValueTree plain ("cables");
+    plain.appendChild (record (idA, "outs", 5, idB, "ins", 3, {}), nullptr);
+    layer.LoadCables (plain, nullptr, false);
+    ASSERT_EQ (layer.GetCables().size(), 4);
+    EXPECT_EQ (layer.GetCables()[3]->GetJack1(), CableRack::PlatterOf (a, "outs")->GetJack (5));
+    EXPECT_EQ (layer.GetCables()[3]->GetColour(), juce::Colour (0xff20c040));
 
     // Save, clear and load give the same connections and colours.
     juce::ValueTree saved ("cables");

@@ -172,6 +172,8 @@ TEST (Patching, GreyingStartsBeyondTenPixelsAndTheLooseEndSnaps)
     f.bench.Press (*out, PatchBench::Centre (*out), juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier));
     f.bench.Drag (*out, PatchBench::Centre (*out) + juce::Point<int> (6, 6));
     ASSERT_TRUE (layer.IsDraggingCable());
+    // The rack's drag timer runs for the cable as for a dragged module.
+    EXPECT_EQ (f.bench.cabinet.getTimerInterval(), 50);
     EXPECT_FALSE (outsOfB->dragDisabled);
     f.bench.Drag (*out, PatchBench::Centre (*out) + juce::Point<int> (7, 7));
     EXPECT_FALSE (outsOfB->dragDisabled);
@@ -190,9 +192,35 @@ TEST (Patching, GreyingStartsBeyondTenPixelsAndTheLooseEndSnaps)
     EXPECT_EQ (cable->GetEnd2(), layer.getLocalPoint (in, PatchBench::Centre (*in) + juce::Point<int> (0, 14)).toFloat());
 
     f.bench.Release (*in, PatchBench::Centre (*in));
+    EXPECT_FALSE (f.bench.cabinet.isTimerRunning());
     EXPECT_FALSE (outsOfB->dragDisabled);
     EXPECT_TRUE (outsOfB->isEnabled());
     ASSERT_EQ (layer.GetCables().size(), 1);
+}
+
+TEST (Patching, AClosedMultiJackStaysHoveredUnderADraggedEndAndTheDropEndsItsWait)
+{
+    PatchBench f;
+    auto& layer = *f.layer;
+    // a's inputs stay closed and hold a cable, so a dragged end hovers there.
+    auto* insOfA = f.platters[1];
+    ASSERT_NE (layer.CreateCableBetween ((int) f.platters[2]->GetJack (0)->OmbrixComponent::componentID,
+                                         (int) insOfA->GetJack (0)->OmbrixComponent::componentID, false), nullptr);
+    ASSERT_FALSE (insOfA->IsOpen());
+    auto* out = f.Out (f.a, 1);
+    f.bench.Press (*out, PatchBench::Centre (*out), juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier));
+    f.bench.Drag (*out, PatchBench::Centre (*out) + juce::Point<int> (0, 20));
+    for (auto at : { juce::Point<int> (2, 2), juce::Point<int> (3, 3), juce::Point<int> (4, 2) })
+    {
+        f.bench.Drag (*insOfA, at);
+        EXPECT_TRUE (insOfA->IsHovered()) << at.toString();
+        EXPECT_TRUE (insOfA->isTimerRunning (OmbrixMultiJack::hoverTimer)) << at.toString();
+    }
+    // The cable lands in the free sub-jack and the platter stays shut.
+    f.bench.Release (*insOfA, { 4, 2 });
+    EXPECT_EQ (insOfA->GetJack (1)->GetCable(), out->GetCable());
+    EXPECT_FALSE (insOfA->isTimerRunning (OmbrixMultiJack::hoverTimer));
+    EXPECT_FALSE (insOfA->IsOpen());
 }
 
 TEST (Patching, CtrlClickConnectsOneOutputToTwoInputsUntilCtrlIsReleased)
@@ -205,6 +233,7 @@ TEST (Patching, CtrlClickConnectsOneOutputToTwoInputsUntilCtrlIsReleased)
         f.bench.Press (jack, PatchBench::Centre (jack), ctrlLeft);
         f.bench.Release (jack, PatchBench::Centre (jack));
     };
+    layer.SetNewCableColour (true, {});
     click (*f.Out (f.a, 0));
     EXPECT_TRUE (layer.IsClickToConnectActive());
     click (*f.In (f.b, 0));
@@ -222,9 +251,19 @@ TEST (Patching, CtrlClickConnectsOneOutputToTwoInputsUntilCtrlIsReleased)
     EXPECT_FALSE (layer.IsClickToConnectActive());
     EXPECT_FALSE (f.platters[2]->dragDisabled);
 
-    // One step for the gesture.
+    // One step for the gesture; redo joins the same sub-jacks in the same
+    // colours (random ones, so a fresh pick would differ).
+    const auto colour0 = f.In (f.b, 0)->GetCable()->GetColour(), colour1 = f.In (f.b, 1)->GetCable()->GetColour();
     ASSERT_TRUE (f.Undo().undo());
     EXPECT_TRUE (layer.GetCables().isEmpty());
+    ASSERT_TRUE (f.Undo().redo());
+    ASSERT_EQ (layer.GetCables().size(), 2);
+    ASSERT_NE (f.In (f.b, 0)->GetCable(), nullptr);
+    ASSERT_NE (f.In (f.b, 1)->GetCable(), nullptr);
+    EXPECT_EQ (f.In (f.b, 0)->GetCable(), f.Out (f.a, 0)->GetCable());
+    EXPECT_EQ (f.In (f.b, 1)->GetCable(), f.Out (f.a, 1)->GetCable());
+    EXPECT_EQ (f.In (f.b, 0)->GetCable()->GetColour(), colour0);
+    EXPECT_EQ (f.In (f.b, 1)->GetCable()->GetColour(), colour1);
 }
 
 // A Ctrl-click that finds no free jack on a multi-jack opens that multi-jack's
