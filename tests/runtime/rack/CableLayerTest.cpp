@@ -408,10 +408,15 @@ TEST (CableLayer, OnlySelectedRefreshLeavesCablesBetweenUnselectedModulesWhereTh
     layer.UpdateCablePositions (false, true);
     const auto abEnd = ab->GetEnd2(), acEnd = ac->GetEnd2();
 
-    // Both far modules drop by 40 px; only the selected one's cable follows.
+    // Both far jacks drop by 40 px inside their modules (a module that moves
+    // takes its cables along itself); only the selected module's cable
+    // follows.
     c.SetSelected (true);
     for (auto* m : { &b, &c })
-        m->setTopLeftPosition (m->getX(), m->getY() + 40);
+    {
+        auto* jack = CableRack::PlatterOf (*m, "ins")->GetJack (0);
+        jack->setTopLeftPosition (jack->getX(), jack->getY() + 40);
+    }
     layer.UpdateCablePositions (true, false);
     EXPECT_EQ (ab->GetEnd2(), abEnd);
     EXPECT_EQ (ac->GetEnd2(), acEnd + juce::Point<float> (0.0f, 40.0f));
