@@ -62,9 +62,13 @@ int CabinetBackground::GetTileAnchorX() const
 
 void CabinetBackground::mouseUp (const juce::MouseEvent& e)
 {
-    // Clicks fall through to the cabinet, which opens its own menu; nothing
-    // reaches this while the background takes no clicks.
-    juce::ignoreUnused (e);
+    // Clicks normally fall through to the cabinet, which opens the same menu;
+    // a background that is handed a click opens it as the cabinet would.
+    if (! e.mods.isPopupMenu())
+        return;
+    auto* rack = cabinet.GetCabinetMgr();
+    if (rack != nullptr && (rack->cabinetContextMenusAllowed || rack->cabinetSaveMenuAllowed))
+        rack->ShowCabinetMenu (cabinet, localPointToGlobal (e.getMouseDownPosition()));
 }
 
 void CabinetBackground::paint (juce::Graphics& g)

@@ -192,15 +192,25 @@ Module* Cabinet::LoadModuleFromPresetTree (const juce::ValueTree& savedEntry, co
                        && rack->GetCatalog().FindProductByFullyQualifiedPackage (type, product);
     if (! known)
         juce::Logger::writeToLog ("Cabinet::LoadModuleFromPresetTree: Could not find module in catalog -> " + type);
-    else if (! AcceptsProduct (product))
+
+    Module* loaded = nullptr;
+    // The rack's one input/output module is never made twice: its entry
+    // gives the existing one its id and state.
+    if (auto* io = rack != nullptr ? dynamic_cast<JavaModule*> (rack->GetIOModule()) : nullptr;
+        io != nullptr && type.isNotEmpty() && io->GetClassName (false) == type)
+    {
+        io->SetModuleUUIDFromString (id);
+        io->RestoreState (entry);
+        loaded = io;
+    }
+    else if (known && ! AcceptsProduct (product))
     {
         juce::Logger::writeToLog ("Cabinet::LoadModuleFromPresetTree: the cabinet does not take " + type);
         return nullptr;
     }
     const juce::String path = known ? product.filePath : juce::String();
 
-    Module* loaded = nullptr;
-    if (withUndo && rack != nullptr)
+    if (loaded == nullptr && withUndo && rack != nullptr)
     {
         auto* action = new ModuleAddDelUndo (globals, type, (int) GetCabinetID(), x);
         auto& undo = rack->GetUndoManager();
@@ -218,7 +228,7 @@ Module* Cabinet::LoadModuleFromPresetTree (const juce::ValueTree& savedEntry, co
             }
         }
     }
-    else if (! withUndo && path.isNotEmpty())
+    else if (loaded == nullptr && ! withUndo && path.isNotEmpty())
     {
         auto module = std::make_unique<JavaModule> (globals, false);
         if (module->LoadFromFile (path))

@@ -248,7 +248,9 @@ TEST_F (QJXWindowTest, StateKeysGoToTheSettingsFile)
     juce::PropertiesFile file (options);
     rack->makeKeyboardWindow = [this] (OmbrixObjects*) -> std::unique_ptr<QJX> { return std::move (window); };
     rack->ShowQJXKeyboard (false, nullptr);
+    rack->tapeStyleName = "Masking";
     rack->SaveUIState (file);
+    EXPECT_EQ (file.getValue ("ModuleNoteStyle"), "Masking");
     EXPECT_EQ (file.getIntValue ("QJX_Octave"), 3);
     EXPECT_EQ (file.getIntValue ("QJX_KeyOffset"), 1);
     EXPECT_EQ (file.getIntValue ("QJX_Velocity"), 90);

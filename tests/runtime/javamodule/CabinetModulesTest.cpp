@@ -407,3 +407,31 @@ TEST (CabinetModules, RemovedCabinetComesBackWithItsModulesIdIndexAndSelection)
     ASSERT_TRUE (rack.Undo().redo());
     EXPECT_EQ (rack.rack->FindCabinetByID (cabinetId), nullptr);
 }
+
+// An entry of the input/output module's class gives the rack's one such
+// module its id and state; no second one is made.
+TEST (CabinetModules, TheIOModulesEntryRestoresTheOneThere)
+{
+    JavaRack rack;
+    const auto file = rack.Know ("RecordingModule");
+    rack.rack->makeIoModule = [&file] (OmbrixObjects* r) -> Module*
+    {
+        auto* io = new JavaModule (r, false);
+        EXPECT_TRUE (io->LoadFromFile (file.getFullPathName()));
+        return io;
+    };
+    rack.rack->CreateSpecialCabinets();
+    auto* io = rack.rack->GetIOModule();
+    ASSERT_NE (io, nullptr);
+    auto& cabinet = rack.NewCabinet();
+    const juce::String type ("fixtures/RecordingModule"), id ("0000000000000000000000000000000a");
+    juce::ValueTree node ("cabinet_0");
+    node.appendChild (Entry (0, type, id, 300, 216), nullptr);
+
+    Logger().Clear();
+    cabinet.RestoreState (node);
+    EXPECT_EQ (cabinet.GetNumModules(), 0);
+    EXPECT_EQ (rack.rack->GetIOModule(), io);
+    EXPECT_EQ (io->GetModuleIDText(), id);
+    EXPECT_EQ (LinesStartingWith (RackLines(), "Load module success :" + type + " ID:" + id).size(), 1);
+}

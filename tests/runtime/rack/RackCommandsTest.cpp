@@ -1,4 +1,5 @@
 #include "RackTestSupport.h"
+#include "runtime/rack/MissingModule.h"
 #include "runtime/rack/ModuleNoteTape.h"
 #include "runtime/rack/QJX.h"
 
@@ -89,6 +90,20 @@ TEST_F (RackCommands, RemovingSeveralIsOneStepAndPacksAutoAlignedCabinets)
     rack->selectedModules.clear();
     rack->RemoveSelectedModules();
     EXPECT_FALSE (rack->GetUndoManager().canUndo());
+}
+
+// A placeholder of a missing module anywhere in the rack is found, also
+// behind ordinary modules and in a later cabinet; ordinary modules are not.
+TEST_F (RackCommands, MissingModulesAreFoundInEveryCabinet)
+{
+    EXPECT_FALSE (rack->HasMissingModules());
+    auto& first = NewCabinet();
+    auto& second = NewCabinet();
+    PutNamed (first, 0, "Filter");
+    PutNamed (second, 0, "Delay");
+    EXPECT_FALSE (rack->HasMissingModules());
+    second.AddModule (new MissingModule (&record, juce::Uuid().toString().removeCharacters ("-")), 200, true);
+    EXPECT_TRUE (rack->HasMissingModules());
 }
 
 // The rack's five commands, their keys and when they are enabled.

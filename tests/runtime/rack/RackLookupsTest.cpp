@@ -1,4 +1,5 @@
 #include "RackManagerFixture.h"
+#include "runtime/controls/panel/OmbrixKnob.h"
 #include "support/TestSupport.h"
 #include <thread>
 
@@ -117,4 +118,29 @@ TEST (RackLookups, ControlsLastClickAndRepaint)
     module->RemoveOmbrixComponent (&learning);
     module->RemoveOmbrixComponent (&plain);
     module->removeAllChildren();
+}
+
+// Every knob of every module takes the rack-wide knob style, also a knob
+// inside a group of the panel; a knob already in that style is left alone.
+TEST (RackLookups, KnobStyleForAllReachesNestedKnobs)
+{
+    RackManagerFixture f;
+    auto* cabinet = f.rack.AddCabinet (-1, false);
+    auto* first = f.Add (cabinet, 0);
+    auto* second = f.Add (cabinet, 200);
+    OmbrixKnob direct (&f.record), nested (&f.record);
+    juce::Component group;
+    first->addAndMakeVisible (direct);
+    group.addAndMakeVisible (nested);
+    second->addAndMakeVisible (group);
+    direct.setSliderStyle (juce::Slider::RotaryVerticalDrag);
+    nested.setSliderStyle (juce::Slider::LinearHorizontal);
+
+    f.rack.SetKnobStyleForAll ((int) juce::Slider::RotaryHorizontalDrag);
+    EXPECT_EQ (direct.getSliderStyle(), juce::Slider::RotaryHorizontalDrag);
+    EXPECT_EQ (nested.getSliderStyle(), juce::Slider::RotaryHorizontalDrag);
+
+    first->removeAllChildren();
+    group.removeAllChildren();
+    second->removeAllChildren();
 }

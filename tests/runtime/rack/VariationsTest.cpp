@@ -55,6 +55,29 @@ TEST_F (Variations, TheRackMakesOneManagerThatStartsEmpty)
     EXPECT_FALSE (manager().LoadVariationByName ("A"));
 }
 
+// Reading past either end of the list gives an empty variation; a copy
+// shares the control and the stored tree with the one in the list. A
+// variation edit weighs 200 units in the rack's undo history.
+TEST_F (Variations, ACopySharesItsPartsAndPastTheEndIsEmpty)
+{
+    SaveAll ({ "A" });
+    for (int index : { -1, 1, 7 })
+    {
+        const auto none = manager().GetVariation (index);
+        EXPECT_TRUE (none.name.isEmpty()) << index;
+        EXPECT_EQ (none.component, nullptr) << index;
+        EXPECT_FALSE (none.state.isValid()) << index;
+    }
+    const auto copy = manager().GetVariation (0);
+    EXPECT_EQ (copy.name, "A");
+    ASSERT_NE (copy.component, nullptr);
+    EXPECT_EQ (copy.component.get(), manager().GetVariationComponent (0));
+    EXPECT_EQ (copy.state, manager().GetVariation (0).state);
+
+    SnapshotUndo edit (manager(), SnapshotUndo::changed, copy, 0);
+    EXPECT_EQ (edit.getSizeInUnits(), 200);
+}
+
 // A name of spaces is refused and changes nothing; saving over a name keeps
 // its place and its control (so a mapping to it still works), makes it
 // current and is one "Add Variation" step that gives the old state back.

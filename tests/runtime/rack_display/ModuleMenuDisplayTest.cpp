@@ -231,3 +231,35 @@ TEST (ModuleMenu, VariationsAndBypassEntries)
     module.HandleContextMenuChoice (Module::menuBypass, none);
     EXPECT_FALSE (module.bypassed);
 }
+
+// A right click handed to a cabinet's module area opens the cabinet's menu at
+// the press, only while the rack offers cabinet menus; a left click opens
+// nothing.
+TEST (ModuleMenu, TheModuleAreaOpensTheCabinetMenuWhenAllowed)
+{
+    Bench bench;
+    auto& area = bench.row.GetBackground();
+    auto click = [&] (juce::ModifierKeys mods)
+    {
+        const juce::Point<float> at (40.0f, 30.0f);
+        const auto now = juce::Time::getCurrentTime();
+        const juce::MouseEvent e (juce::Desktop::getInstance().getMainMouseSource(), at, mods,
+                                  juce::MouseInputSource::defaultPressure, juce::MouseInputSource::defaultOrientation,
+                                  juce::MouseInputSource::defaultRotation, juce::MouseInputSource::defaultTiltX,
+                                  juce::MouseInputSource::defaultTiltY, &area, &area, now, at, now, 1, false);
+        area.mouseUp (e);
+    };
+    const juce::ModifierKeys right (juce::ModifierKeys::rightButtonModifier);
+
+    bench.cabinet.cabinetContextMenusAllowed = false;
+    click (right);
+    EXPECT_EQ (bench.rack.menus.size(), 0);
+
+    bench.cabinet.cabinetContextMenusAllowed = true;
+    click ({});
+    EXPECT_EQ (bench.rack.menus.size(), 0);
+    click (right);
+    ASSERT_EQ (bench.rack.menus.size(), 1);
+    EXPECT_EQ (bench.rack.menuTargets[0].getPosition(), area.localPointToGlobal (juce::Point<int> (40, 30)));
+    bench.cabinet.cabinetContextMenusAllowed = false;
+}

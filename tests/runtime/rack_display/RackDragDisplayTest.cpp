@@ -196,6 +196,35 @@ TEST (RackDrag, ModulesSnapLandAndUndoAsOneNamedStep)
     EXPECT_EQ (middle.GetNumModules(), 0);
 }
 
+// A module dropped into a cabinet that packs its modules left lands packed,
+// and one undo takes back both the packing and the move: the module is home
+// at its old place and the cabinet's own module is where it was.
+TEST (RackDrag, DropIntoAPackingCabinetUndoesInOneStep)
+{
+    DragRack r;
+    auto& top = r.CabinetAt (0);
+    auto& middle = r.CabinetAt (1);
+    auto& resident = r.Put (middle, 0);
+    middle.autoAlign = true;
+    auto& a = r.Put (top, 10);
+    const auto grab = juce::Point<int> (30, 10);
+
+    const auto press = r.InRack (a, grab);
+    r.Gesture (press, { press.translated (0, 3), juce::Point<int> (press.x + 390, r.InnerTop (middle) + grab.y) });
+    r.Settle();
+    ASSERT_EQ (a.GetCabinet(), &middle);
+    EXPECT_EQ (middle.GetModuleTargetBounds (&a, false).getX(), 121);
+    EXPECT_EQ (r.rack.GetUndoManager().getUndoDescription(), "Move Module");
+
+    ASSERT_TRUE (r.rack.GetUndoManager().undo());
+    r.Settle();
+    EXPECT_EQ (a.GetCabinet(), &top);
+    EXPECT_EQ (top.GetModuleTargetBounds (&a, false).getX(), 10);
+    EXPECT_EQ (middle.GetNumModules(), 1);
+    EXPECT_EQ (middle.GetModuleTargetBounds (&resident, false).getX(), 0);
+    EXPECT_FALSE (r.rack.GetUndoManager().canUndo());
+}
+
 // A selected module that fills its cabinet's width, and a module document,
 // stay put while the rest of the selection goes; a drag that lands where it
 // began records nothing.
