@@ -81,6 +81,7 @@ CabinetMgr::~CabinetMgr()
 {
     // The keyboard window plays into a module of the rack: it goes while
     // every module it may still reach is there.
+    beingDestroyed = true;
     qwertyKeyboard.reset();
     lassoRectangle.reset();
     saveCabinetDialog.reset();
@@ -173,7 +174,8 @@ void CabinetMgr::ClearRack (bool keepSpecialCabinets)
     if (busManager != nullptr)
         busManager->Clear();
     LayoutAndRefreshCables();
-    SetTooltipsSuspended (false);
+    if (! beingDestroyed)
+        SetTooltipsSuspended (false);
 }
 
 void CabinetMgr::ClearForPresetLoad()

@@ -537,6 +537,8 @@ private:
     void CreateMappingParts();
     void DestroyMappingParts();
     std::unique_ptr<OmbrixToolTipManager> toolTipManager;
+    // Set while the rack is destroyed: its last clearing starts no timer again.
+    bool beingDestroyed = false;
     std::unique_ptr<QJX> qwertyKeyboard;
     mutable TableRackCatalog emptyCatalog;
 
