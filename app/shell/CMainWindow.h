@@ -69,6 +69,11 @@ private:
     // been painted, asking again every few milliseconds until it has.
     void OpenCommandLineProjectAfterPaint (int waitedMs);
 
+    // First of the members: the controller's construction below may run the
+    // message loop, whose focus check calls activeWindowStatusChanged, which
+    // reads bBuilt.
+    bool bBuilt = false;
+    bool bPaintedSinceBuilt = false;
     std::unique_ptr<CMainMenuBarModel> menuModel;
     // Taken from the environment before the controller starts the programs
     // that would otherwise inherit it.
@@ -76,8 +81,6 @@ private:
     CMainInterface mainInterface;
     std::unique_ptr<juce::PropertiesFile> settingsFile;
     juce::String projectCommandLine;
-    bool bBuilt = false;
-    bool bPaintedSinceBuilt = false;
     juce::JUCEApplication* application = nullptr;
     CFocusedTooltipWindow tooltipWindow;
     // Closed menus, dialogs and tooltips leave nothing behind on the windows.
