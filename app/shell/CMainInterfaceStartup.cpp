@@ -631,6 +631,10 @@ void CMainInterface::OpenProjectFromCommandLine (const juce::String& text)
         return;
     }
 
+    // A path given relative to where the program was started is taken from
+    // there (the framework would do the same, after complaining).
+    if (! juce::File::isAbsolutePath (path))
+        path = juce::File::getCurrentWorkingDirectory().getChildFile (path).getFullPathName();
     OpenProject (path, true);
 }
 
