@@ -477,10 +477,13 @@ TEST_F (ManyControlsOpen, ACloseAtTwentyThousandControlsCostsWhatItCostsAtOneTho
         editCalibration = std::max (editCalibration, close (1000, 600, "closing 1,000 controls after an edit"));
     }
 
-    // The opened project's parse runs when the window has painted: how long
-    // it still takes is the yardstick of the stop below.
+    // How long the re-parse after an edit takes is the yardstick of the stop
+    // below: it is waited for once the opened project's own parse is done,
+    // however fast the machine ran that one.
     OpenAndPaint (large);
     ASSERT_EQ (Module().GetControls().size(), 20000);
+    ASSERT_TRUE (parserIdle());
+    ASSERT_TRUE (nudgeMiddleKnob (20000, "nudging at 20,000 controls for the yardstick"));
     ASSERT_TRUE (Pane().IsParserRunning());
     const auto parseStart = now();
     ASSERT_TRUE (parserIdle());
@@ -491,11 +494,13 @@ TEST_F (ManyControlsOpen, ACloseAtTwentyThousandControlsCostsWhatItCostsAtOneTho
     // the time it still runs; waiting for the step it was in took some two
     // thirds of it.
     OpenAndPaint (large);
+    ASSERT_TRUE (parserIdle());
+    ASSERT_TRUE (nudgeMiddleKnob (20000, "nudging at 20,000 controls before the stop"));
     ASSERT_TRUE (Pane().IsParserRunning());
     auto start = now();
     EXPECT_TRUE (Pane().StopParserReading (10000));
     const double stop = now() - start;
-    EXPECT_LT (stop, parse / 3) << "the parse took " << parse << " s after the paint";
+    EXPECT_LT (stop, parse / 3) << "the re-parse took " << parse << " s";
     EXPECT_TRUE (parserIdle());
 
     ASSERT_TRUE (nudgeMiddleKnob (20000, "nudging at 20,000 controls"));
