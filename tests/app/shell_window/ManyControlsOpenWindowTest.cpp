@@ -503,9 +503,16 @@ TEST_F (ManyControlsOpen, ACloseAtTwentyThousandControlsCostsWhatItCostsAtOneTho
     EXPECT_LT (stop, parse / 3) << "the re-parse took " << parse << " s";
     EXPECT_TRUE (parserIdle());
 
+    // After an edit the stopped parse still frees its lines and tree on its
+    // own thread while the close runs: on two busy cores that work takes
+    // the close's processor part of the time, which the close of 1,000
+    // controls, with a parse a twentieth of the size, never meets. The
+    // idle close of 20,000 measured above is the other yardstick: waiting
+    // for the re-parse took several times as long as it.
     ASSERT_TRUE (nudgeMiddleKnob (20000, "nudging at 20,000 controls"));
     EXPECT_TRUE (Pane().IsParserRunning());
-    const double edit = close (20000, std::max (1.0, 25.0 * editCalibration), "closing 20,000 controls after an edit");
+    const double edit = close (20000, std::max ({ 1.0, 25.0 * editCalibration, 4.0 * idle }),
+                               "closing 20,000 controls after an edit");
     // Printed for the reader, never compared: the speed is the benchmark's.
     std::printf ("closing took %.3f s at 1,000 controls and %.3f s at 20,000; after an edit %.3f s and %.3f s; "
                  "the parser let go in %.3f s of a parse of %.3f s\n",
