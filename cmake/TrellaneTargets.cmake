@@ -7,6 +7,22 @@
 # fixture in an anonymous namespace for one declared in a header.
 set(TRELLANE_WARNINGS -Wall -Wextra -Wno-unused-parameter -Wno-missing-field-initializers -Wno-subobject-linkage)
 
+# The tests' own code (fixtures, drivers and checks, and the fuzz programs'
+# drivers) is more than half of each build's compile time, and its speed
+# decides no test: the code under test keeps its build's flags, and the
+# test code is compiled lightly optimised in an optimised build and not
+# optimised at all under AddressSanitizer, where a test that keeps a
+# reference to a dead temporary is reported at its use all the same. A
+# program that reads the tests' precompiled header must be compiled at the
+# same level: the compiler can fail on a header made at another.
+if(TRELLANE_ASAN)
+  set(TRELLANE_TEST_CODE_OPTIONS -O0)
+elseif(NOT TRELLANE_TSAN AND CMAKE_BUILD_TYPE MATCHES "^(RelWithDebInfo|Release)$")
+  set(TRELLANE_TEST_CODE_OPTIONS -O1)
+else()
+  set(TRELLANE_TEST_CODE_OPTIONS "")
+endif()
+
 # Each library and test program compiles its sources in batches of a few files
 # to one translation unit: most of a file's compile time is the framework's
 # headers, so a batch costs little more than one file, and the test command
@@ -136,7 +152,7 @@ function(trellane_test name)
   target_link_libraries(${name} PRIVATE trellane_test_support ${ARG_LIBS})
   # The tests' own code is built with the code under test's flags: a test
   # that keeps a reference to a dead temporary fails where users' builds would.
-  target_compile_options(${name} PRIVATE ${TRELLANE_WARNINGS})
+  target_compile_options(${name} PRIVATE ${TRELLANE_WARNINGS} ${TRELLANE_TEST_CODE_OPTIONS})
   target_precompile_headers(${name} REUSE_FROM trellane_test_support)
   trellane_batched_sources(${name})
   add_dependencies(${name} trellane_common_data)
