@@ -129,7 +129,11 @@ function(trellane_test name)
   # SANITIZED: for a program the sanitizer trees otherwise leave to the
   # optimised run (TRELLANE_OPTIMISED_ONLY), the gtest filter of the tests
   # they run all the same.
-  cmake_parse_arguments(ARG "SERIAL;JVM" "SANITIZED" "DIRS;LIBS;LABELS;ALONE;GL" ${ARGN})
+  # SPEED: gtest filters of the speed guards, which the sanitizer trees leave
+  # to the optimised run: there an instrumented step's time is the
+  # instruments', and the code they drive runs under the sanitizers in the
+  # tests of the same steps at smaller sizes.
+  cmake_parse_arguments(ARG "SERIAL;JVM" "SANITIZED" "DIRS;LIBS;LABELS;ALONE;GL;SPEED" ${ARGN})
   set(sources)
   foreach(dir IN LISTS ARG_DIRS)
     file(GLOB found CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/${dir}/*.cpp")
@@ -174,6 +178,9 @@ function(trellane_test name)
   endif()
   set(filter "")
   set(apart ${ARG_ALONE} ${ARG_GL})
+  if(TRELLANE_ASAN OR TRELLANE_TSAN)
+    list(APPEND apart ${ARG_SPEED})
+  endif()
   if((TRELLANE_ASAN OR TRELLANE_TSAN) AND ARG_SANITIZED)
     set(filter TEST_FILTER "${ARG_SANITIZED}")
   elseif(apart)

@@ -293,7 +293,10 @@ quietly() {
 sanitizer_builds() {
   renice -n 19 -p "$BASHPID" >/dev/null 2>&1 || true
   local kind result
-  for kind in tsan asan; do
+  # The AddressSanitizer tree first: its build and its tests are the
+  # longest, and the ThreadSanitizer tree's build then takes what the
+  # AddressSanitizer tests leave of the processors while they wait.
+  for kind in asan tsan; do
     result=0
     if [ "$kind" = tsan ]; then
       phase "build (ThreadSanitizer, beside)" quietly "$sanitizer_logs/build-$kind.log" tsan_build || result=$?
@@ -359,13 +362,13 @@ case "$mode" in
     status=0
     start_sanitizer_builds
     phase "tests (optimised)" run_tests || status=1
-    if sanitizer_build_passed tsan; then
-      phase "tests (ThreadSanitizer)" tsan_tests || status=1
+    if sanitizer_build_passed asan; then
+      phase "tests (AddressSanitizer)" asan_tests || status=1
     else
       status=1
     fi
-    if sanitizer_build_passed asan; then
-      phase "tests (AddressSanitizer)" asan_tests || status=1
+    if sanitizer_build_passed tsan; then
+      phase "tests (ThreadSanitizer)" tsan_tests || status=1
     else
       status=1
     fi
