@@ -23,6 +23,8 @@
 #include "runtime/rack/QJX.h"
 #include "runtime/rack/mapping/ControlMappingManager.h"
 #include "runtime/rack/mapping/PerformPanelModule.h"
+#include "services/TimeStampLogger.h"
+#include "web/catalog/ModulePropertiesStore.h"
 
 #ifndef TRELLANE_USER_GUIDE_URL
  #define TRELLANE_USER_GUIDE_URL "https://docs.ombrix.com/ombrix-modular-user-guide"
@@ -84,6 +86,16 @@ OmbrixInterface::OmbrixInterface (OmbrixObjects* record, HostMainParts partsIn,
     auto* web = OmbrixWeb::GetInstance();
     web->addActionListener (this);
     web->GetCatalog().addActionListener (this);
+    noticeWindow = new WebStatusNoticeWindow (this);
+    noticeWindow->SetDownloadState (web);
+    noticeWindow->addActionListener (this);
+
+    // The module and maker properties are held while a main component is.
+    // A store made here reads its files first, since the last holder writes
+    // the maps back whole at the end.
+    ModulePropertiesStore::Acquire();
+    if (auto* store = ModulePropertiesStore::GetInstance(); store != nullptr && store->GetReferenceCount() == 1)
+        store->Load();
 
     if (auto* presets = GetPresetManager())
     {
@@ -129,6 +141,11 @@ OmbrixInterface::~OmbrixInterface()
     libraryPanel.reset();
     preferencesPanel.reset();
     aboutBox.reset();
+    if (auto* notice = noticeWindow.getComponent())
+    {
+        notice->removeActionListener (this);
+        delete notice;
+    }
     audioDeviceSnapshot.reset();
     WatchUndoManager (false);
     if (watchedPresetManager != nullptr && objects != nullptr && objects->presetManager == watchedPresetManager)
@@ -143,6 +160,12 @@ OmbrixInterface::~OmbrixInterface()
         web->SetActiveMainComponent (nullptr);
     if (objects != nullptr && objects->hostInterface == this)
         objects->hostInterface = nullptr;
+    if (auto* store = ModulePropertiesStore::GetInstance())
+    {
+        if (store->GetReferenceCount() == 1 && ! store->Save())
+            LogLine ("The module properties could not be saved");
+        ModulePropertiesStore::Release();
+    }
 
     // The last main component takes the web client with it.
     OmbrixWeb::Release();
@@ -277,8 +300,8 @@ void OmbrixInterface::ShowLibrary (bool show)
     {
         if (show)
         {
-            addAndMakeVisible (resizerBar, 0);
-            addAndMakeVisible (libraryPanel->GetComponent(), 0);
+            addAndMakeVisible (resizerBar);
+            addAndMakeVisible (libraryPanel->GetComponent());
         }
         else
         {
@@ -568,7 +591,8 @@ void OmbrixInterface::getCommandInfo (juce::CommandID commandID, juce::Applicati
     {
         result.setInfo (juce::translate (name), juce::translate (description), category, 0);
         result.setActive (enabled);
-        result.addDefaultKeypress (key.getKeyCode(), key.getModifiers());
+        // The whole key, its text character included.
+        result.defaultKeypresses.add (key);
     };
     PresetInfo current;
     if (auto* presets = GetPresetManager())
@@ -990,7 +1014,19 @@ void OmbrixInterface::mouseUp (const juce::MouseEvent& e)
     if (! e.mods.isPopupMenu())
         return;
 
+    auto menu = BuildAddMenu();
+    const auto screen = localPointToGlobal (e.getPosition());
+    juce::Component::SafePointer<OmbrixInterface> self (this);
+    const int result = menu.showMenu (juce::PopupMenu::Options().withTargetScreenArea ({ screen.x, screen.y, 1, 1 }));
+    if (self != nullptr)
+        PerformAddMenuChoice (result);
+}
+
+juce::PopupMenu OmbrixInterface::BuildAddMenu()
+{
     juce::PopupMenu menu;
+    if (cabinetMgr == nullptr)
+        return menu;
     menu.addSubMenu (juce::translate ("Add Module..."), cabinetMgr->BuildAddModuleMenu());
     juce::PopupMenu::Item addCabinet (juce::translate ("Add Empty Cabinet"));
     addCabinet.itemID = 2;
@@ -998,12 +1034,7 @@ void OmbrixInterface::mouseUp (const juce::MouseEvent& e)
         info != nullptr && ! info->defaultKeypresses.isEmpty())
         addCabinet.shortcutKeyDescription = info->defaultKeypresses.getReference (0).getTextDescription();
     menu.addItem (addCabinet);
-
-    const auto screen = localPointToGlobal (e.getPosition());
-    juce::Component::SafePointer<OmbrixInterface> self (this);
-    const int result = menu.showMenu (juce::PopupMenu::Options().withTargetScreenArea ({ screen.x, screen.y, 1, 1 }));
-    if (self != nullptr)
-        PerformAddMenuChoice (result);
+    return menu;
 }
 
 void OmbrixInterface::PerformAddMenuChoice (int result)

@@ -10,6 +10,7 @@
 #include "runtime/controls/base/ControlLearning.h"
 #include "runtime/rack/HostMainServices.h"
 #include "web/OmbrixWeb.h"
+#include "web/WebStatusStrip.h"
 
 class OmbrixObjects;
 class CabinetMgr;
@@ -101,6 +102,10 @@ public:
     // ---- Commands and toolbar
     void UpdatePresetDisplay();
     std::unique_ptr<juce::DrawableButton> CreateFavouriteButton (bool favourite) const;
+    // The menu of a right click on the main component itself: "Add Module..."
+    // with the rack's add-module menu, and "Add Empty Cabinet" (2) showing
+    // the rack's key for it.
+    juce::PopupMenu BuildAddMenu();
     // The add-module menu's choice: 2 adds an empty cabinet at the end, 1000
     // and above a cabinet with the catalog product (choice - 1000) in it.
     void PerformAddMenuChoice (int result);
@@ -180,8 +185,9 @@ public:
     static juce::URL GetUserGuideURL();
     // A stand-alone program writes the cable settings too; a test can pretend.
     bool standalone;
-    // The notice window of the web client, when the host shows one (not owned).
-    juce::Component::SafePointer<juce::Component> noticeWindow;
+    // The web client's status strip, which puts itself over the foot of this
+    // component while the client works; made and deleted with it.
+    juce::Component::SafePointer<WebStatusNoticeWindow> noticeWindow;
 
 private:
     friend class HostFileDrops;

@@ -19,7 +19,7 @@ namespace ModuleBackgroundDlgParts
 
 CModuleBackgroundDlg::CModuleBackgroundDlg()
     : colourSelector (juce::ColourSelector::showColourAtTop | juce::ColourSelector::showSliders
-                      | juce::ColourSelector::showColourspace, 4, 8)
+                      | juce::ColourSelector::showColourspace, 8)
 {
     colourSelector.setSize (300, 300);
     colourSelector.addChangeListener (this);

@@ -163,6 +163,8 @@ void CNewResourcesDlg::buttonClicked (juce::Button* button)
 
 void CNewResourcesDlg::paint (juce::Graphics& g)
 {
+    // The dark ground first, under a look-and-feel colour that may let it through.
+    g.fillAll (juce::Colour (0xff282828));
     auto& lookAndFeel = getLookAndFeel();
     g.fillAll (lookAndFeel.isColourSpecified (0x103e800) ? lookAndFeel.findColour (0x103e800) : juce::Colour (0xff282828));
 }

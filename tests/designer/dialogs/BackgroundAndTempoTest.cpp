@@ -1,6 +1,7 @@
 #include "DialogsTestSupport.h"
 #include "designer/dialogs/About.h"
 #include "designer/dialogs/CModuleBackgroundDlg.h"
+#include "designer/dialogs/CNewResourcesDlg.h"
 #include "designer/dialogs/TempoEditorDlg.h"
 #include "host/engine/SvgDrawableCache.h"
 #include "runtime/controls/panel/OmbrixKnob.h"
@@ -32,6 +33,19 @@ namespace BackgroundAndTempoTests
         state.setProperty ("show screws", true, nullptr);
         return state;
     }
+
+    // The tempo knob's pictures are shared drawables: the cache goes with the test.
+    struct TSvgCacheRelease
+    {
+        ~TSvgCacheRelease()
+        {
+            if (auto* cache = SvgDrawableCache::GetInstance (false))
+            {
+                SvgDrawableCache::DeleteAll (cache);
+                delete cache;
+            }
+        }
+    };
 
     class BackgroundAndTempoTest : public DialogsTest
     {
@@ -143,24 +157,183 @@ TEST_F (BackgroundAndTempoTest, BackgroundControlsEnableAndReportEachChange)
     CloseBackground();
 }
 
+// The colour window is a second modal window over the dialog, titled
+// "Choose Color", that shows the dialog's own selector (edge gap 8) with its
+// current colour at every click. The screw style is never shown, but a
+// change of it is still reported, and its radio buttons follow "Add Screws".
+// In picture mode without file names neither "Clear" is enabled; a chosen
+// picture enables only its own row's.
+TEST_F (BackgroundAndTempoTest, TheColourWindowTheScrewStyleAndEachRowsClear)
+{
+    auto& dialog = OpenBackground (ModuleState ("default", "ff336699"));
+    auto& selector = dialog.GetColourSelector();
+    bool previewEightPixelsIn = false;
+    for (auto* part : selector.getChildren())
+        previewEightPixelsIn = previewEightPixelsIn || part->getBounds() == juce::Rectangle<int> (8, 8, 284, 30);
+    EXPECT_TRUE (previewEightPixelsIn) << "the colour at the top lies 8 pixels in";
+
+    for (int click = 0; click < 2; ++click)
+    {
+        Press (FindChild (dialog, "color button"));
+        ASSERT_TRUE (TestSupport::PumpUntil ([&] { return selector.isShowing(); }, 5000));
+        auto* window = dynamic_cast<juce::DialogWindow*> (selector.getTopLevelComponent());
+        ASSERT_NE (window, nullptr);
+        EXPECT_NE (window, dialog.GetWindow());
+        EXPECT_EQ (window->getName(), "Choose Color");
+        EXPECT_TRUE (window->isCurrentlyModal());
+        EXPECT_EQ (Child<juce::Button> (dialog, "color button")->getState(), juce::Button::buttonNormal);
+        EXPECT_EQ (selector.getCurrentColour().getARGB(), click == 0 ? 0xff336699u : 0xff112233u) << click;
+        if (click == 0)
+        {
+            selector.setCurrentColour (juce::Colour (0xff112233));
+            ASSERT_TRUE (TestSupport::PumpUntil ([this] { return reports.heard.contains ("colour FF112233"); }, 5000));
+        }
+        window->exitModalState (0);
+        ASSERT_TRUE (TestSupport::PumpUntil ([&] { return ! selector.isShowing(); }, 5000));
+        EXPECT_TRUE (dialog.isShowing()) << "the dialog stays open under it";
+    }
+
+    auto* worn = Child<juce::Button> (dialog, "worn screws radio button");
+    auto* fresh = Child<juce::Button> (dialog, "new screws radio button");
+    EXPECT_TRUE (fresh->getToggleState());
+    EXPECT_TRUE (worn->isEnabled()) << "screws are on";
+    worn->setToggleState (true, juce::sendNotificationSync);
+    fresh->setToggleState (true, juce::sendNotificationSync);
+    Press (FindChild (dialog, "screws checkbox"));
+    EXPECT_FALSE (worn->isEnabled());
+    EXPECT_FALSE (fresh->isEnabled());
+    EXPECT_EQ (reports.heard, juce::StringArray ({ "colour FF112233", "worn 1", "worn 0", "screws 0" }))
+        << reports.heard.joinIntoString (" | ");
+    CloseBackground();
+
+    OpenBackground (ModuleState ("custom", "ff000000"));
+    EXPECT_FALSE (Enabled ("clear image button"));
+    EXPECT_FALSE (Enabled ("clear high res image button"));
+    prompts.fileAnswer = WriteText ("art/panel.png", "png");
+    Press (FindChild (*background, "standard rez button"));
+    EXPECT_EQ (Child<juce::Label> (*background, "std image name label")->getText(), "panel.png");
+    EXPECT_TRUE (Enabled ("clear image button"));
+    EXPECT_FALSE (Enabled ("clear high res image button"));
+    CloseBackground();
+}
+
+// The background and resources dialogs and the tempo panel as they are
+// made: their children in order, named, placed and with their English texts,
+// the labels' face, the radio groups, the resources table's columns, and
+// the tempo panel's field, hidden placeholder and knob.
+TEST_F (BackgroundAndTempoTest, TheDialogsChildrenAsTheyAreMade)
+{
+    CModuleBackgroundDlg backgroundDialog;
+    ExpectControlsInOrder (backgroundDialog, {
+        { "color bg button", { 24, 24, 288, 24 }, "modbg.useColor", "Use Solid Color" },
+        { "color button", { 80, 64, 150, 24 }, "modbg.chooseColor", "Choose Color..." },
+        { "screws checkbox", { 32, 318, 184, 24 }, "modbg.screws", "Add Screws" },
+        { "image radio button", { 24, 116, 248, 24 }, "modbg.useImage", "Use Image" },
+        { "regular image label", { 40, 152, 272, 24 }, "modbg.std", "Standard Resolution (360 pixels tall)" },
+        { "standard rez button", { 135, 184, 106, 24 }, "modbg.selImage", "Select..." },
+        { "std image name label", { 256, 184, 248, 24 }, "fn", "fn" },
+        { "hi res image label", { 40, 230, 301, 24 }, "modbg.hiRez", "High Resolution (720 pixels tall)" },
+        { "high rez button", { 135, 266, 106, 24 }, "modbg.selImage", "Select..." },
+        { "hi rez image name label", { 256, 265, 248, 24 }, "fn", "fn" },
+        { "new screws radio button", { 80, 356, 95, 24 }, "modbg.newScrews", "New" },
+        { "worn screws radio button", { 200, 356, 95, 24 }, "modbg.wornScrews", "Worn" },
+        { "clear image button", { 40, 184, 79, 24 }, "modbg.ClearImage", "Clear" },
+        { "clear high res image button", { 40, 266, 79, 24 }, "modbg.ClearImage", "Clear" },
+    });
+    ExpectDialogLabels (backgroundDialog);
+    const std::pair<const char*, int> groups[] = { { "color bg button", 1 }, { "image radio button", 1 }, { "screws checkbox", 0 },
+                                                   { "new screws radio button", 2 }, { "worn screws radio button", 2 } };
+    for (auto& g : groups)
+        EXPECT_EQ (Child<juce::Button> (backgroundDialog, g.first)->getRadioGroupId(), g.second) << g.first;
+    EXPECT_EQ (backgroundDialog.getBounds(), juce::Rectangle<int> (0, 0, 600, 400));
+
+    CNewResourcesDlg resources;
+    ExpectControlsInOrder (resources, {
+        { "resource table", { 24, 22, 500, 379 }, nullptr },
+        { "new button", { 547, 82, 26, 24 }, "+", "+" },
+        { "ok button", { 289, 424, 100, 24 }, "rezdlg.ok", "OK" },
+        { "cancel button", { 415, 424, 100, 24 }, "rezdlg.cancel", "Cancel" },
+        { "delete button", { 547, 129, 26, 24 }, "-", "-" },
+    });
+    EXPECT_EQ (resources.getBounds(), juce::Rectangle<int> (0, 0, 600, 400));
+    auto& header = resources.GetTable().getHeader();
+    ASSERT_EQ (header.getNumColumns (true), 3);
+    const struct { int id; const char* title; int minimum; } columns[] = { { 1, "Name", 100 }, { 2, "Type", 50 }, { 3, "Size", 50 } };
+    for (int i = 0; i < 3; ++i)
+    {
+        EXPECT_EQ (header.getColumnIdOfIndex (i, true), columns[i].id);
+        EXPECT_EQ (header.getColumnName (columns[i].id), columns[i].title);
+        header.setColumnWidth (columns[i].id, 1);
+        EXPECT_EQ (header.getColumnWidth (columns[i].id), columns[i].minimum) << columns[i].title;
+    }
+
+    TSvgCacheRelease svgCacheRelease;
+    TempoEditorDlg tempo (&services);
+    ExpectControlsInOrder (tempo, {
+        { "Tempo Edit Field", { 32, 40, 87, 24 }, nullptr },
+        { "Tempo Label", { 32, 16, 93, 24 }, "tempoLabel", "Tempo:" },
+        { "Placeholder Tempo Knob", { 136, 22, 45, 45 }, nullptr },
+        { "", { 136, 22, 45, 45 }, nullptr },
+    });
+    ExpectDialogLabels (tempo);
+    EXPECT_EQ (tempo.getBounds(), juce::Rectangle<int> (0, 0, 210, 100));
+    auto& field = tempo.GetField();
+    EXPECT_EQ (field.getText(), "120.0");
+    EXPECT_FALSE (field.isMultiLine());
+    EXPECT_FALSE (field.getReturnKeyStartsNewLine());
+    EXPECT_FALSE (field.isReadOnly());
+    EXPECT_TRUE (field.areScrollbarsShown());
+    EXPECT_TRUE (field.isCaretVisible());
+    EXPECT_TRUE (field.isPopupMenuEnabled());
+    auto* placeholder = Child<juce::Slider> (tempo, "Placeholder Tempo Knob");
+    EXPECT_FALSE (placeholder->isVisible());
+    EXPECT_EQ (placeholder->getSliderStyle(), juce::Slider::Rotary);
+    EXPECT_EQ (placeholder->getRange(), juce::Range<double> (0.0, 10.0));
+    EXPECT_EQ (placeholder->getTextBoxPosition(), juce::Slider::NoTextBox);
+    EXPECT_FALSE (placeholder->isTextBoxEditable());
+    EXPECT_EQ (placeholder->getTextBoxWidth(), 80);
+    EXPECT_EQ (placeholder->getTextBoxHeight(), 20);
+    auto& knob = tempo.GetKnob();
+    EXPECT_EQ (tempo.getChildComponent (3), &knob);
+    EXPECT_TRUE (knob.knobBack.HasImages());
+    EXPECT_TRUE (knob.knobTop.HasImages());
+    EXPECT_FALSE (knob.showsContextMenu);
+    EXPECT_EQ (knob.getRange(), juce::Range<double> (40.0, 240.0));
+    EXPECT_EQ (knob.getInterval(), 0.0);
+    EXPECT_EQ (knob.getValue(), 120.0);
+    EXPECT_TRUE (knob.isDoubleClickReturnEnabled());
+    EXPECT_EQ (knob.getDoubleClickReturnValue(), 120.0);
+    EXPECT_NEAR (knob.getSkewFactor(), std::log (0.5) / std::log (0.4), 1e-9);
+}
+
+// Each panel lays its own ground first: under a look and feel whose dialog
+// colour is clear, that first fill is what shows.
+TEST_F (BackgroundAndTempoTest, EachPanelLaysItsOwnGroundFirst)
+{
+    juce::LookAndFeel_V4 clearDialogs;
+    clearDialogs.setColour (0x103e800, juce::Colours::transparentBlack);
+    TSvgCacheRelease svgCacheRelease;
+    CModuleBackgroundDlg backgroundDialog;
+    CNewResourcesDlg resources;
+    TempoEditorDlg tempo (&services);
+    const std::pair<juce::Component*, juce::uint32> grounds[] = { { &backgroundDialog, 0xff323e44 }, { &resources, 0xff282828 },
+                                                                  { &tempo, 0xff282828 } };
+    for (auto& g : grounds)
+    {
+        g.first->setLookAndFeel (&clearDialogs);
+        const auto image = g.first->createComponentSnapshot ({ 0, 0, 4, 4 }, false);
+        EXPECT_EQ (image.getPixelAt (1, 1).getARGB(), g.second) << g.first->getName();
+        g.first->setLookAndFeel (nullptr);
+    }
+}
+
 //==============================================================================
 // Return applies a typed tempo only when it is a number from 40 to 240;
 // anything else brings back the current tempo. Every accepted value reaches
 // the services, also when it did not change.
 TEST_F (BackgroundAndTempoTest, TempoFieldTakesNumbersInRangeOnReturn)
 {
-    // The knob's pictures are shared drawables: the cache goes with the test.
-    struct TSvgCacheRelease
-    {
-        ~TSvgCacheRelease()
-        {
-            if (auto* cache = SvgDrawableCache::GetInstance (false))
-            {
-                SvgDrawableCache::DeleteAll (cache);
-                delete cache;
-            }
-        }
-    } svgCacheRelease;
+    TSvgCacheRelease svgCacheRelease;
     TempoEditorDlg dialog (&services);
     GuiTestKit::TestWindow window (210, 100);
     window.addAndMakeVisible (dialog);

@@ -6,6 +6,8 @@
 #include "CRecordingGlobalsServer.h"
 #include "support/TestSupport.h"
 
+#include <vector>
+
 // What the dialogs' tests share: services that keep the values the dialogs
 // read and write, prompts that answer from a script, and the English texts.
 namespace DialogsTests
@@ -178,6 +180,62 @@ namespace DialogsTests
     T* Child (juce::Component& parent, const juce::String& name)
     {
         return dynamic_cast<T*> (FindChild (parent, name));
+    }
+
+    // One child of a dialog or page: its component name, its place, its
+    // text's key (none for fields, sliders and lists) and, where given, the
+    // English text that key must show.
+    struct TControlRow
+    {
+        const char* name;
+        juce::Rectangle<int> bounds;
+        const char* textKey;
+        const char* english = nullptr;
+    };
+
+    // The component's children are these controls, in this order.
+    inline void ExpectControlsInOrder (juce::Component& parent, const std::vector<TControlRow>& rows)
+    {
+        ASSERT_EQ (parent.getNumChildComponents(), (int) rows.size());
+        for (int i = 0; i < (int) rows.size(); ++i)
+        {
+            const auto& row = rows[(size_t) i];
+            auto* child = parent.getChildComponent (i);
+            ASSERT_EQ (child->getName(), row.name) << i;
+            EXPECT_EQ (child->getBounds(), row.bounds) << row.name;
+            if (row.textKey == nullptr)
+                continue;
+            const auto text = Translate (row.textKey);
+            if (row.english != nullptr)
+            {
+                EXPECT_EQ (text, juce::String (juce::CharPointer_UTF8 (row.english))) << row.textKey;
+            }
+            if (auto* label = dynamic_cast<juce::Label*> (child))
+            {
+                EXPECT_EQ (label->getText(), text) << row.name;
+            }
+            else if (auto* button = dynamic_cast<juce::Button*> (child))
+            {
+                EXPECT_EQ (button->getButtonText(), text) << row.name;
+            }
+        }
+    }
+
+    // Every label of the component as the dialogs make them: a plain
+    // 15-point "Regular" face, centred left, not editable, with black text on
+    // a clear ground for its editor.
+    inline void ExpectDialogLabels (juce::Component& parent)
+    {
+        for (auto* child : parent.getChildren())
+            if (auto* label = dynamic_cast<juce::Label*> (child))
+            {
+                EXPECT_EQ (label->getFont().getHeight(), 15.0f) << label->getName();
+                EXPECT_EQ (label->getFont().getTypefaceStyle(), "Regular") << label->getName();
+                EXPECT_EQ (label->getJustificationType(), juce::Justification::centredLeft) << label->getName();
+                EXPECT_FALSE (label->isEditable()) << label->getName();
+                EXPECT_EQ (label->findColour (juce::TextEditor::textColourId), juce::Colour (0xff000000)) << label->getName();
+                EXPECT_EQ (label->findColour (juce::TextEditor::backgroundColourId), juce::Colour (0x00000000)) << label->getName();
+            }
     }
 
     // Return in the field as the keyboard gives it, once the field's

@@ -227,3 +227,84 @@ TEST_F (ExtraFileDialogsTest, ReplaceQuestionOnlyForTheSameNameAndTheTableShowsT
     EXPECT_EQ (ends.results[0], 0);
     EXPECT_EQ (moduleList.getNumChildren(), 0);
 }
+
+// Every opening starts again from the module's list: a nameless record is a
+// row with an empty name and comes back as it was; "-" without a selection
+// does nothing and with one moves the selection on, as the list does; the
+// replace question reads word for word; Cancel drops the edits; the dialog
+// is 597 x 470 at each opening, OK without a change leaves it unmodified,
+// and its end tells the listeners that OK was pressed.
+TEST_F (ExtraFileDialogsTest, EachResourcesOpeningStartsFromTheModulesList)
+{
+    juce::ValueTree moduleList ("extra resources");
+    for (auto* name : { "a.bin", "b.bin", "c.bin" })
+    {
+        auto record = EFR::MakeRecord (Write (juce::String ("listed/") + name, juce::MemoryBlock ("x", 1)), juce::Uuid(),
+                                       services.projects);
+        record.setProperty (EFR::size, "1 byte", nullptr);
+        record.setProperty (EFR::resourceType, 2, nullptr);
+        moduleList.appendChild (record, nullptr);
+    }
+    moduleList.getChild (1).setProperty (EFR::fileName, juce::String(), nullptr);
+    const auto before = moduleList.createCopy();
+
+    struct TDestroyed : public CNewResourcesDlg::Listener
+    {
+        juce::Array<bool> heard;
+        void ResourcesDialogDestroyed (CNewResourcesDlg*, bool okPressed) override { heard.add (okPressed); }
+    } destroyed;
+    TModalEnd ends;
+    {
+        CNewResourcesDlg dialog;
+        dialog.globalsServer = &services;
+        dialog.AddListener (&destroyed);
+        auto& table = dialog.GetTable();
+        auto open = [&]
+        {
+            dialog.Launch (juce::Uuid(), &ends, moduleList, nullptr, "Add Resources", "*");
+            ASSERT_TRUE (TestSupport::PumpUntil ([&] { return dialog.isShowing(); }, 5000));
+            EXPECT_EQ (dialog.getWidth(), 597);
+            EXPECT_EQ (dialog.getHeight(), 470);
+            EXPECT_FALSE (dialog.IsModified());
+            ASSERT_EQ (table.model.getNumRows(), 3);
+            for (int row = 0; row < 3; ++row)
+            {
+                EXPECT_EQ (table.GetCellText (row, 1), row == 1 ? juce::String() : juce::String::charToString ((juce::juce_wchar) "abc"[row]) + ".bin") << row;
+                EXPECT_EQ (table.GetCellText (row, 2), "Binary");
+                EXPECT_EQ (table.GetCellText (row, 3), "1 byte");
+                EXPECT_EQ (table.model.GetRowId (row), EFR::IdOf (moduleList.getChild (row)));
+            }
+            EXPECT_TRUE (table.model.selectedRowId.isNull());
+        };
+        open();
+
+        Press (FindChild (dialog, "delete button"));
+        EXPECT_FALSE (dialog.IsModified()) << "no row was selected";
+        table.selectRow (1);
+        Press (FindChild (dialog, "delete button"));
+        EXPECT_EQ (Names (dialog.GetWorkingList()), juce::StringArray ({ "a.bin", "c.bin" }));
+        EXPECT_EQ (table.model.selectedRowId, EFR::IdOf (moduleList.getChild (2))) << "the next row is selected";
+        EXPECT_TRUE (dialog.IsModified());
+
+        prompts.yes = false;
+        prompts.files = { Write ("elsewhere/a.bin", juce::MemoryBlock ("yy", 2)) };
+        Press (FindChild (dialog, "new button"));
+        EXPECT_EQ (prompts.questions, juce::StringArray ({ "File Already in List: There's already a file called 'a.bin' on the list. "
+                                                           "Do you want to replace it?" }));
+        EXPECT_EQ (Names (dialog.GetWorkingList()), juce::StringArray ({ "a.bin", "c.bin" }));
+
+        Press (FindChild (dialog, "cancel button"));
+        ASSERT_TRUE (TestSupport::PumpUntil ([&] { return ends.results.size() == 1; }, 5000));
+        EXPECT_EQ (ends.results[0], 0);
+        EXPECT_TRUE (moduleList.isEquivalentTo (before));
+
+        open();
+        Press (FindChild (dialog, "ok button"));
+        ASSERT_TRUE (TestSupport::PumpUntil ([&] { return ends.results.size() == 2; }, 5000));
+        EXPECT_EQ (ends.results[1], 1);
+        EXPECT_FALSE (dialog.IsModified());
+        EXPECT_TRUE (dialog.GetWorkingList().isEquivalentTo (before)) << "the nameless record comes back unchanged";
+        EXPECT_TRUE (destroyed.heard.isEmpty());
+    }
+    EXPECT_EQ (destroyed.heard, juce::Array<bool> ({ true }));
+}

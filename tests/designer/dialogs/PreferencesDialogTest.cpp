@@ -209,38 +209,6 @@ TEST_F (PreferencesDialogTest, FoldersPageWritesEachEdit)
     EXPECT_FALSE (Child<juce::Button> (bare, "backup button")->getToggleState());
 }
 
-namespace
-{
-// One control of a page: its component name, its place and its text's key
-// (none for fields and sliders).
-struct TControlRow
-{
-    const char* name;
-    juce::Rectangle<int> bounds;
-    const char* textKey;
-};
-
-// The page's children are these controls, in this order.
-void ExpectControlsInOrder (juce::Component& page, const std::vector<TControlRow>& rows)
-{
-    ASSERT_EQ (page.getNumChildComponents(), (int) rows.size());
-    for (int i = 0; i < (int) rows.size(); ++i)
-    {
-        const auto& row = rows[(size_t) i];
-        auto* child = page.getChildComponent (i);
-        ASSERT_EQ (child->getName(), row.name) << i;
-        EXPECT_EQ (child->getBounds(), row.bounds) << row.name;
-        if (row.textKey == nullptr)
-            continue;
-        const auto text = Translate (row.textKey);
-        if (auto* label = dynamic_cast<juce::Label*> (child))
-            EXPECT_EQ (label->getText(), text) << row.name;
-        else if (auto* button = dynamic_cast<juce::Button*> (child))
-            EXPECT_EQ (button->getButtonText(), text) << row.name;
-    }
-}
-} // namespace
-
 // The Miscellaneous page's controls in the order they are made, at their
 // places, with their texts.
 TEST_F (PreferencesDialogTest, FoldersPageControlsStandWhereTheyBelong)

@@ -8,6 +8,7 @@
 #include "hostmain/OmbrixInterface.h"
 #include "hostmain/ToolbarButtons.h"
 #include "hostmain/ToolbarColorPicker.h"
+#include "hostmain/ToolbarPresetDisplay.h"
 #include "prefs/OmbrixPrefs.h"
 #include "prefs/hostpages/AboutBox.h"
 #include "prefs/hostpages/OmbrixPreferencePanel.h"
@@ -25,6 +26,8 @@
 #include "support/TestZip.h"
 #include "runtime/rack/MissingModule.h"
 #include "runtime/rack/mapping/MappingTableCells.h"
+#include "runtime/engine/JavaEngine.h"
+#include "web/catalog/ModulePropertiesStore.h"
 
 using namespace PresetManagerTests;
 
@@ -38,13 +41,13 @@ struct SaveWindowRecorder : public PresetBrowser
     void SelectCategoryRow (int) override {}
     void SelectPresetRow (int, bool) override {}
     void UpdatePresetListContent (bool) override {}
-    bool ShowDropList (juce::Component*, int) override { return true; }
+    bool ShowDropList (juce::Component*, int) override { ++dropLists; return true; }
     void ShowSaveWindow (bool, const juce::String&, const PresetInfo*) override { ++saveWindows; }
     juce::ActionBroadcaster* GetBroadcaster() override { return &broadcaster; }
     juce::ActionListener* GetListener() override { return nullptr; }
 
     juce::String shown { PresetManager::userCollectionName };
-    int saveWindows = 0;
+    int saveWindows = 0, dropLists = 0;
     juce::ActionBroadcaster broadcaster;
 };
 
@@ -271,6 +274,11 @@ TEST (MainComponentStructure, LayoutWheelZoomFirstPaintAndTheLibrarySide)
     auto* viewport = b.host->GetViewport();
     ASSERT_NE (viewport, nullptr);
     EXPECT_TRUE (b.host->IsLibraryShowing());
+    for (int kind : { 0, 1, 2 })
+        EXPECT_EQ (b.host->GetLibraryPage (kind), &b.library->pages[kind]) << kind;
+    EXPECT_EQ (b.host->GetLibraryPage (3), nullptr);
+    EXPECT_EQ (b.host->GetLibraryPage (-1), nullptr);
+    EXPECT_EQ (b.host->FindToolbarItem (9999), nullptr);
 
     // The library on the left by default (gate closed: the record's default);
     // the rack's wish for 80 percent leaves the library its least width.
@@ -315,6 +323,8 @@ TEST (MainComponentStructure, LayoutWheelZoomFirstPaintAndTheLibrarySide)
     auto* libraryToggle = dynamic_cast<CustomToolbarToggle*> (b.host->FindToolbarItem (MainToolbarItemFactory::showLibrary));
     ASSERT_NE (libraryToggle, nullptr);
     EXPECT_FALSE (libraryToggle->toggle.getToggleState());
+    ASSERT_NE (b.cabinet.GetControlMappingManager(), nullptr);
+    EXPECT_FALSE (b.cabinet.GetControlMappingManager()->isTimerRunning()) << "the mappings' timer stops with the library";
 
     // 30 pixels high: all of it is toolbar.
     b.host->setSize (1265, 30);
@@ -350,7 +360,13 @@ TEST (MainComponentStructure, LayoutWheelZoomFirstPaintAndTheLibrarySide)
     }
     EXPECT_EQ (OmbrixWeb::GetRefCount(), 1) << "one of two main components leaves the web client";
 
+    // Shown again, the bar and the library come in front of the rack.
     b.host->ShowLibrary (true);
+    const int libraryIndex = b.host->getIndexOfChildComponent (&b.library->panel);
+    EXPECT_EQ (b.host->getIndexOfChildComponent (&b.host->GetResizerBar()), libraryIndex - 1);
+    EXPECT_GT (libraryIndex, b.host->getIndexOfChildComponent (viewport));
+    EXPECT_GT (libraryIndex, b.host->getIndexOfChildComponent (&b.host->GetToolbar()));
+    EXPECT_EQ (b.cabinet.GetControlMappingManager()->getTimerInterval(), 20);
     ASSERT_NE (b.Place (b.cabinet.GetCabinet (0), 0), nullptr);
     PumpUntil ([] { return false; }, 200);
     TestSupport::WriteScreenshot (juce::File (TRELLANE_SCREENSHOT_DIR), "host-main-component.png",
@@ -465,6 +481,109 @@ TEST (MainComponentStructure, TheAccountPagesAskToggleSetsTheCatalogsFlagAtOnce)
         if (panel->GetDialog() != nullptr)
             panel->GetDialog()->Close();
     settings.bAskToUpdateModules = kept;
+}
+
+// The web client's status strip comes with the main component: while it
+// shows, the rack and the library leave its row free at the foot, it stays
+// in front when the library is shown, and it goes with the main component.
+TEST (MainComponentStructure, TheStatusStripTakesItsRowAtTheFootAndGoesWithTheComponent)
+{
+    juce::Component::SafePointer<WebStatusNoticeWindow> strip;
+    {
+        MainBench b;
+        strip = b.host->noticeWindow;
+        ASSERT_NE (strip.getComponent(), nullptr);
+        b.host->ShowLibrary (false);
+        OmbrixWeb::GetInstance()->sendActionMessage ("logging_in");
+        ASSERT_TRUE (PumpUntil ([&] { return strip->getParentComponent() == b.host; }, 5000));
+        const int below = 700 - 37 - WebStatusNoticeWindow::stripHeight;
+        ASSERT_TRUE (PumpUntil ([&] { return b.host->GetViewport()->getHeight() == below; }, 5000))
+            << "the strip's showing reaches the main component, which lays itself out again";
+        EXPECT_EQ (b.host->GetViewport()->getBounds(), juce::Rectangle<int> (0, 37, 1265, below));
+        EXPECT_EQ (strip->getBounds(), juce::Rectangle<int> (0, 700 - WebStatusNoticeWindow::stripHeight, 1265,
+                                                             WebStatusNoticeWindow::stripHeight));
+        b.host->ShowLibrary (true);
+        EXPECT_EQ (b.host->getIndexOfChildComponent (strip.getComponent()), b.host->getNumChildComponents() - 1)
+            << "in front of the library";
+        EXPECT_EQ (b.library->panel.getHeight(), below);
+    }
+    EXPECT_EQ (strip.getComponent(), nullptr) << "deleted with the main component";
+}
+
+// A main component holds the module properties: the store it makes reads
+// its files, the last holder writes them at the end, and a store someone
+// else still holds is left to them.
+TEST (MainComponentStructure, TheLastHolderWritesTheModulePropertiesAtTheEnd)
+{
+    ASSERT_EQ (ModulePropertiesStore::GetInstance(), nullptr);
+    const auto file = ModulePropertiesStore::GetModulePropertiesFile();
+    {
+        MainBench b;
+        auto* store = ModulePropertiesStore::GetInstance();
+        ASSERT_NE (store, nullptr);
+        store->SetModuleProperty ("fixtures/Written", "mode", "3");
+    }
+    EXPECT_EQ (ModulePropertiesStore::GetInstance(), nullptr);
+    EXPECT_TRUE (file.loadFileAsString().contains ("fixtures/Written-mode")) << file.getFullPathName();
+    {
+        MainBench b;
+        ASSERT_NE (ModulePropertiesStore::GetInstance(), nullptr);
+        EXPECT_EQ (ModulePropertiesStore::GetInstance()->GetModuleProperty ("fixtures/Written", "mode"), "3")
+            << "read back from the file";
+        ModulePropertiesStore::Acquire();
+        ModulePropertiesStore::GetInstance()->SetModuleProperty ("fixtures/Kept", "mode", "4");
+    }
+    ASSERT_NE (ModulePropertiesStore::GetInstance(), nullptr) << "the other holder keeps it";
+    EXPECT_EQ (ModulePropertiesStore::GetInstance()->GetReferenceCount(), 1);
+    EXPECT_FALSE (file.loadFileAsString().contains ("fixtures/Kept-mode")) << "not written while another holds it";
+    ModulePropertiesStore::Release();
+}
+
+// Applied settings reach the catalog, the Java engine's mixing threads, the
+// preference pages, the cable layer and every knob, read from the settings
+// without the gate.
+TEST (MainComponentStructure, AppliedSettingsReachTheCatalogTheMixingThePagesAndTheCables)
+{
+    MainBench b;
+    ASSERT_NE (b.Place (b.cabinet.GetCabinet (0), 0), nullptr);
+    auto* engine = JavaEngine::GetExistingInstance();
+    ASSERT_NE (engine, nullptr);
+    auto javaMixThreads = [engine]
+    {
+        auto* env = engine->GetJNIEnv();
+        jclass objectsClass = engine->FindClass ("ombrix/core/OmbrixObjects");
+        const int count = env->CallStaticIntMethod (objectsClass, env->GetStaticMethodID (objectsClass, "GetNumberOfMixThreads", "()I"));
+        env->DeleteLocalRef (objectsClass);
+        return count;
+    };
+    auto& settings = OmbrixPrefs::GetInstance()->settings;
+    const auto kept = settings;
+    auto& catalog = OmbrixWeb::GetInstance()->GetCatalog();
+    auto* cables = b.cabinet.GetCableMgr();
+    ASSERT_NE (cables, nullptr);
+
+    struct { bool ask, multiple; int threads, javaThreads; const char* page; float transparency; juce::uint32 colour; } cases[] = {
+        { true, true, 3, 2, "Interface", 0.25f, 0xff102030 },
+        { false, false, 3, 1, "", 0.75f, 0xff405060 },
+    };
+    for (const auto& c : cases)
+    {
+        settings.bAskToUpdateModules = c.ask;
+        settings.bUseMultipleThreadsForMixingV2 = c.multiple;
+        settings.numThreadsForMixingV2 = c.threads;
+        settings.LastPrefPage = juce::String (c.page).isEmpty() ? juce::String() : Translate (c.page);
+        settings.cables.TransparencyLevel = c.transparency;
+        settings.cables.RandomCableColor = false;
+        settings.cables.CableColor = juce::Colour (c.colour);
+        b.host->ApplySettings();
+        EXPECT_EQ (catalog.GetAskBeforeUpdating(), c.ask);
+        EXPECT_EQ (javaMixThreads(), c.javaThreads);
+        EXPECT_EQ (b.host->GetPreferencesPanel()->GetCurrentPageName(), Translate ("Interface")) << "an empty page name keeps the page";
+        EXPECT_FLOAT_EQ (cables->GetTransparencyLevel(), c.transparency);
+        EXPECT_EQ (cables->PickCableColour(), juce::Colour (c.colour));
+    }
+    settings = kept;
+    b.host->ApplySettings();
 }
 
 // Applied settings give every knob of every module the stored drag style.
@@ -612,6 +731,285 @@ TEST (MainComponentCommands, IdsRulesZoomUndoTipsAndTheAddMenu)
     EXPECT_FALSE (b.host->GetFavouriteButton()->isEnabled());
     b.host->buttonClicked (b.host->GetFavouriteButton());
     EXPECT_EQ (b.manager.GetCategoryCount ("<Favorites>"), 0);
+}
+
+// Every command's short name, description, category and one default key,
+// and no flags beyond the disabled one; other ids leave the info untouched.
+TEST (MainComponentCommands, EachCommandHasItsNamesCategoryAndOneKey)
+{
+    MainBench b;
+    const int cmd = juce::ModifierKeys::commandModifier, shift = juce::ModifierKeys::shiftModifier;
+    const struct { int id; const char* name; const char* description; const char* category; int key, mods; juce::juce_wchar text; } commands[] = {
+        { 0x7000, "New Preset", "Create a blank preset", "Presets", 'n', cmd, 0 },
+        { 0x7001, "New Preset", "Create a blank preset", "Presets", 'n', cmd | shift, 0 },
+        { 0x7002, "Save Preset", "Save the current preset", "Presets", 's', cmd, 0 },
+        { 0x7003, "Save Preset", "Save the current preset", "Presets", 's', cmd | shift, 0 },
+        { 0x7004, "Undo", "Undo the last operation", "Application", 'z', cmd, 0 },
+        { 0x7005, "Redo", "Redo the last undone operation", "Application", 'y', cmd, 0 },
+        { 0x7006, "Show/Hide Performance Module", "Show/Hide the perform module.", "Application", '2', cmd, 0 },
+        { 0x7007, "Show/Hide Library", "Show/Hide the library.", "Application", '1', cmd, 0 },
+        { 0x7008, "Zoom to Fit", "Zoom to fit", "Application", '`', 0, 0 },
+        { 0x700B, "Zoom to 100%", "Zoom To default of 100%.", "Application", '0', 0, 0 },
+        { 0x700C, "Zoom In", "Zoom in.", "Application", '=', cmd, 0 },
+        { 0x700D, "Zoom Out", "Zoom out.", "Application", '-', cmd, 0 },
+        { 0x700E, "Next Preset", "Move to next preset.", "Presets", juce::KeyPress::rightKey, cmd, 0 },
+        { 0x700F, "Previous Preset", "Move to the previous preset.", "Presets", juce::KeyPress::leftKey, cmd, 0 },
+        { 0x7010, "Show/Hide QWERTY Keyboard", "Show/Hide QWERTY Keyboard.", "Application", 'k', cmd, 'k' },
+        { 0x7011, "Highlight Search Bar", "Highlight the Search Bar.", "Application", 'f', cmd, 0 },
+        { 0x7012, "Show/Hide Cables", "Show/Hide all cables.", "Application", 'd', cmd, 0 },
+    };
+    juce::Array<juce::CommandID> ids;
+    b.host->getAllCommands (ids);
+    ASSERT_EQ (ids.size(), (int) std::size (commands));
+    for (int i = 0; i < ids.size(); ++i)
+    {
+        const auto& c = commands[i];
+        EXPECT_EQ (ids[i], c.id);
+        juce::ApplicationCommandInfo info (c.id);
+        b.host->getCommandInfo (c.id, info);
+        EXPECT_EQ (info.shortName, juce::translate (c.name)) << c.id;
+        EXPECT_EQ (info.description, juce::translate (c.description)) << c.id;
+        EXPECT_EQ (info.categoryName, c.category) << c.id;
+        EXPECT_EQ (info.flags & ~juce::ApplicationCommandInfo::isDisabled, 0) << c.id;
+        ASSERT_EQ (info.defaultKeypresses.size(), 1) << c.id;
+        const auto& key = info.defaultKeypresses.getReference (0);
+        EXPECT_EQ (key.getKeyCode(), c.key) << c.id;
+        EXPECT_EQ (key.getModifiers().getRawFlags(), c.mods) << c.id;
+        EXPECT_EQ (key.getTextCharacter(), c.text) << c.id;
+    }
+    juce::ApplicationCommandInfo other (0x7009);
+    b.host->getCommandInfo (0x7009, other);
+    EXPECT_TRUE (other.shortName.isEmpty());
+    EXPECT_TRUE (other.defaultKeypresses.isEmpty());
+    EXPECT_EQ (b.host->getNextCommandTarget(), &b.cabinet);
+}
+
+// The toolbar's items act as the commands they stand for: New Preset asks
+// about a changed preset, Save Preset opens the save window, the preset
+// display drops the list down unless it shows, Undo and Redo step the rack,
+// the transparency and colour items set the cable layer, and the show/hide items
+// turn their views and toggles over.
+TEST (MainComponentCommands, ToolbarItemsActAsTheirCommands)
+{
+    MainBench b;
+    auto item = [&b] (int id) { return dynamic_cast<juce::ChangeBroadcaster*> (b.host->FindToolbarItem (id)); };
+    auto& dialog = b.host->GetMessageDialog();
+
+    b.host->SetPresetDirty (true, false);
+    for (int road = 0; road < 2; ++road)
+    {
+        if (road == 0)
+            b.host->changeListenerCallback (item (MainToolbarItemFactory::newPreset));
+        else
+            b.host->perform (juce::ApplicationCommandTarget::InvocationInfo (0x7000));
+        ASSERT_EQ (ShownDialog (dialog), "newDoc") << road;
+        EXPECT_EQ (dialog.GetWindow()->title, "Save Your Changes?");
+        EXPECT_EQ (dialog.messageLabel.getText(), "Would you like to save your changes before proceeding?");
+        EXPECT_EQ (VisibleButtons (dialog).size(), 3);
+        Answer (dialog, SafeMsgDialog::resultCancel);
+        EXPECT_TRUE (b.host->IsPresetDirty());
+    }
+
+    const int saves = b.browser.saveWindows;
+    b.host->changeListenerCallback (item (MainToolbarItemFactory::savePreset));
+    EXPECT_EQ (b.browser.saveWindows, saves + 1) << "no file: the save window";
+
+    auto* display = dynamic_cast<ToolbarPresetDisplay*> (b.host->FindToolbarItem (MainToolbarItemFactory::presetDisplay));
+    ASSERT_NE (display, nullptr);
+    bool listShowing = false;
+    display->isPresetListShowing = [&listShowing] (OmbrixObjects*) { return listShowing; };
+    b.host->changeListenerCallback (display);
+    EXPECT_EQ (b.browser.dropLists, 1);
+    listShowing = true;
+    b.host->changeListenerCallback (display);
+    EXPECT_EQ (b.browser.dropLists, 1) << "a showing list is not dropped again";
+
+    const int cabinets = b.cabinet.GetCabinetCount();
+    b.host->PerformAddMenuChoice (2);
+    ASSERT_EQ (b.cabinet.GetCabinetCount(), cabinets + 1);
+    b.host->changeListenerCallback (item (MainToolbarItemFactory::undo));
+    EXPECT_EQ (b.cabinet.GetCabinetCount(), cabinets);
+    b.host->changeListenerCallback (item (MainToolbarItemFactory::redo));
+    EXPECT_EQ (b.cabinet.GetCabinetCount(), cabinets + 1);
+
+    auto* cables = b.cabinet.GetCableMgr();
+    ASSERT_NE (cables, nullptr);
+    auto* transparency = dynamic_cast<CustomTransparencyButton*> (b.host->FindToolbarItem (MainToolbarItemFactory::transparency));
+    ASSERT_NE (transparency, nullptr);
+    for (bool standalone : { false, true })
+    {
+        b.host->standalone = standalone;
+        const float level = standalone ? 0.3f : 0.7f;
+        transparency->GetPopupSlider().SetValue (level);
+        b.host->changeListenerCallback (transparency);
+        EXPECT_NEAR (cables->GetTransparencyLevel(), level, 1e-6) << standalone;
+        EXPECT_NEAR (cables->GetCableSettings().TransparencyLevel, level, 1e-6) << "the layer's own record, stand-alone or not";
+    }
+    b.host->standalone = false;
+
+    auto* picker = dynamic_cast<CustomToolbarColorPicker*> (b.host->FindToolbarItem (MainToolbarItemFactory::cableColour));
+    ASSERT_NE (picker, nullptr);
+    picker->circle.colour = juce::Colour (0xff123456);
+    picker->circle.randomColour = false;
+    b.host->changeListenerCallback (picker);
+    EXPECT_FALSE (cables->IsRandomColour());
+    EXPECT_EQ (cables->PickCableColour(), juce::Colour (0xff123456));
+
+    const bool cablesShown = cables->IsShowingCables();
+    auto* cablesToggle = dynamic_cast<CustomToolbarToggle*> (b.host->FindToolbarItem (MainToolbarItemFactory::showCables));
+    ASSERT_NE (cablesToggle, nullptr);
+    b.host->changeListenerCallback (cablesToggle);
+    EXPECT_EQ (cables->IsShowingCables(), ! cablesShown);
+    EXPECT_EQ (cablesToggle->toggle.getToggleState(), ! cablesShown);
+    b.host->perform (juce::ApplicationCommandTarget::InvocationInfo (0x7012));
+    EXPECT_EQ (cables->IsShowingCables(), cablesShown);
+
+    const bool libraryShown = b.host->IsLibraryShowing();
+    b.host->changeListenerCallback (item (MainToolbarItemFactory::showLibrary));
+    EXPECT_EQ (b.host->IsLibraryShowing(), ! libraryShown);
+    b.host->perform (juce::ApplicationCommandTarget::InvocationInfo (0x7007));
+    EXPECT_EQ (b.host->IsLibraryShowing(), libraryShown);
+
+    // Highlighting the search bar shows the library on its first tab with
+    // the search field in focus.
+    b.host->ShowLibrary (false);
+    b.host->perform (juce::ApplicationCommandTarget::InvocationInfo (0x7011));
+    EXPECT_TRUE (b.host->IsLibraryShowing());
+    EXPECT_EQ (b.library->tab, 0);
+    EXPECT_EQ (b.library->searchFocus, 1);
+}
+
+// The undo and redo tips name the step to undo or redo with the key of
+// their command; with nothing to undo or redo the tip is the key alone and
+// the button is disabled.
+TEST (MainComponentCommands, UndoAndRedoTipsNameTheirStepsAndKeys)
+{
+    MainBench b;
+    auto* undoButton = dynamic_cast<CustomToolbarButton*> (b.host->FindToolbarItem (MainToolbarItemFactory::undo));
+    auto* redoButton = dynamic_cast<CustomToolbarButton*> (b.host->FindToolbarItem (MainToolbarItemFactory::redo));
+    ASSERT_NE (undoButton, nullptr);
+    ASSERT_NE (redoButton, nullptr);
+    const auto cmd = juce::ModifierKeys::commandModifier;
+    const auto undoKey = " (" + juce::KeyPress ('z', cmd, 0).getTextDescription() + ")";
+    const auto redoKey = " (" + juce::KeyPress ('y', cmd, 0).getTextDescription() + ")";
+    auto& undo = b.cabinet.GetUndoManager();
+
+    b.host->PerformAddMenuChoice (2);
+    b.host->changeListenerCallback (&undo);
+    EXPECT_EQ (undoButton->getTooltip(), juce::translate ("Undo") + " " + juce::translate ("Add Empty Cabinet") + undoKey);
+    EXPECT_TRUE (undoButton->isEnabled());
+    EXPECT_EQ (redoButton->getTooltip(), redoKey);
+    EXPECT_FALSE (redoButton->isEnabled());
+
+    ASSERT_TRUE (undo.undo());
+    b.host->changeListenerCallback (&undo);
+    EXPECT_EQ (redoButton->getTooltip(), juce::translate ("Redo") + " " + juce::translate ("Add Empty Cabinet") + redoKey);
+    EXPECT_TRUE (redoButton->isEnabled());
+    EXPECT_EQ (undoButton->getTooltip(), undoKey);
+    EXPECT_FALSE (undoButton->isEnabled());
+}
+
+// The preset display: the entry's name with "*" after an edited factory
+// preset (not after a variation) and the EDITED mark while changed; the star
+// (a preset's, or a variation's under its main preset) at the display's left,
+// enabled only for a preset with a file, turns the favourite over.
+TEST (MainComponentCommands, ThePresetDisplayItsStarAndAPresetChange)
+{
+    MainBench b;
+    auto* display = dynamic_cast<ToolbarPresetDisplay*> (b.host->FindToolbarItem (MainToolbarItemFactory::presetDisplay));
+    ASSERT_NE (display, nullptr);
+    auto preset = b.UserPreset ("Bass", "Deep");
+    preset.bIsEditedFactoryPreset = true;
+    b.manager.SetCurrentPresetInfo (preset);
+    b.host->SetPresetDirty (true, false);
+    b.host->UpdatePresetDisplay();
+    EXPECT_EQ (display->GetLabelText(), "Deep*");
+    EXPECT_TRUE (display->edited);
+
+    auto star = [&b] { return b.host->GetFavouriteButton(); };
+    ASSERT_NE (star(), nullptr);
+    EXPECT_EQ (star()->getName(), "fav");
+    EXPECT_EQ (star()->getParentComponent(), display);
+    EXPECT_TRUE (star()->isVisible());
+    EXPECT_EQ (star()->getBounds(), juce::Rectangle<int> (2, display->getHeight() / 2 - 13 / 2 - 1, 13, 13));
+    EXPECT_EQ (star()->getEdgeIndent(), 3);
+    EXPECT_TRUE (star()->isEnabled());
+    EXPECT_EQ (star()->getTooltip(), "Set As Favorite");
+    b.host->buttonClicked (star());
+    EXPECT_TRUE (b.manager.IsFavoritePreset (preset.presetID, {}));
+    b.host->UpdatePresetDisplay();
+    EXPECT_EQ (star()->getTooltip(), "Unfavorite");
+    b.host->buttonClicked (star());
+    EXPECT_FALSE (b.manager.IsFavoritePreset (preset.presetID, {}));
+
+    auto variation = preset;
+    variation.mainPresetID = preset.presetID;
+    variation.presetID = juce::Uuid().toString();
+    variation.displayName = "Verse";
+    b.manager.SetCurrentPresetInfo (variation);
+    b.host->SetPresetDirty (false, false);
+    b.host->UpdatePresetDisplay();
+    EXPECT_EQ (display->GetLabelText(), "Verse") << "no mark after a variation";
+    EXPECT_FALSE (display->edited);
+    b.host->buttonClicked (star());
+    EXPECT_TRUE (b.manager.IsFavoritePreset (preset.presetID, "Verse"));
+    EXPECT_FALSE (b.manager.IsFavoritePreset (preset.presetID, {}));
+    b.host->UpdatePresetDisplay();
+    EXPECT_EQ (star()->getTooltip(), "Unfavorite");
+    b.host->buttonClicked (star());
+    EXPECT_FALSE (b.manager.IsFavoritePreset (preset.presetID, "Verse"));
+
+    // A preset change clears both marks and, in a stand-alone host that
+    // reloads its last preset, notes the preset's file for the next start.
+    auto& settings = OmbrixPrefs::GetInstance()->settings;
+    const bool reloads = settings.LoadLastPresetStandalone;
+    settings.LoadLastPresetStandalone = true;
+    HostInstanceCount = 1;
+    b.manager.SetCurrentPresetInfo (preset);
+    for (bool standalone : { false, true })
+    {
+        b.host->standalone = standalone;
+        settings.LastPresetLoadedForStandalone.clear();
+        b.host->SetPresetDirty (true, true);
+        b.host->changeListenerCallback (&b.manager);
+        EXPECT_FALSE (b.host->IsPresetDirty());
+        EXPECT_FALSE (b.host->IsSkippingNextUndoDirty());
+        EXPECT_FALSE (display->edited);
+        EXPECT_EQ (settings.LastPresetLoadedForStandalone, standalone ? preset.location : juce::String()) << standalone;
+    }
+    HostInstanceCount = 0;
+    b.host->standalone = false;
+    settings.LoadLastPresetStandalone = reloads;
+    settings.LastPresetLoadedForStandalone.clear();
+}
+
+// The right-click menu of the main component itself: the rack's add-module
+// menu under "Add Module..." and "Add Empty Cabinet" (2) with the rack's key;
+// a click released there first deselects the rack.
+TEST (MainComponentCommands, TheAddMenuOffersTheRacksModulesAndItsCabinetKey)
+{
+    MainBench b;
+    const auto menu = b.host->BuildAddMenu();
+    juce::PopupMenu::MenuItemIterator items (menu);
+    ASSERT_TRUE (items.next());
+    EXPECT_EQ (items.getItem().text, juce::translate ("Add Module..."));
+    EXPECT_NE (items.getItem().subMenu, nullptr);
+    ASSERT_TRUE (items.next());
+    EXPECT_EQ (items.getItem().text, juce::translate ("Add Empty Cabinet"));
+    EXPECT_EQ (items.getItem().itemID, 2);
+    EXPECT_EQ (items.getItem().shortcutKeyDescription,
+               juce::KeyPress ('b', juce::ModifierKeys::ctrlModifier, 0).getTextDescription());
+    EXPECT_FALSE (items.next());
+
+    // Any click released on the main component itself deselects the rack.
+    ASSERT_NE (b.Place (b.cabinet.GetCabinet (0), 0), nullptr);
+    b.cabinet.SelectAllModules (nullptr);
+    b.cabinet.SelectCabinet (b.cabinet.GetCabinet (0)->GetCabinetID(), true, false, false);
+    ASSERT_GT (b.cabinet.GetNumSelectedModules(), 0);
+    ASSERT_FALSE (b.cabinet.GetSelectedCabinets().isEmpty());
+    b.host->mouseUp (WheelEvent (*b.host, *b.host, juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier)));
+    EXPECT_EQ (b.cabinet.GetNumSelectedModules(), 0);
+    EXPECT_TRUE (b.cabinet.GetSelectedCabinets().isEmpty());
 }
 
 //==============================================================================
