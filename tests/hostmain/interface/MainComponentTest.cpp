@@ -24,6 +24,7 @@
 #include "support/TestSupport.h"
 #include "support/TestZip.h"
 #include "runtime/rack/MissingModule.h"
+#include "runtime/rack/RackCatalog.h"
 #include "runtime/rack/mapping/MappingTableCells.h"
 
 using namespace PresetManagerTests;
@@ -778,6 +779,89 @@ TEST (MainComponentDrops, PresetsZipsAndLibraryDrags)
     EXPECT_TRUE (b.host->IsLibraryDragActive());
     b.host->itemDragExit (Details ("library-module m1", &source, overViewport));
     EXPECT_FALSE (b.host->IsLibraryDragActive());
+}
+
+// The rack gets a library module and a known saved cabinet dropped over the
+// viewport, nothing dropped over the toolbar or of a cabinet the catalog does
+// not know. A preset that does not load leaves the new empty preset, which
+// counts as changed (its variations were cleared), and the drop goes on with
+// the next file.
+TEST (MainComponentDrops, LibraryDropsReachTheRackAndFailedPresetsGoOn)
+{
+    MainBench b;
+    auto& dialog = b.host->GetMessageDialog();
+    using Details = juce::DragAndDropTarget::SourceDetails;
+    juce::Component source;
+    b.host->addAndMakeVisible (source);
+    auto* cabinet = b.cabinet.GetCabinet (0);
+    ASSERT_NE (cabinet, nullptr);
+    const auto overCabinet = b.host->getLocalPoint (cabinet, juce::Point<int> (juce::jmin (500, cabinet->getWidth() - 20), 40));
+    ASSERT_TRUE (b.host->GetViewport()->getBounds().contains (overCabinet));
+    const juce::Point<int> overToolbar (300, 10);
+
+    b.catalog.AddProduct ({ "m1", "Module", ClassOf (b.catalog), b.file.getFullPathName(), "modules", 3 });
+    b.host->itemDragEnter (Details ("library-module m1", &source, overCabinet));
+    b.host->itemDragMove (Details ("library-module m1", &source, overToolbar));
+    b.host->itemDropped (Details ("library-module m1", &source, overToolbar));
+    EXPECT_EQ (cabinet->GetNumModules(), 0) << "dropped over the toolbar";
+    b.host->itemDragEnter (Details ("library-module m1", &source, overCabinet));
+    b.host->itemDropped (Details ("library-module m1", &source, overCabinet));
+    ASSERT_TRUE (PumpUntil ([&] { return cabinet->GetNumModules() == 1; }));
+    EXPECT_FALSE (b.host->IsLibraryDragActive());
+
+    // A saved cabinet of that cabinet, known to the catalog as "c1".
+    juce::MemoryOutputStream saved;
+    b.cabinet.MakeSavedCabinet (*cabinet, false).writeToStream (saved);
+    const auto cabinetFile = b.folder.getChildFile ("cabinets/Saved.cabinet");
+    ASSERT_TRUE (RackLocalProducts::WriteLocalProductFile (cabinetFile, "cabinets", "Saved", "Mine", saved.getMemoryBlock(), {}));
+    TRackProduct savedCabinet;
+    savedCabinet.productID = "c1";
+    savedCabinet.name = "Saved";
+    savedCabinet.productType = "cabinets";
+    savedCabinet.filePath = cabinetFile.getFullPathName();
+    b.catalog.AddProduct (savedCabinet);
+    struct { const char* description; juce::Point<int> at; int added; } drops[] = {
+        { "cabinet c1", overToolbar, 0 }, { "cabinet c9", overCabinet, 0 }, { "cabinet c1", overCabinet, 1 },
+    };
+    for (const auto& d : drops)
+    {
+        const int before = b.cabinet.GetCabinetCount();
+        b.host->itemDropped (Details (d.description, &source, d.at));
+        EXPECT_EQ (b.cabinet.GetCabinetCount(), before + d.added) << d.description << " " << d.at.toString();
+    }
+    auto* added = b.cabinet.GetCabinet (b.cabinet.GetCabinetCount() - 1);
+    ASSERT_TRUE (PumpUntil ([&] { return added->GetNumModules() == 1; }));
+    b.host->removeChildComponent (&source);
+
+    const auto broken = b.folder.getChildFile ("Broken.ombrixpreset");
+    broken.replaceWithText ("no preset in here");
+    const auto good = WritePreset (b.folder.getChildFile ("Good.ombrixpreset"), "Good");
+    const auto earlier = WritePreset (b.folder.getChildFile ("Earlier.ombrixpreset"), "Earlier");
+    b.host->filesDropped ({ earlier.getFullPathName() }, 0, 0);
+    ASSERT_TRUE (PumpUntil ([&] { return ! b.manager.IsLoadingPreset(); }));
+    ASSERT_EQ (b.manager.GetCurrentPresetLocation(), earlier.getFullPathName());
+    b.host->SetPresetDirty (false, false);
+
+    EXPECT_FALSE (b.host->OnLoadFile (broken.getFullPathName()));
+    EXPECT_EQ (b.manager.GetCurrentPresetLocation(), "") << "the new preset made before the load stays";
+    EXPECT_EQ (ShownDialog (dialog), "");
+    b.host->SetPresetDirty (false, false);
+    b.host->filesDropped ({ broken.getFullPathName(), good.getFullPathName() }, 0, 0);
+    ASSERT_EQ (ShownDialog (dialog), "droppedPresetFile");
+    EXPECT_EQ (dialog.userData.toString(), good.getFullPathName());
+    Answer (dialog, SafeMsgDialog::resultNo);
+    ASSERT_TRUE (PumpUntil ([&] { return ! b.manager.IsLoadingPreset(); }));
+    EXPECT_EQ (b.manager.GetCurrentPresetLocation(), good.getFullPathName());
+
+    // The wrong zip's message as the user reads it.
+    b.host->SetPresetDirty (false, false);
+    const auto junk = b.folder.getChildFile ("junk.zip");
+    junk.replaceWithText ("not a zip at all");
+    b.host->filesDropped ({ junk.getFullPathName() }, 0, 0);
+    ASSERT_EQ (ShownDialog (dialog), "wrongZipFile");
+    EXPECT_EQ (dialog.GetWindow()->title, "Unable to import presets!");
+    EXPECT_TRUE (dialog.messageLabel.getText().isNotEmpty());
+    Answer (dialog, SafeMsgDialog::resultOk);
 }
 
 //==============================================================================
