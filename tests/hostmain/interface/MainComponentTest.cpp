@@ -1303,6 +1303,73 @@ TEST (MainComponentAnswers, OneLoginWindowForRepeatedFailuresAndAgainAfterItClos
         dialog->Close();
 }
 
+// "no_internet" shows the login window only while one is asked for, and takes
+// the request over; the downloads' end quits when the host asks for it; the
+// notice window's messages lay the component out again; the catalog's
+// readiness runs the update check; the remaining answers act on Yes or No.
+TEST (MainComponentAnswers, ALoginRequestQuittingAndTheRemainingAnswers)
+{
+    MainBench b;
+    auto* web = OmbrixWeb::GetInstance();
+    b.host->actionListenerCallback ("no_internet");
+    EXPECT_FALSE (web->IsLoginWindowShowing());
+    web->RequestRelogin (b.host);
+    ASSERT_TRUE (web->IsLoginWindowRequested());
+    b.host->actionListenerCallback ("no_internet");
+    EXPECT_FALSE (web->IsLoginWindowRequested());
+    ASSERT_TRUE (PumpUntil ([&] { return web->IsLoginWindowShowing(); }, 3000));
+    ASSERT_NE (web->GetLoginWindow()->GetDialog(), nullptr);
+    web->GetLoginWindow()->GetDialog()->Close();
+    ASSERT_TRUE (PumpUntil ([&] { return ! web->IsLoginWindowShowing(); }, 3000));
+
+    auto* prefs = OmbrixPrefs::GetInstance();
+    struct { const char* message; bool quitWhenDone; int quits; } quitting[] = {
+        { "all_product_downloads_done", false, 0 }, { "all_product_downloads_done", true, 1 },
+        { "initiated_user_downloads", false, 0 }, { "initiated_user_downloads", true, 1 },
+    };
+    for (const auto& q : quitting)
+    {
+        prefs->quitWhenDownloadsDone = q.quitWhenDone;
+        const int before = b.quits;
+        b.host->actionListenerCallback (q.message);
+        EXPECT_EQ (b.quits - before, q.quits) << q.message << " " << q.quitWhenDone;
+    }
+    prefs->quitWhenDownloadsDone = false;
+
+    for (const char* message : { "WebStatusShow", "WebStatusHide" })
+    {
+        b.host->GetToolbar().setBounds (5, 5, 10, 10);
+        b.host->actionListenerCallback (message);
+        EXPECT_EQ (b.host->GetToolbar().getBounds(), juce::Rectangle<int> (0, 0, 1265, 37)) << message;
+    }
+
+    b.host->actionListenerCallback ("catalog_ready");
+    EXPECT_TRUE (b.host->updateCheckPending);
+    ASSERT_TRUE (PumpUntil ([&] { return ! b.host->updateCheckPending; }));
+    EXPECT_EQ (b.updateAsks, 1);
+
+    const auto shown = WritePreset (b.folder.getChildFile ("Shown.ombrixpreset"), "Shown");
+    struct { const char* id; int result; int saveWindows, quits; bool newPreset, opened; } answers[] = {
+        { "newDoc", SafeMsgDialog::resultNo, 0, 0, true, false },
+        { "quitSave", SafeMsgDialog::resultYes, 1, 0, false, false },
+        { "quitSave", SafeMsgDialog::resultNo, 0, 1, false, false },
+        { "quitSave", SafeMsgDialog::resultCancel, 0, 0, false, false },
+        { "updateSoftwareNeeded", SafeMsgDialog::resultNo, 0, 0, false, false },
+        { "updateSoftwareNeeded", SafeMsgDialog::resultYes, 0, 0, false, true },
+    };
+    for (const auto& a : answers)
+    {
+        ASSERT_TRUE (b.manager.LoadPresetFile (shown.getFullPathName(), false));
+        const int windows = b.browser.saveWindows, quits = b.quits, opened = b.opened.size();
+        EXPECT_TRUE (b.host->dialogButtonPressed (a.id, a.result));
+        EXPECT_EQ (b.browser.saveWindows - windows, a.saveWindows) << a.id << " " << a.result;
+        EXPECT_EQ (b.quits - quits, a.quits) << a.id << " " << a.result;
+        EXPECT_EQ (b.manager.GetCurrentPresetLocation().isEmpty(), a.newPreset) << a.id << " " << a.result;
+        EXPECT_EQ (b.opened.size() - opened, a.opened ? 1 : 0) << a.id << " " << a.result;
+    }
+    EXPECT_EQ (b.opened[b.opened.size() - 1], juce::URL (web->GetBaseURL() + "/my/library").toString (false));
+}
+
 //==============================================================================
 // A dropped collection zip asks for its name and imports under it; an empty
 // name imports nothing and says so.
