@@ -221,6 +221,17 @@ TEST (CabinetViewport, TheMenuItsKeysAndTheStoredZoom)
     b.record.hostInterface = &host;
     TranslationTable::SetCurrent (std::make_shared<const TranslationTable> (
         "\"Fit\" = \"Einpassen\"\n\"Fit Horizontal\" = \"Breite\"\n\"Fit Vertical\" = \"Hoehe\"\n\"Normal\" = \"Normalgroesse\"\n"));
+    // The record would delete the main component it names; the table would
+    // outlive the test.
+    struct TBack
+    {
+        ~TBack()
+        {
+            TranslationTable::SetCurrent (nullptr);
+            record.hostInterface = nullptr;
+        }
+        OmbrixObjects& record;
+    } back { b.record };
     v.SetZoomPercent (60);
 
     struct Item { int id; juce::String text, keys; bool ticked; };
@@ -249,8 +260,6 @@ TEST (CabinetViewport, TheMenuItsKeysAndTheStoredZoom)
         EXPECT_EQ (shown[i].keys, expected[i].keys) << i;
         EXPECT_EQ (shown[i].ticked, expected[i].ticked) << i;
     }
-    TranslationTable::SetCurrent (nullptr);
-    b.record.hostInterface = nullptr;
 
     auto& settings = OmbrixPrefs::GetInstance()->settings;
     const int keptZoom = settings.DefaultZoom;

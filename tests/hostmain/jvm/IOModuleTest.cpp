@@ -272,7 +272,18 @@ TEST (IOModule, TheStagingMarkTheRecordingFolderAndTheNotesItIsGiven)
     OmbrixWeb::AddRef();
     auto* web = OmbrixWeb::GetInstance();
     auto& settings = OmbrixPrefs::GetInstance()->settings;
-    const auto keptFolder = settings.RecordingFolder;
+    // The shared client and the settings as they were, whatever happens.
+    struct TBack
+    {
+        ~TBack()
+        {
+            settings.RecordingFolder = folder;
+            OmbrixWeb::GetInstance()->SetUseTestServer (false);
+            OmbrixWeb::Release();
+        }
+        HostSettings& settings;
+        juce::String folder;
+    } back { settings, settings.RecordingFolder };
     settings.RecordingFolder = "/recordings/of/the/host";
     struct { bool staging; bool active; const char* folder; } cases[] = {
         { true, true, "/recordings/of/the/host" }, { false, false, nullptr },
@@ -297,9 +308,6 @@ TEST (IOModule, TheStagingMarkTheRecordingFolderAndTheNotesItIsGiven)
         EXPECT_EQ (label.findColour (juce::Label::backgroundColourId), juce::Colour (0xffffffff));
         EXPECT_EQ (label.findColour (juce::Label::textColourId), juce::Colour (0xff000000));
     }
-    settings.RecordingFolder = keptFolder;
-    web->SetUseTestServer (false);
-    OmbrixWeb::Release();
 
     const auto note = juce::MidiMessage::noteOn (1, 60, (juce::uint8) 90);
     b.io->HandleMidiMessage (note);
