@@ -1,6 +1,7 @@
 #include "hostmain/CabinetMgrViewport.h"
 #include "hostmain/HostMainComponent.h"
 #include "objects/OmbrixViewport.h"
+#include "platform/TranslationTable.h"
 #include "prefs/OmbrixPrefs.h"
 #include "runtime/controls/panel/OmbrixKnob.h"
 #include "runtime/controls/panel/OmbrixSlider.h"
@@ -169,13 +170,13 @@ juce::PopupMenu CabinetMgrViewport::BuildZoomMenu() const
         return info->defaultKeypresses.getReference (0).getTextDescription();
     };
     juce::PopupMenu menu;
-    juce::PopupMenu::Item fit ("Fit");
+    juce::PopupMenu::Item fit (Translate ("Fit"));
     fit.itemID = fitItem;
     fit.shortcutKeyDescription = keyText (fitItem);
     menu.addItem (fit);
-    menu.addItem (fitHorizontalItem, "Fit Horizontal");
-    menu.addItem (fitVerticalItem, "Fit Vertical");
-    juce::PopupMenu::Item normal ("Normal");
+    menu.addItem (fitHorizontalItem, Translate ("Fit Horizontal"));
+    menu.addItem (fitVerticalItem, Translate ("Fit Vertical"));
+    juce::PopupMenu::Item normal (Translate ("Normal"));
     normal.itemID = normalItem;
     normal.shortcutKeyDescription = keyText (normalItem);
     menu.addItem (normal);

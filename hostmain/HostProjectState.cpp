@@ -229,6 +229,10 @@ void HostProjectState::SaveHostState()
     // The token is kept only in its enciphered form.
     file->setValue ("accessToken", login.accessToken.isNotEmpty() ? EncryptString (login.accessToken, TRELLANE_HOST_SETTINGS_KEY)
                                                                    : juce::String());
+    // This program's web client logs in only through the service's current
+    // token road: neither older login is ever in use.
+    file->setValue ("legacyLogin", false);
+    file->setValue ("legacyLoginV2", false);
     file->setValue ("lastCatalogCheck", juce::Time (login.lastCatalogFetchTime).toISO8601 (false));
     file->setValue ("lastProductCheck", juce::Time (login.lastLibraryFetchTime).toISO8601 (false));
     file->setValue ("CabinetTheme", settings.CabinetTheme);

@@ -46,6 +46,7 @@ void HostWebStatus::HandleMessage (const juce::String& message)
         {
             if (! web->IsLoginWindowShowing())
                 web->ShowLoginWindow (&owner, false);
+            web->ClearLoginWindowRequest();
         }
     }
     else if (message == "notifications_received")

@@ -211,6 +211,7 @@ bool OmbrixWeb::IsLoggedIn() const { const juce::ScopedLock sl (lock); return lo
 bool OmbrixWeb::IsTokenVerified() const { const juce::ScopedLock sl (lock); return tokenVerified; }
 bool OmbrixWeb::IsLoggingIn() const { const juce::ScopedLock sl (lock); return loginInProgress; }
 bool OmbrixWeb::IsLoginWindowRequested() const { const juce::ScopedLock sl (lock); return loginWindowRequested; }
+void OmbrixWeb::ClearLoginWindowRequest() { const juce::ScopedLock sl (lock); loginWindowRequested = false; }
 
 juce::StringArray OmbrixWeb::GetActionList() const
 {

@@ -122,6 +122,9 @@ public:
     bool IsTokenVerified() const;
     bool IsLoggingIn() const;
     bool IsLoginWindowRequested() const;
+    // Drops a pending login-window request: the host main component that
+    // shows the window itself takes the request over.
+    void ClearLoginWindowRequest();
     // Set when the user asks the library to fetch again (its refresh
     // button); the host main component reads and clears it.
     void SetRefreshRequested (bool requested) noexcept { refreshRequested = requested; }

@@ -1,5 +1,9 @@
 #include "host/GuiTestKit.h"
 #include "hostmain/CabinetMgrViewport.h"
+#include "hostmain/HostMainComponent.h"
+#include "platform/TranslationTable.h"
+#include "prefs/OmbrixPrefs.h"
+#include "runtime/rack/CableMgr.h"
 #include "objects/OmbrixViewport.h"
 #include "runtime/controls/panel/OmbrixKnob.h"
 #include "runtime/engine/OmbrixObjects.h"
@@ -188,4 +192,196 @@ TEST (CabinetViewport, WheelsOverJavaViewportsNeverZoomAndZeroSizeRacksStay)
     EXPECT_FLOAT_EQ (zero.GetCurrentScale(), 1.0f);
     EXPECT_TRUE (log.messages.isEmpty());
     zero.removeActionListener (&log);
+}
+
+// The zoom menu's items in the program's words, "Fit" and "Normal" with the
+// keys of the host main component's commands of the same ids and no other
+// item with one, the steps after a separator with the current one ticked;
+// each zoom is stored as the host settings' "DefaultZoom" while they are
+// active, and left there while they are not.
+TEST (CabinetViewport, TheMenuItsKeysAndTheStoredZoom)
+{
+    struct Commands : HostMainComponent, juce::ApplicationCommandTarget
+    {
+        Commands() { commands.registerAllCommandsForTarget (this); }
+        juce::ApplicationCommandManager* GetCommandManager() override { return &commands; }
+        juce::ApplicationCommandTarget* getNextCommandTarget() override { return nullptr; }
+        void getAllCommands (juce::Array<juce::CommandID>& ids) override { ids.addArray ({ 28680, 28681, 28683 }); }
+        void getCommandInfo (juce::CommandID id, juce::ApplicationCommandInfo& info) override
+        {
+            info.setInfo ("zoom", "zoom", "View", 0);
+            info.addDefaultKeypress (id == 28680 ? '`' : id == 28681 ? 'h' : '0', 0);
+        }
+        bool perform (const InvocationInfo&) override { return false; }
+        juce::ApplicationCommandManager commands;
+    };
+    ViewportBench b;
+    auto& v = *b.viewport;
+    Commands host;
+    b.record.hostInterface = &host;
+    TranslationTable::SetCurrent (std::make_shared<const TranslationTable> (
+        "\"Fit\" = \"Einpassen\"\n\"Fit Horizontal\" = \"Breite\"\n\"Fit Vertical\" = \"Hoehe\"\n\"Normal\" = \"Normalgroesse\"\n"));
+    // The record would delete the main component it names; the table would
+    // outlive the test.
+    struct TBack
+    {
+        ~TBack()
+        {
+            TranslationTable::SetCurrent (nullptr);
+            record.hostInterface = nullptr;
+        }
+        OmbrixObjects& record;
+    } back { b.record };
+    v.SetZoomPercent (60);
+
+    struct Item { int id; juce::String text, keys; bool ticked; };
+    std::vector<Item> expected {
+        { CabinetMgrViewport::fitItem, "Einpassen", juce::KeyPress ('`').getTextDescription(), false },
+        { CabinetMgrViewport::fitHorizontalItem, "Breite", {}, false },
+        { CabinetMgrViewport::fitVerticalItem, "Hoehe", {}, false },
+        { CabinetMgrViewport::normalItem, "Normalgroesse", juce::KeyPress ('0').getTextDescription(), false },
+        { 0, {}, {}, false },
+    };
+    for (int step = 30; step <= 150; step += 10)
+        expected.push_back ({ step + 1, juce::String (step) + "%", {}, step == 60 });
+    std::vector<Item> shown;
+    const auto menu = v.BuildZoomMenu();
+    for (juce::PopupMenu::MenuItemIterator it (menu); it.next();)
+    {
+        const auto& item = it.getItem();
+        EXPECT_TRUE (item.isEnabled || item.isSeparator) << item.text;
+        shown.push_back ({ item.isSeparator ? 0 : item.itemID, item.text, item.shortcutKeyDescription, item.isTicked });
+    }
+    ASSERT_EQ (shown.size(), expected.size());
+    for (size_t i = 0; i < shown.size(); ++i)
+    {
+        EXPECT_EQ (shown[i].id, expected[i].id) << i;
+        EXPECT_EQ (shown[i].text, expected[i].text) << i;
+        EXPECT_EQ (shown[i].keys, expected[i].keys) << i;
+        EXPECT_EQ (shown[i].ticked, expected[i].ticked) << i;
+    }
+
+    auto& settings = OmbrixPrefs::GetInstance()->settings;
+    const int keptZoom = settings.DefaultZoom;
+    HostInstanceCount = 1;
+    const std::pair<std::function<void()>, int> steps[] = {
+        { [&] { v.SetZoomPercent (70); }, 70 },
+        { [&] { b.Key ('+'); }, 80 },
+        { [&] { v.HandleZoomMenuChoice (121); }, 120 },
+        { [&] { v.mouseMagnify (b.EventAt (v, { 50, 50 }), 0.5f); }, 50 },
+        { [&] { v.HandleZoomMenuChoice (CabinetMgrViewport::normalItem); }, 100 },
+    };
+    for (const auto& step : steps)
+    {
+        step.first();
+        EXPECT_EQ (v.GetZoomPercent(), step.second);
+        EXPECT_EQ (settings.DefaultZoom, step.second);
+    }
+    HostInstanceCount = 0;
+    v.SetZoomPercent (40);
+    EXPECT_EQ (settings.DefaultZoom, 100) << "no active settings to store it in";
+    settings.DefaultZoom = keptZoom;
+}
+
+// Without Ctrl the wheel scrolls the rack; a wheel from outside the viewport
+// does nothing; a knob takes the wheel when the active host settings say so.
+// A pinch is logged, and one of 100 per cent is handed to the parent. The
+// timer shows the cable layer again; the content holder follows a resized
+// component through the transforms between them, and not a move alone.
+TEST (CabinetViewport, WheelsPinchesTheTimerAndTheContentHolder)
+{
+    ViewportBench b;
+    auto& v = *b.viewport;
+    v.SetZoomPercent (100);
+    auto* cabinet = b.rack.GetCabinet (0);
+    ASSERT_NE (cabinet, nullptr);
+    ASSERT_GT (v.getViewedComponent()->getHeight(), v.getHeight());
+    const juce::ModifierKeys ctrl (juce::ModifierKeys::commandModifier);
+    juce::MouseWheelDetails down {}, up {}, sideways {};
+    down.deltaY = -0.5f;
+    up.deltaY = 0.5f;
+    sideways.deltaX = 0.5f;
+    v.mouseWheelMove (b.EventAt (*cabinet, { 300, 10 }), down);
+    EXPECT_GT (v.getViewPositionY(), 0);
+    EXPECT_EQ (v.GetZoomPercent(), 100);
+    v.mouseWheelMove (b.EventAt (*cabinet, { 300, 10 }, ctrl), sideways);
+    EXPECT_EQ (v.GetZoomPercent(), 100) << "Ctrl without a vertical turn";
+    juce::Component outside;
+    b.window.addAndMakeVisible (outside);
+    v.mouseWheelMove (b.EventAt (outside, { 1, 1 }, ctrl), up);
+    EXPECT_EQ (v.GetZoomPercent(), 100);
+    b.window.removeChildComponent (&outside);
+
+    OmbrixKnob knob (&b.record);
+    cabinet->addAndMakeVisible (knob);
+    knob.setBounds (40, 40, 30, 30);
+    auto& settings = OmbrixPrefs::GetInstance()->settings;
+    const auto kept = settings;
+    struct { bool active, knobsTakeIt; int zoom; } knobs[] = { { true, true, 100 }, { true, false, 110 }, { false, true, 120 } };
+    for (const auto& k : knobs)
+    {
+        HostInstanceCount = k.active ? 1 : 0;
+        settings.bMouseWheelingOverControlsAdjustsValue = k.knobsTakeIt;
+        v.mouseWheelMove (b.EventAt (knob, { 10, 10 }, ctrl), up);
+        EXPECT_EQ (v.GetZoomPercent(), k.zoom) << k.active << " " << k.knobsTakeIt;
+    }
+    HostInstanceCount = 0;
+    settings = kept;
+    cabinet->removeChildComponent (&knob);
+
+    struct Parent : juce::Component
+    {
+        void mouseMagnify (const juce::MouseEvent&, float amount) override { amounts.add (amount); }
+        juce::Array<float> amounts;
+    } parent;
+    struct Capture : juce::Logger
+    {
+        void logMessage (const juce::String& line) override
+        {
+            if (line.startsWith ("CabinetMgrViewport::"))
+                lines.add (line);
+        }
+        juce::StringArray lines;
+    } capture;
+    b.window.addAndMakeVisible (parent);
+    parent.setBounds (b.window.getLocalBounds());
+    parent.addAndMakeVisible (v);
+    auto* previous = juce::Logger::getCurrentLogger();
+    juce::Logger::setCurrentLogger (&capture);
+    v.mouseMagnify (b.EventAt (v, { 50, 50 }), 1.004f);
+    v.mouseMagnify (b.EventAt (v, { 50, 50 }), 1.2f);
+    juce::Logger::setCurrentLogger (previous);
+    EXPECT_EQ (parent.amounts, juce::Array<float> (1.004f));
+    juce::StringArray logged;
+    logged.add ("CabinetMgrViewport::mouseMagnify - enter - scale = " + juce::String (1.004f));
+    logged.add ("CabinetMgrViewport::mouseMagnify - enter - scale = " + juce::String (1.2f));
+    logged.add ("CabinetMgrViewport::mouseMagnify - setting new Zoom left to = 120%");
+    EXPECT_EQ (capture.lines, logged);
+    b.window.addAndMakeVisible (v);
+    b.window.removeChildComponent (&parent);
+
+    auto* cables = b.rack.GetCableMgr();
+    ASSERT_NE (cables, nullptr);
+    cables->setVisible (false);
+    v.startTimer (60000);
+    v.timerCallback();
+    EXPECT_TRUE (cables->isVisible());
+    EXPECT_FALSE (v.isTimerRunning());
+
+    juce::Component top, middle, followed;
+    CabContentHolder holder;
+    top.setBounds (0, 0, 500, 500);
+    top.addAndMakeVisible (middle);
+    top.addAndMakeVisible (holder);
+    middle.setBounds (10, 20, 300, 300);
+    middle.setTransform (juce::AffineTransform::scale (2.0f));
+    middle.addAndMakeVisible (followed);
+    followed.setBounds (5, 5, 50, 40);
+    holder.Follow (&followed);
+    followed.setSize (60, 30);
+    EXPECT_EQ (holder.getBounds(), top.getLocalArea (&followed, followed.getLocalBounds()));
+    EXPECT_EQ (holder.getWidth(), 120);
+    const auto before = holder.getBounds();
+    followed.setTopLeftPosition (8, 8);
+    EXPECT_EQ (holder.getBounds(), before) << "a move alone";
 }

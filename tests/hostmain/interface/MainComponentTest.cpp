@@ -25,6 +25,7 @@
 #include "support/TestSupport.h"
 #include "support/TestZip.h"
 #include "runtime/rack/MissingModule.h"
+#include "runtime/rack/RackCatalog.h"
 #include "runtime/rack/mapping/MappingTableCells.h"
 #include "runtime/engine/JavaEngine.h"
 #include "web/catalog/ModulePropertiesStore.h"
@@ -92,6 +93,24 @@ juce::File WritePreset (const juce::File& file, const juce::String& name)
     return file;
 }
 
+// Presets in a category of the user collection, scanned into the database.
+void AddUserPresets (PresetClient& client, const juce::String& category, int count)
+{
+    for (int i = 0; i < count; ++i)
+    {
+        const auto name = category + " " + juce::String (i);
+        WritePreset (PresetDBTests::UserRoot().getChildFile ("User Presets/" + category + "/" + name + ".ombrixpreset"), name);
+    }
+    PresetDBTests::RunScanner (*client.manager.GetDatabase());
+}
+
+juce::MemoryBlock StreamOf (const juce::ValueTree& tree)
+{
+    juce::MemoryOutputStream out;
+    tree.writeToStream (out);
+    return out.getMemoryBlock();
+}
+
 // The class of the fixture module the bench's catalog knows.
 juce::String ClassOf (const TableRackCatalog& catalog)
 {
@@ -151,6 +170,8 @@ struct MainBench : PresetClient
                 return made;
             };
         parts.openInBrowser = [this] (const juce::URL& url) { opened.add (url.toString (false)); };
+        parts.askToUpdateSoftware = [this] { ++updateAsks; };
+        parts.quitApplication = [this] { ++quits; };
         host = new OmbrixInterface (&record, std::move (parts), [this] {
             return deviceState != nullptr ? std::make_unique<juce::XmlElement> (*deviceState) : nullptr;
         });
@@ -177,6 +198,7 @@ struct MainBench : PresetClient
     FakeLibrary* library = nullptr;
     OmbrixInterface* host = nullptr;
     juce::StringArray opened;
+    int updateAsks = 0, quits = 0;
 };
 } // namespace
 
@@ -1178,6 +1200,89 @@ TEST (MainComponentDrops, PresetsZipsAndLibraryDrags)
     EXPECT_FALSE (b.host->IsLibraryDragActive());
 }
 
+// The rack gets a library module and a known saved cabinet dropped over the
+// viewport, nothing dropped over the toolbar or of a cabinet the catalog does
+// not know. A preset that does not load leaves the new empty preset, which
+// counts as changed (its variations were cleared), and the drop goes on with
+// the next file.
+TEST (MainComponentDrops, LibraryDropsReachTheRackAndFailedPresetsGoOn)
+{
+    MainBench b;
+    auto& dialog = b.host->GetMessageDialog();
+    using Details = juce::DragAndDropTarget::SourceDetails;
+    juce::Component source;
+    b.host->addAndMakeVisible (source);
+    auto* cabinet = b.cabinet.GetCabinet (0);
+    ASSERT_NE (cabinet, nullptr);
+    const auto overCabinet = b.host->getLocalPoint (cabinet, juce::Point<int> (juce::jmin (500, cabinet->getWidth() - 20), 40));
+    ASSERT_TRUE (b.host->GetViewport()->getBounds().contains (overCabinet));
+    const juce::Point<int> overToolbar (300, 10);
+
+    b.catalog.AddProduct ({ "m1", "Module", ClassOf (b.catalog), b.file.getFullPathName(), "modules", 3 });
+    b.host->itemDragEnter (Details ("library-module m1", &source, overCabinet));
+    b.host->itemDragMove (Details ("library-module m1", &source, overToolbar));
+    b.host->itemDropped (Details ("library-module m1", &source, overToolbar));
+    EXPECT_EQ (cabinet->GetNumModules(), 0) << "dropped over the toolbar";
+    b.host->itemDragEnter (Details ("library-module m1", &source, overCabinet));
+    b.host->itemDropped (Details ("library-module m1", &source, overCabinet));
+    ASSERT_TRUE (PumpUntil ([&] { return cabinet->GetNumModules() == 1; }));
+    EXPECT_FALSE (b.host->IsLibraryDragActive());
+
+    // A saved cabinet of that cabinet, known to the catalog as "c1".
+    juce::MemoryOutputStream saved;
+    b.cabinet.MakeSavedCabinet (*cabinet, false).writeToStream (saved);
+    const auto cabinetFile = b.folder.getChildFile ("cabinets/Saved.cabinet");
+    ASSERT_TRUE (RackLocalProducts::WriteLocalProductFile (cabinetFile, "cabinets", "Saved", "Mine", saved.getMemoryBlock(), {}));
+    TRackProduct savedCabinet;
+    savedCabinet.productID = "c1";
+    savedCabinet.name = "Saved";
+    savedCabinet.productType = "cabinets";
+    savedCabinet.filePath = cabinetFile.getFullPathName();
+    b.catalog.AddProduct (savedCabinet);
+    struct { const char* description; juce::Point<int> at; int added; } drops[] = {
+        { "cabinet c1", overToolbar, 0 }, { "cabinet c9", overCabinet, 0 }, { "cabinet c1", overCabinet, 1 },
+    };
+    for (const auto& d : drops)
+    {
+        const int before = b.cabinet.GetCabinetCount();
+        b.host->itemDropped (Details (d.description, &source, d.at));
+        EXPECT_EQ (b.cabinet.GetCabinetCount(), before + d.added) << d.description << " " << d.at.toString();
+    }
+    auto* added = b.cabinet.GetCabinet (b.cabinet.GetCabinetCount() - 1);
+    ASSERT_TRUE (PumpUntil ([&] { return added->GetNumModules() == 1; }));
+    b.host->removeChildComponent (&source);
+
+    const auto broken = b.folder.getChildFile ("Broken.ombrixpreset");
+    broken.replaceWithText ("no preset in here");
+    const auto good = WritePreset (b.folder.getChildFile ("Good.ombrixpreset"), "Good");
+    const auto earlier = WritePreset (b.folder.getChildFile ("Earlier.ombrixpreset"), "Earlier");
+    b.host->filesDropped ({ earlier.getFullPathName() }, 0, 0);
+    ASSERT_TRUE (PumpUntil ([&] { return ! b.manager.IsLoadingPreset(); }));
+    ASSERT_EQ (b.manager.GetCurrentPresetLocation(), earlier.getFullPathName());
+    b.host->SetPresetDirty (false, false);
+
+    EXPECT_FALSE (b.host->OnLoadFile (broken.getFullPathName()));
+    EXPECT_EQ (b.manager.GetCurrentPresetLocation(), "") << "the new preset made before the load stays";
+    EXPECT_EQ (ShownDialog (dialog), "");
+    b.host->SetPresetDirty (false, false);
+    b.host->filesDropped ({ broken.getFullPathName(), good.getFullPathName() }, 0, 0);
+    ASSERT_EQ (ShownDialog (dialog), "droppedPresetFile");
+    EXPECT_EQ (dialog.userData.toString(), good.getFullPathName());
+    Answer (dialog, SafeMsgDialog::resultNo);
+    ASSERT_TRUE (PumpUntil ([&] { return ! b.manager.IsLoadingPreset(); }));
+    EXPECT_EQ (b.manager.GetCurrentPresetLocation(), good.getFullPathName());
+
+    // The wrong zip's message as the user reads it.
+    b.host->SetPresetDirty (false, false);
+    const auto junk = b.folder.getChildFile ("junk.zip");
+    junk.replaceWithText ("not a zip at all");
+    b.host->filesDropped ({ junk.getFullPathName() }, 0, 0);
+    ASSERT_EQ (ShownDialog (dialog), "wrongZipFile");
+    EXPECT_EQ (dialog.GetWindow()->title, "Unable to import presets!");
+    EXPECT_TRUE (dialog.messageLabel.getText().isNotEmpty());
+    Answer (dialog, SafeMsgDialog::resultOk);
+}
+
 //==============================================================================
 TEST (MainComponentProjectState, RestoreProgramChangeAndSave)
 {
@@ -1230,10 +1335,7 @@ TEST (MainComponentProjectState, RestoreProgramChangeAndSave)
     EXPECT_EQ (b.library->tab, 4);
 
     // Program changes over 8 presets.
-    for (int i = 0; i < 8; ++i)
-        WritePreset (PresetDBTests::UserRoot().getChildFile ("User Presets/Pads/Pad " + juce::String (i) + ".ombrixpreset"),
-                     "Pad " + juce::String (i));
-    PresetDBTests::RunScanner (*b.manager.GetDatabase());
+    AddUserPresets (b, "Pads", 8);
     ASSERT_TRUE (PumpUntil ([&] { return b.manager.GetCategoryCount ("Pads") == 8; }));
     ASSERT_TRUE (b.manager.SetCurrentCategory ("Pads"));
     ASSERT_EQ (b.manager.GetNumPresets(), 8);
@@ -1285,6 +1387,143 @@ TEST (MainComponentProjectState, RestoreProgramChangeAndSave)
     ASSERT_NE (device, nullptr) << "the snapshot taken before, not the holder's state now";
     EXPECT_EQ (device->getStringAttribute ("deviceType"), "ALSA");
     web->SetLoginInfo ({});
+
+    // The rest of the file's keys and the settings record's share, in a
+    // plug-in and stand-alone.
+    EXPECT_EQ (saved.getValue ("UserPresetFolder"), b.manager.GetDatabase()->GetUserPresetFolder());
+    EXPECT_EQ (saved.getValue ("CurrentCollection"), PresetManager::userCollectionName);
+    EXPECT_EQ (saved.getValue ("CurrentCategory"), "Pads");
+    EXPECT_TRUE (saved.containsKey ("NumRecentPresets"));
+    EXPECT_EQ (saved.getValue ("NumRecentPresets"), "");
+    EXPECT_TRUE (saved.containsKey ("lastProductCheck"));
+    EXPECT_EQ (saved.getValue ("CabinetTheme"), OmbrixPrefs::GetInstance()->settings.CabinetTheme);
+    for (const char* key : { "legacyLogin", "legacyLoginV2" })
+    {
+        EXPECT_TRUE (saved.containsKey (key)) << key;
+        EXPECT_FALSE (saved.getBoolValue (key, true)) << key;
+    }
+    auto& record = OmbrixPrefs::GetInstance()->settings;
+    const auto kept = record;
+    EXPECT_EQ (record.PluginWindowWidth, 900);
+    EXPECT_EQ (record.PluginWindowHeight, 700);
+    EXPECT_FALSE (record.ShowingCables);
+    EXPECT_TRUE (record.ShowingLibrary);
+    EXPECT_EQ (record.TabPanelWidth, b.library->panel.getWidth());
+    EXPECT_EQ (record.libViews[1].LibViewType, 2);
+    EXPECT_EQ (record.ActiveLibTab, 4);
+    record.WindowWidth = 1;
+    b.host->standalone = true;
+    b.host->SaveHostState();
+    EXPECT_EQ (record.WindowWidth, 900);
+    b.host->standalone = false;
+    record = kept;
+}
+
+// The host's deferred jobs run in their order, each once however often the
+// update runs: the project's category is in place before the program change
+// counts its presets, and the update check saves the host state.
+TEST (MainComponentProjectState, PendingJobsRunInTheirOrderEachOnce)
+{
+    MainBench b;
+    AddUserPresets (b, "Keys", 8);
+    ASSERT_TRUE (PumpUntil ([&] { return b.manager.GetCategoryCount ("Keys") == 8; }));
+    juce::ValueTree project ("project"), ui ("boringStuff");
+    ui.setProperty ("CurrentCollection", PresetManager::userCollectionName, nullptr);
+    ui.setProperty ("CurrentCategory", "Keys", nullptr);
+    project.appendChild (ui, nullptr);
+    const auto settingsFile = SettingsFileHolder::GetFileFor (OmbrixPrefs::GetHostFileOptions());
+    settingsFile.deleteFile();
+
+    b.host->SetPresetDirty (false, false);
+    b.host->projectStream = std::make_unique<juce::MemoryInputStream> (StreamOf (project), true);
+    b.host->projectStreamPending = b.host->programChangePending = b.host->updateCheckPending = true;
+    b.host->programChangeNumber = 10;
+    b.host->programChangeAsk = true;
+    b.host->handleAsyncUpdate();
+    b.host->handleAsyncUpdate();
+    EXPECT_TRUE (b.host->projectStream == nullptr);
+    EXPECT_EQ (b.manager.GetCategoryName (false), "Keys");
+    EXPECT_EQ (b.manager.GetCurrentPresetIndex(), 2);
+    EXPECT_EQ (b.updateAsks, 1);
+    ASSERT_TRUE (PumpUntil ([&] { return ! b.manager.IsLoadingPreset(); }));
+    ASSERT_TRUE (settingsFile.existsAsFile());
+    juce::PropertiesFile saved (settingsFile, OmbrixPrefs::GetHostFileOptions());
+    EXPECT_EQ (saved.getValue ("CurrentCategory"), "Keys");
+}
+
+// A project's preset comes back with its list entry, the cable items of the
+// toolbar take the project's cable layer, and an editor holding the component
+// takes the project's window size in its place.
+TEST (MainComponentProjectState, ThePresetTheCableItemsAndAnEditorsSizeComeBack)
+{
+    struct Processor : juce::AudioProcessor
+    {
+        const juce::String getName() const override { return "host"; }
+        void prepareToPlay (double, int) override {}
+        void releaseResources() override {}
+        void processBlock (juce::AudioBuffer<float>&, juce::MidiBuffer&) override {}
+        double getTailLengthSeconds() const override { return 0.0; }
+        bool acceptsMidi() const override { return true; }
+        bool producesMidi() const override { return false; }
+        juce::AudioProcessorEditor* createEditor() override { return nullptr; }
+        bool hasEditor() const override { return true; }
+        int getNumPrograms() override { return 1; }
+        int getCurrentProgram() override { return 0; }
+        void setCurrentProgram (int) override {}
+        const juce::String getProgramName (int) override { return {}; }
+        void changeProgramName (int, const juce::String&) override {}
+        void getStateInformation (juce::MemoryBlock&) override {}
+        void setStateInformation (const void*, int) override {}
+    };
+    struct Editor : juce::AudioProcessorEditor
+    {
+        explicit Editor (juce::AudioProcessor& p) : juce::AudioProcessorEditor (p) {}
+    };
+
+    MainBench b;
+    auto* picker = dynamic_cast<CustomToolbarColorPicker*> (b.host->FindToolbarItem (MainToolbarItemFactory::cableColour));
+    auto* transparency = dynamic_cast<CustomTransparencyButton*> (b.host->FindToolbarItem (MainToolbarItemFactory::transparency));
+    ASSERT_NE (picker, nullptr);
+    ASSERT_NE (transparency, nullptr);
+    picker->circle.colour = juce::Colours::black;
+    picker->circle.randomColour = true;
+    transparency->GetPopupSlider().GetSlider().setValue (0.9, juce::dontSendNotification);
+
+    juce::ValueTree project ("project"), ui ("boringStuff"), cables ("cableMgr"), preset ("presetInfo");
+    ui.setProperty ("Window Width", 900, nullptr).setProperty ("Window Height", 500, nullptr);
+    cables.setProperty ("TransparencyLevel", 0.3, nullptr).setProperty ("CableColor", "ff123456", nullptr);
+    cables.setProperty ("RandomCableColor", false, nullptr);
+    preset.setProperty ("preset_File_Version", 1, nullptr).setProperty ("presetName", "Restored", nullptr);
+    preset.setProperty ("preset_ID", "id-1", nullptr).setProperty ("file_location", "/presets/Restored.ombrixpreset", nullptr);
+    preset.setProperty ("mainPreset_ID", "main-1", nullptr).setProperty ("displayName", "Restored Shown", nullptr);
+    preset.setProperty ("mainPreset_DisplayName", "Main Shown", nullptr);
+    preset.appendChild (juce::ValueTree ("cabinets"), nullptr);
+    project.appendChild (ui, nullptr);
+    project.appendChild (cables, nullptr);
+    project.appendChild (preset, nullptr);
+
+    Processor processor;
+    Editor editor (processor);
+    editor.setBounds (40, 30, 200, 100);
+    editor.addAndMakeVisible (b.host);
+    juce::MemoryInputStream in (StreamOf (project), true);
+    EXPECT_TRUE (b.host->RestoreProjectState (in));
+    EXPECT_EQ (editor.getBounds(), juce::Rectangle<int> (40, 30, 900, 500));
+    b.window.addAndMakeVisible (b.host);
+    b.host->setBounds (b.window.getLocalBounds());
+
+    EXPECT_EQ (picker->circle.colour, juce::Colour (0xff123456));
+    EXPECT_FALSE (picker->circle.randomColour);
+    EXPECT_NEAR (transparency->GetPopupSlider().GetSlider().getValue(), 0.3, 1e-6);
+
+    ASSERT_TRUE (PumpUntil ([&] { return ! b.manager.IsLoadingPreset(); }));
+    PresetInfo current;
+    b.manager.GetCurrentPresetInfo (current);
+    EXPECT_EQ (current.presetID, "id-1");
+    EXPECT_EQ (current.location, "/presets/Restored.ombrixpreset");
+    EXPECT_EQ (current.mainPresetID, "main-1");
+    EXPECT_EQ (current.displayName, "Restored Shown");
+    EXPECT_EQ (current.mainPresetDisplayName, "Main Shown");
 }
 
 //==============================================================================
@@ -1400,9 +1639,15 @@ TEST (MainComponentProjectState, TheLastPresetReloads)
     const auto cache = juce::File (OmbrixWeb::GetInstance()->GetCatalog().GetCachePath ({}));
     const auto session = WritePreset (cache.getChildFile ("LastSession.ombrixpreset"), "Session");
     const auto other = WritePreset (b.folder.getChildFile ("Other.ombrixpreset"), "Other");
+    const auto broken = b.folder.getChildFile ("Broken.ombrixpreset");
+    broken.replaceWithText ("no preset in here");
+    // The list entry the reloaded preset takes.
+    settings.lastPreset = {};
+    settings.lastPreset.presetID = "last-id";
+    settings.lastPreset.displayName = "Last Shown";
 
     struct { juce::File file; bool dirty; bool kept; } cases[] = {
-        { session, true, true }, { other, false, true },
+        { session, true, true }, { other, false, true }, { broken, false, false },
         { b.folder.getChildFile ("Gone.ombrixpreset"), false, false }, { b.folder, false, false },
     };
     for (const auto& c : cases)
@@ -1416,10 +1661,19 @@ TEST (MainComponentProjectState, TheLastPresetReloads)
         b.host->changeListenerCallback (&b.manager);
         EXPECT_EQ (b.host->IsPresetDirty(), c.dirty) << c.file.getFileName();
         EXPECT_EQ (settings.LastPresetLoadedForStandalone.isNotEmpty(), c.kept) << c.file.getFileName();
+        if (c.kept)
+        {
+            PresetInfo current;
+            b.manager.GetCurrentPresetInfo (current);
+            EXPECT_EQ (current.presetID, "last-id") << c.file.getFileName();
+            EXPECT_EQ (current.displayName, "Last Shown") << c.file.getFileName();
+            b.manager.SetCurrentPresetInfo ({});
+        }
         b.host->changeListenerCallback (&b.manager);
         EXPECT_FALSE (b.host->IsPresetDirty()) << "the next change counts again";
     }
     settings.LastPresetLoadedForStandalone.clear();
+    settings.lastPreset = {};
 }
 
 // "login_failed" opens one login window, however often it comes while it
@@ -1445,6 +1699,73 @@ TEST (MainComponentAnswers, OneLoginWindowForRepeatedFailuresAndAgainAfterItClos
     EXPECT_TRUE (PumpUntil ([&] { return web->IsLoginWindowShowing(); }, 3000)) << "the second failure";
     if (auto* dialog = web->GetLoginWindow()->GetDialog())
         dialog->Close();
+}
+
+// "no_internet" shows the login window only while one is asked for, and takes
+// the request over; the downloads' end quits when the host asks for it; the
+// notice window's messages lay the component out again; the catalog's
+// readiness runs the update check; the remaining answers act on Yes or No.
+TEST (MainComponentAnswers, ALoginRequestQuittingAndTheRemainingAnswers)
+{
+    MainBench b;
+    auto* web = OmbrixWeb::GetInstance();
+    b.host->actionListenerCallback ("no_internet");
+    EXPECT_FALSE (web->IsLoginWindowShowing());
+    web->RequestRelogin (b.host);
+    ASSERT_TRUE (web->IsLoginWindowRequested());
+    b.host->actionListenerCallback ("no_internet");
+    EXPECT_FALSE (web->IsLoginWindowRequested());
+    ASSERT_TRUE (PumpUntil ([&] { return web->IsLoginWindowShowing(); }, 3000));
+    ASSERT_NE (web->GetLoginWindow()->GetDialog(), nullptr);
+    web->GetLoginWindow()->GetDialog()->Close();
+    ASSERT_TRUE (PumpUntil ([&] { return ! web->IsLoginWindowShowing(); }, 3000));
+
+    auto* prefs = OmbrixPrefs::GetInstance();
+    struct { const char* message; bool quitWhenDone; int quits; } quitting[] = {
+        { "all_product_downloads_done", false, 0 }, { "all_product_downloads_done", true, 1 },
+        { "initiated_user_downloads", false, 0 }, { "initiated_user_downloads", true, 1 },
+    };
+    for (const auto& q : quitting)
+    {
+        prefs->quitWhenDownloadsDone = q.quitWhenDone;
+        const int before = b.quits;
+        b.host->actionListenerCallback (q.message);
+        EXPECT_EQ (b.quits - before, q.quits) << q.message << " " << q.quitWhenDone;
+    }
+    prefs->quitWhenDownloadsDone = false;
+
+    for (const char* message : { "WebStatusShow", "WebStatusHide" })
+    {
+        b.host->GetToolbar().setBounds (5, 5, 10, 10);
+        b.host->actionListenerCallback (message);
+        EXPECT_EQ (b.host->GetToolbar().getBounds(), juce::Rectangle<int> (0, 0, 1265, 37)) << message;
+    }
+
+    b.host->actionListenerCallback ("catalog_ready");
+    EXPECT_TRUE (b.host->updateCheckPending);
+    ASSERT_TRUE (PumpUntil ([&] { return ! b.host->updateCheckPending; }));
+    EXPECT_EQ (b.updateAsks, 1);
+
+    const auto shown = WritePreset (b.folder.getChildFile ("Shown.ombrixpreset"), "Shown");
+    struct { const char* id; int result; int saveWindows, quits; bool newPreset, opened; } answers[] = {
+        { "newDoc", SafeMsgDialog::resultNo, 0, 0, true, false },
+        { "quitSave", SafeMsgDialog::resultYes, 1, 0, false, false },
+        { "quitSave", SafeMsgDialog::resultNo, 0, 1, false, false },
+        { "quitSave", SafeMsgDialog::resultCancel, 0, 0, false, false },
+        { "updateSoftwareNeeded", SafeMsgDialog::resultNo, 0, 0, false, false },
+        { "updateSoftwareNeeded", SafeMsgDialog::resultYes, 0, 0, false, true },
+    };
+    for (const auto& a : answers)
+    {
+        ASSERT_TRUE (b.manager.LoadPresetFile (shown.getFullPathName(), false));
+        const int windows = b.browser.saveWindows, quits = b.quits, opened = b.opened.size();
+        EXPECT_TRUE (b.host->dialogButtonPressed (a.id, a.result));
+        EXPECT_EQ (b.browser.saveWindows - windows, a.saveWindows) << a.id << " " << a.result;
+        EXPECT_EQ (b.quits - quits, a.quits) << a.id << " " << a.result;
+        EXPECT_EQ (b.manager.GetCurrentPresetLocation().isEmpty(), a.newPreset) << a.id << " " << a.result;
+        EXPECT_EQ (b.opened.size() - opened, a.opened ? 1 : 0) << a.id << " " << a.result;
+    }
+    EXPECT_EQ (b.opened[b.opened.size() - 1], juce::URL (web->GetBaseURL() + "/my/library").toString (false));
 }
 
 //==============================================================================

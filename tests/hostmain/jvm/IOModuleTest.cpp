@@ -7,6 +7,11 @@
 #include "runtime/rack/CabinetMgr.h"
 #include "runtime/rack/OmbrixMultiJack.h"
 #include "support/engine/EngineTestSupport.h"
+#include "platform/PlatformFolders.h"
+#include "prefs/OmbrixPrefs.h"
+#include "runtime/engine/JavaEngine.h"
+#include "web/OmbrixWeb.h"
+#include <dlfcn.h>
 
 namespace
 {
@@ -240,4 +245,76 @@ TEST (IOModule, AClearedRackResetsItAndTheSelectorOpensTheVariationsMenu)
     GuiTestKit::Click (*save, { 5, 5 });
     EXPECT_EQ (names, 1);
     window.removeChildComponent (b.rack.get());
+}
+
+// The panel marks a shared web client on the staging service at its first
+// update; on the production service it stays unmarked. The native library
+// learns the recording folder of the active host settings (the default one
+// while none are active). Notes given to the module are collected at the
+// block's start.
+TEST (IOModule, TheStagingMarkTheRecordingFolderAndTheNotesItIsGiven)
+{
+    IOBench b;
+    ASSERT_NE (b.io, nullptr);
+    ASSERT_NE (nativeLibraryHandle, nullptr);
+    auto recordingPath = reinterpret_cast<jstring (*) (JNIEnv*, jclass)> (dlsym (nativeLibraryHandle, "JavaEngine_GetRecordingPath"));
+    ASSERT_NE (recordingPath, nullptr);
+    auto nativeFolder = [&]
+    {
+        auto text = recordingPath (b.engine.GetJNIEnv(), nullptr);
+        const char* chars = b.engine.GetStringUTFChars (text);
+        juce::String folder (chars);
+        b.engine.ReleaseStringUTFChars (text, chars);
+        b.engine.GetJNIEnv()->DeleteLocalRef (text);
+        return folder;
+    };
+
+    OmbrixWeb::AddRef();
+    auto* web = OmbrixWeb::GetInstance();
+    auto& settings = OmbrixPrefs::GetInstance()->settings;
+    // The shared client and the settings as they were, whatever happens.
+    struct TBack
+    {
+        ~TBack()
+        {
+            settings.RecordingFolder = folder;
+            OmbrixWeb::GetInstance()->SetUseTestServer (false);
+            OmbrixWeb::Release();
+        }
+        HostSettings& settings;
+        juce::String folder;
+    } back { settings, settings.RecordingFolder };
+    settings.RecordingFolder = "/recordings/of/the/host";
+    struct { bool staging; bool active; const char* folder; } cases[] = {
+        { true, true, "/recordings/of/the/host" }, { false, false, nullptr },
+    };
+    for (const auto& c : cases)
+    {
+        web->SetUseTestServer (c.staging);
+        HostInstanceCount = c.active ? 1 : 0;
+        IOModule io (&b.record);
+        HostInstanceCount = 0;
+        ASSERT_TRUE (io.IsJavaObjectReady());
+        EXPECT_EQ (nativeFolder(), c.folder != nullptr ? juce::String (c.folder)
+                                                       : PlatformFolders::GetDocumentsFolder().getChildFile ("Ombrix Modular").getFullPathName());
+        io.handleUpdateNowIfNeeded();
+        auto& label = io.GetStatusLabel();
+        EXPECT_EQ (label.getParentComponent() == &io, c.staging);
+        if (! c.staging)
+            continue;
+        EXPECT_TRUE (label.isVisible());
+        EXPECT_EQ (label.getBounds(), juce::Rectangle<int> (1, 1, 100, 15));
+        EXPECT_EQ (label.getText(), "Staging/Test Server");
+        EXPECT_EQ (label.findColour (juce::Label::backgroundColourId), juce::Colour (0xffffffff));
+        EXPECT_EQ (label.findColour (juce::Label::textColourId), juce::Colour (0xff000000));
+    }
+
+    const auto note = juce::MidiMessage::noteOn (1, 60, (juce::uint8) 90);
+    b.io->HandleMidiMessage (note);
+    b.io->HandleMidiMessage (juce::MidiMessage::noteOff (1, 60));
+    ASSERT_EQ (b.io->GetMidiInput().getNumEvents(), 2);
+    const auto first = *b.io->GetMidiInput().begin();
+    EXPECT_EQ (first.samplePosition, 0);
+    EXPECT_TRUE (first.getMessage().isNoteOn());
+    EXPECT_EQ (first.getMessage().getNoteNumber(), 60);
 }
