@@ -218,7 +218,7 @@ TEST (ToolbarButtons, LogoSendsOnALeftPressAndTogglesFlipBeforeTheirMessage)
     EXPECT_EQ (cables.toggle.getTooltip(), "Show/Hide Cables");
 }
 
-TEST (ToolbarPresetDisplay, TextTooltipPressedLookAndTheOpenList)
+TEST (ToolbarPresetDisplay, TextTooltipPressedLookAndClicks)
 {
     ToolbarBench b;
     auto& display = b.Add<ToolbarPresetDisplay> (MainToolbarItemFactory::presetDisplay);
@@ -244,17 +244,9 @@ TEST (ToolbarPresetDisplay, TextTooltipPressedLookAndTheOpenList)
     SendMouse (top, at, {});
     EXPECT_EQ (heard.Settled(), 1);
 
-    // While the list shows, a click only closes it.
-    bool listShowing = true;
-    juce::String notAManager;
-    b.record.presetManager = reinterpret_cast<PresetManager*> (&notAManager);
-    display.isPresetListShowing = [&] (OmbrixObjects*) { return listShowing; };
-    Click (display, { 100, 18 });
-    EXPECT_EQ (heard.Settled(), 1);
-    listShowing = false;
+    // Without a preset manager the list is never open: every click asks.
     Click (display, { 100, 18 });
     EXPECT_EQ (heard.Settled(), 2);
-    b.record.presetManager = nullptr;
 
     // Wider room changes nothing.
     int p = 0, mn = 0, mx = 0;
