@@ -794,14 +794,8 @@ void OmbrixInterface::changeListenerCallback (juce::ChangeBroadcaster* source)
                 break;
             }
             case MainToolbarItemFactory::presetDisplay:
-                if (presets != nullptr)
-                {
-                    auto* display = dynamic_cast<ToolbarPresetDisplay*> (item);
-                    const bool showing = display != nullptr && display->isPresetListShowing
-                                         && display->isPresetListShowing (objects);
-                    if (! showing)
-                        presets->ShowPresetList (item, 0);
-                }
+                if (presets != nullptr && ! presets->IsPresetListShowing())
+                    presets->ShowPresetList (item, 0);
                 break;
             case MainToolbarItemFactory::previousPreset: if (presets != nullptr) presets->StepPreset (-1); break;
             case MainToolbarItemFactory::nextPreset: if (presets != nullptr) presets->StepPreset (1); break;

@@ -1,6 +1,7 @@
 #include "hostmain/ToolbarPresetDisplay.h"
 #include "hostmain/ToolbarArtwork.h"
 #include "platform/TranslationTable.h"
+#include "presetmanager/PresetManager.h"
 #include "runtime/engine/OmbrixObjects.h"
 
 ToolbarPresetDisplay::ToolbarPresetDisplay (OmbrixObjects* record)
@@ -49,8 +50,10 @@ void ToolbarPresetDisplay::paintButtonArea (juce::Graphics& g, int width, int he
 
 void ToolbarPresetDisplay::mouseDown (const juce::MouseEvent& e)
 {
-    listWasShowing = ownerRecord != nullptr && ownerRecord->presetManager != nullptr && isPresetListShowing != nullptr
-                     && isPresetListShowing (ownerRecord);
+    // The press reaches the display before the list's own outside-click
+    // closes it.
+    listWasShowing = ownerRecord != nullptr && ownerRecord->presetManager != nullptr
+                     && ownerRecord->presetManager->IsPresetListShowing();
     juce::Button::mouseDown (e);
 }
 

@@ -2,7 +2,6 @@
 
 #include "hostmain/MyBorderToolbarItem.h"
 #include "runtime/controls/skins/SkinImageSet.h"
-#include <functional>
 
 class OmbrixObjects;
 
@@ -30,11 +29,6 @@ public:
 
     // Set by the main component, which then repaints the display.
     bool edited = false;
-
-    // Whether the preset manager's drop-down list is on screen. The preset
-    // manager answers it once it is part of the program; until then, and for
-    // a record without a preset manager, the list is never showing.
-    std::function<bool (OmbrixObjects*)> isPresetListShowing;
 
 private:
     juce::String shownText;

@@ -80,8 +80,10 @@ void ToolbarTempoControl::labelTextChanged (juce::Label* changed)
 {
     if (changed != &label)
         return;
+    // The framework reads "nan" as not-a-number, which lies in no range:
+    // refused like any entry outside it, not left standing in the field.
     const auto entered = (float) label.getText().getDoubleValue();
-    if (entered < minimumTempo || entered > maximumTempo)
+    if (! (entered >= minimumTempo && entered <= maximumTempo))
     {
         SetTempo (tempo);
         return;

@@ -63,6 +63,9 @@ public:
     // Opens the list in the anchor's window just below the anchor, moved
     // right by the position.
     bool ShowDropList (juce::Component* anchor, int position) override;
+    // Shown in its parent and that parent on the screen (a window not
+    // minimised).
+    bool IsDropListShowing() const override { return isShowing(); }
     void ShowSaveWindow (bool newPresetAfterSave, const juce::String& pathToLoad,
                          const PresetInfo* presetToLoad) override;
     juce::ActionBroadcaster* GetBroadcaster() override { return this; }

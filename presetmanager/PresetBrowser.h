@@ -24,6 +24,8 @@ public:
     virtual void SelectPresetRow (int row, bool keepScroll) = 0;
     virtual void UpdatePresetListContent (bool rebuild) = 0;
     virtual bool ShowDropList (juce::Component* anchor, int position) = 0;
+    // Whether the drop list is on the screen now.
+    virtual bool IsDropListShowing() const = 0;
     virtual void ShowSaveWindow (bool newPresetAfterSave, const juce::String& pathToLoad,
                                  const PresetInfo* presetToLoad) = 0;
     // The listener of the browser's messages ("preset-drop-showing", ...).

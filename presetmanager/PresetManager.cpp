@@ -569,6 +569,11 @@ bool PresetManager::ShowPresetList (juce::Component* anchor, int position)
     return true;
 }
 
+bool PresetManager::IsPresetListShowing() const
+{
+    return browser != nullptr && browser->IsDropListShowing();
+}
+
 //==============================================================================
 // Messages and answers
 void PresetManager::actionListenerCallback (const juce::String& message)

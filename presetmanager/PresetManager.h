@@ -78,6 +78,9 @@ public:
     void SetPresetFavorite (const PresetInfo& preset, bool on);
     void AddToRecents (const juce::String& presetID, const juce::String& variationName);
     bool ShowPresetList (juce::Component* anchor, int position);
+    // Whether the drop-down preset list is on the screen; never without a
+    // browser.
+    bool IsPresetListShowing() const;
 
     //==========================================================================
     // Saving and loading

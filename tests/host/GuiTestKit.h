@@ -107,6 +107,18 @@ namespace GuiTestKit
             && std::abs (a.getAlpha() - b.getAlpha()) <= tolerance;
     }
 
+    // Every pixel alike, in images of one size.
+    inline bool SamePixels (const juce::Image& a, const juce::Image& b)
+    {
+        if (a.getBounds() != b.getBounds())
+            return false;
+        for (int y = 0; y < a.getHeight(); ++y)
+            for (int x = 0; x < a.getWidth(); ++x)
+                if (a.getPixelAt (x, y) != b.getPixelAt (x, y))
+                    return false;
+        return true;
+    }
+
     inline bool ImageHasColour (const juce::Image& image, juce::Colour c, juce::Rectangle<int> area, int tolerance = 8)
     {
         area = area.getIntersection (image.getBounds());

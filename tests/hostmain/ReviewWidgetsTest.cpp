@@ -2,8 +2,7 @@
 // three reviews.
 
 #include "hostmain/ReviewWidgets.h"
-#include "support/TestSupport.h"
-#include <gtest/gtest.h>
+#include "host/GuiTestKit.h"
 
 namespace
 {
@@ -118,6 +117,23 @@ TEST (ReviewListView, NoReviewsShowTheTextAndThreeStackWithoutAGap)
     list.SetReviews ({});
     auto shot = list.createComponentSnapshot (list.getLocalBounds());
     EXPECT_GT (CountNear (shot, juce::Colours::white, { 5, 5, 200, 20 }), 10) << "No Reviews Found";
+    // What the list paints itself: the words in their inset box when empty,
+    // nothing once it holds items.
+    auto ownPaint = [&list]
+    {
+        juce::Image image (juce::Image::ARGB, list.getWidth(), list.getHeight(), true);
+        juce::Graphics g (image);
+        list.paint (g);
+        return image;
+    };
+    juce::Image words (juce::Image::ARGB, 340, 400, true);
+    {
+        juce::Graphics g (words);
+        g.setColour (juce::Colours::white);
+        g.drawText ("No Reviews Found", juce::Rectangle<int> (5, 5, 330, 390), juce::Justification::topLeft, true);
+    }
+    EXPECT_TRUE (GuiTestKit::SamePixels (ownPaint(), words));
+    const juce::Image nothing (juce::Image::ARGB, 340, 400, true);
 
     WebProductReviews set;
     set.productId = "42";
@@ -137,6 +153,7 @@ TEST (ReviewListView, NoReviewsShowTheTextAndThreeStackWithoutAGap)
     }
     EXPECT_GT (items[1]->getHeight(), items[0]->getHeight());
     EXPECT_EQ (list.GetContent().getHeight(), y);
+    EXPECT_TRUE (GuiTestKit::SamePixels (ownPaint(), nothing)) << "no text over the items";
     shot = list.createComponentSnapshot (list.getLocalBounds());
     TestSupport::WriteScreenshot (juce::File (TRELLANE_SCREENSHOT_DIR), "review-list.png", shot);
 

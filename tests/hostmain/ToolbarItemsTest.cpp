@@ -6,6 +6,7 @@
 #include "hostmain/ToolbarColorPicker.h"
 #include "hostmain/ToolbarPresetDisplay.h"
 #include "hostmain/ToolbarTempoControl.h"
+#include "platform/TranslationTable.h"
 #include "runtime/engine/OmbrixObjects.h"
 
 using namespace GuiTestKit;
@@ -77,13 +78,33 @@ struct PaintRecorder : MyBorderToolbarItem
 
 TEST (ToolbarItemBase, ContentAreaFollowsTheStyleAndKeysPassOn)
 {
+    // The look and feel's parts that the item may ask for.
+    struct LabelRecorder : juce::LookAndFeel_V4
+    {
+        void paintToolbarButtonLabel (juce::Graphics&, int x, int y, int w, int h, const juce::String& text,
+                                      juce::ToolbarItemComponent&) override
+        {
+            labels.add ({ x, y, w, h });
+            texts.add (text);
+        }
+        void paintToolbarButtonBackground (juce::Graphics&, int, int, bool, bool, juce::ToolbarItemComponent&) override
+        {
+            ++backgrounds;
+        }
+        juce::Array<juce::Rectangle<int>> labels;
+        juce::StringArray texts;
+        int backgrounds = 0;
+    } lookAndFeel;
     TestWindow window (200, 60);
     PaintRecorder item;
+    item.setLookAndFeel (&lookAndFeel);
     window.addAndMakeVisible (item);
-    struct Case { juce::Toolbar::ToolbarItemStyle style; juce::Rectangle<int> area; };
-    for (auto c : { Case { juce::Toolbar::iconsOnly, { 0, 0, 60, 37 } },
-                    Case { juce::Toolbar::iconsWithText, { 0, 0, 60, 20 } },
-                    Case { juce::Toolbar::textOnly, {} } })
+    // The label goes below a 0.55 high content area, or fills the item.
+    using Areas = juce::Array<juce::Rectangle<int>>;
+    struct Case { juce::Toolbar::ToolbarItemStyle style; juce::Rectangle<int> area, label; };
+    for (auto c : { Case { juce::Toolbar::iconsOnly, { 0, 0, 60, 37 }, {} },
+                    Case { juce::Toolbar::iconsWithText, { 0, 0, 60, 20 }, { 0, 20, 60, 17 } },
+                    Case { juce::Toolbar::textOnly, {}, { 0, 0, 60, 37 } } })
     {
         item.setStyle (c.style);
         item.setBounds (0, 0, 60, 37);
@@ -91,12 +112,17 @@ TEST (ToolbarItemBase, ContentAreaFollowsTheStyleAndKeysPassOn)
         EXPECT_EQ (item.GetContentArea(), c.area) << (int) c.style;
         EXPECT_EQ (item.changes.getLast(), c.area);
         item.painted.clear();
+        lookAndFeel.labels.clear();
         juce::Image image (juce::Image::ARGB, 60, 37, true);
         juce::Graphics g (image);
         item.paintButton (g, false, false);
-        EXPECT_EQ (item.painted.size(), c.style == juce::Toolbar::textOnly ? 0 : 1);
+        EXPECT_EQ (item.painted, c.area.isEmpty() ? Areas() : Areas ({ juce::Rectangle<int> (c.area.getWidth(), c.area.getHeight()) }));
+        EXPECT_EQ (lookAndFeel.labels, c.label.isEmpty() ? Areas() : Areas ({ c.label })) << (int) c.style;
     }
+    EXPECT_EQ (lookAndFeel.texts, juce::StringArray ({ "Label", "Label" }));
+    EXPECT_EQ (lookAndFeel.backgrounds, 0);
     EXPECT_FALSE (item.keyPressed (juce::KeyPress (juce::KeyPress::returnKey)));
+    item.setLookAndFeel (nullptr);
 }
 
 TEST (ToolbarButtons, OneMessagePerLeftClickReleasedInsideAndNoneWhileKeptPushed)
@@ -163,6 +189,12 @@ TEST (ToolbarButtons, TransparencyPopupOpensAndClosesAndStepsInTenths)
         EXPECT_EQ (button.getTooltip(), "Transparency (" + juce::String ((int) std::round (stepped * 100.0)) + "%)");
     }
     EXPECT_GE (heard.Settled(), 1);
+    // Each of the eleven levels shows its whole tens.
+    for (int level = 0; level <= 10; ++level)
+    {
+        slider.setValue (level / 10.0, juce::sendNotificationSync);
+        EXPECT_EQ (button.getTooltip(), "Transparency (" + juce::String (level * 10) + "%)") << level;
+    }
     popup.SetValue (0.4);
     const int afterSet = heard.Settled();
     EXPECT_EQ (button.getTooltip(), "Transparency (40%)");
@@ -218,7 +250,7 @@ TEST (ToolbarButtons, LogoSendsOnALeftPressAndTogglesFlipBeforeTheirMessage)
     EXPECT_EQ (cables.toggle.getTooltip(), "Show/Hide Cables");
 }
 
-TEST (ToolbarPresetDisplay, TextTooltipPressedLookAndTheOpenList)
+TEST (ToolbarPresetDisplay, TextTooltipPressedLookAndClicks)
 {
     ToolbarBench b;
     auto& display = b.Add<ToolbarPresetDisplay> (MainToolbarItemFactory::presetDisplay);
@@ -229,6 +261,23 @@ TEST (ToolbarPresetDisplay, TextTooltipPressedLookAndTheOpenList)
     const auto idle = Snapshot (display);
     EXPECT_TRUE (Near (idle.getPixelAt (260, 12), juce::Colour (0xff79797a)));
     EXPECT_TRUE (ImageHasColour (idle, juce::Colours::black, { 20, 10, 100, 18 }, 2));
+    // The words it shows while empty, drawn as a name would be; pressed, in
+    // the list text colour on the black field.
+    auto paintField = [&display] (bool down)
+    {
+        juce::Image image (juce::Image::ARGB, 275, 37, true);
+        juce::Graphics g (image);
+        display.paintButtonArea (g, 275, 37, false, down);
+        return image;
+    };
+    const auto empty = paintField (false);
+    display.SetLabelText ("<Select Preset>");
+    EXPECT_TRUE (SamePixels (empty, paintField (false)));
+    display.SetLabelText ("Select Preset");
+    EXPECT_FALSE (SamePixels (empty, paintField (false)));
+    const auto listText = display.findColour (juce::ListBox::textColourId);
+    ASSERT_FALSE (Near (listText, juce::Colours::black, 40));
+    EXPECT_TRUE (ImageHasColour (paintField (true), listText, { 20, 10, 100, 18 }, 2));
 
     const juce::String longName ("A preset with a name far too long for the field of the toolbar display");
     display.SetLabelText (longName);
@@ -244,17 +293,9 @@ TEST (ToolbarPresetDisplay, TextTooltipPressedLookAndTheOpenList)
     SendMouse (top, at, {});
     EXPECT_EQ (heard.Settled(), 1);
 
-    // While the list shows, a click only closes it.
-    bool listShowing = true;
-    juce::String notAManager;
-    b.record.presetManager = reinterpret_cast<PresetManager*> (&notAManager);
-    display.isPresetListShowing = [&] (OmbrixObjects*) { return listShowing; };
-    Click (display, { 100, 18 });
-    EXPECT_EQ (heard.Settled(), 1);
-    listShowing = false;
+    // Without a preset manager the list is never open: every click asks.
     Click (display, { 100, 18 });
     EXPECT_EQ (heard.Settled(), 2);
-    b.record.presetManager = nullptr;
 
     // Wider room changes nothing.
     int p = 0, mn = 0, mx = 0;
@@ -280,7 +321,8 @@ TEST (ToolbarTempoControl, EntriesInRangeAreTakenOthersPutTheOldValueBack)
     const Entry entries[] = {
         { "90", true, "90.00", 90.0f }, { "90.456", true, "90.46", 90.456f }, { "0", false, "90.46", 90.456f },
         { "451", false, "90.46", 90.456f }, { "-5", false, "90.46", 90.456f }, { "fast", false, "90.46", 90.456f },
-        { "1", true, "1.00", 1.0f }, { "450", true, "450.00", 450.0f },
+        { "1", true, "1.00", 1.0f }, { "450", true, "450.00", 450.0f }, { "nan", false, "450.00", 450.0f },
+        { "inf", false, "450.00", 450.0f }, { "-inf", false, "450.00", 450.0f },
     };
     int expected = 0;
     for (const auto& e : entries)
@@ -290,6 +332,14 @@ TEST (ToolbarTempoControl, EntriesInRangeAreTakenOthersPutTheOldValueBack)
         EXPECT_EQ (field.GetLabel().getText(), e.shown) << e.typed;
         EXPECT_EQ (field.GetTempo(), e.stored) << e.typed;
         EXPECT_EQ (heard.Settled(), expected) << e.typed;
+    }
+
+    // Set from outside the same way: out of range or not a number, nothing.
+    for (float refused : { 0.5f, 450.5f, std::numeric_limits<float>::quiet_NaN() })
+    {
+        field.SetTempo (refused);
+        EXPECT_EQ (field.GetTempo(), 450.0f) << refused;
+        EXPECT_EQ (field.GetLabel().getText(), "450.00") << refused;
     }
 
     // The editor shows the tempo without fixed decimals, all selected.
@@ -303,6 +353,11 @@ TEST (ToolbarTempoControl, EntriesInRangeAreTakenOthersPutTheOldValueBack)
         EXPECT_EQ (editor->getHighlightedRegion().getLength(), editor->getText().length());
         field.GetLabel().hideEditor (true);
     }
+
+    // A click beside the value neither edits nor announces anything.
+    Click (field, { 30, 18 });
+    EXPECT_FALSE (field.GetLabel().isBeingEdited());
+    EXPECT_EQ (heard.Settled(), expected);
 
     // The pointer over the label lights the value box.
     auto& top = b.window;
@@ -337,11 +392,19 @@ TEST (ColourSwatches, ToolbarCircleSitsInItsItemAndItsPickerClosesWithoutReopeni
     Click (item, { 20, 18 });
     EXPECT_EQ (picker.getParentComponent(), nullptr);
     EXPECT_EQ (heard.Settled(), 1);
+    // The picker opens with the circle's values; closed from outside, the
+    // circle keeps them and still announces a change.
+    item.circle.colour = juce::Colour (0xff3366cc);
+    item.circle.randomColour = true;
     Click (item, { 20, 18 });
     EXPECT_NE (picker.getParentComponent(), nullptr);
+    EXPECT_EQ (juce::Colour (picker.colour), juce::Colour (0xff3366cc));
+    EXPECT_TRUE (picker.randomColour);
     Click (b.window, { 1400, 70 });
     EXPECT_EQ (picker.getParentComponent(), nullptr);
     EXPECT_EQ (heard.Settled(), 2);
+    EXPECT_EQ (item.circle.colour, juce::Colour (0xff3366cc));
+    EXPECT_TRUE (item.circle.randomColour);
 }
 
 TEST (ColourSwatches, HoverRepaintsOnlyWithAnOutlineAndRandomShowsTheIcon)
@@ -415,28 +478,95 @@ TEST (ToolbarFactory, IdsDefaultsAndItems)
     for (int id : { 0, 1, 2, 21, 24, -1, -2, -3 })
         EXPECT_EQ (std::unique_ptr<juce::ToolbarItemComponent> (factory.createItem (id)), nullptr) << id;
 
-    // Each id's class and label; 4 and 5 carry the folder bitmap.
-    for (int id = 3; id <= 23; ++id)
+    // Each id's class, label (translated, but for the display's own and the
+    // logo's empty one), sizes in a toolbar lying flat and none standing up,
+    // and the titles of its three drawings.
+    enum Kind { button, transparency, colourItem, toggle, display, tempoField, logoItem };
+    struct Item { int id; Kind kind; const char* label; int preferred, minimum, maximum; const char* drawing; };
+    const Item table[] = {
+        { 3, button, "New Preset", 70, 70, 70, "new" },
+        { 4, button, "Load Preset", 39, 39, 39, nullptr },
+        { 5, button, "Load Module", 39, 39, 39, nullptr },
+        { 6, button, "Save Preset", 64, 64, 64, "save" },
+        { 7, display, "Preset", 275, 275, 275, nullptr },
+        { 8, button, "Previous Preset", 27, 27, 27, "select-left" },
+        { 9, button, "Next Preset", 27, 27, 27, "select-right" },
+        { 10, button, "Undo", 38, 38, 38, "undo" },
+        { 11, button, "Redo", 38, 38, 38, "redo" },
+        { 12, button, "Zoom", 38, 38, 38, "zoom" },
+        { 13, button, "Settings", 38, 38, 38, "preferences" },
+        { 14, transparency, "Transparency", 38, 38, 38, "transparency" },
+        { 15, colourItem, "Cable Color", 40, 40, 10000, nullptr },
+        { 16, toggle, "Show/Hide Cables", 38, 38, 38, nullptr },
+        { 17, toggle, "Show/Hide Library", 95, 95, 95, nullptr },
+        { 18, toggle, "Show/Hide Performer", 95, 95, 95, nullptr },
+        { 19, tempoField, "TempoControl", 139, 139, 10000, nullptr },
+        { 20, button, "QWERTY Keyboard", 38, 38, 38, "keyboard" },
+        { 22, button, "Help", 38, 38, 38, "help" },
+        { 23, logoItem, "", 181, 181, 10000, nullptr },
+    };
+    juce::String translations;
+    for (const auto& t : table)
+        translations << "\"" << t.label << "\" = \"" << t.label << " (tr)\"\n";
+    TranslationTable::SetCurrent (std::make_shared<const TranslationTable> (translations));
+    struct TTranslationsBack { ~TTranslationsBack() { TranslationTable::SetCurrent (nullptr); } } translationsBack;
+    const char* const suffixes[] = { "-normal", "-hover", "-pushed" };
+    for (const auto& t : table)
     {
-        std::unique_ptr<juce::ToolbarItemComponent> item (factory.createItem (id));
-        if (id == 21)
-            continue;
-        ASSERT_NE (item, nullptr) << id;
-        EXPECT_EQ (item->getItemId(), id);
-        if (id == 4 || id == 5)
+        std::unique_ptr<juce::ToolbarItemComponent> item (factory.createItem (t.id));
+        ASSERT_NE (item, nullptr) << t.id;
+        EXPECT_EQ (item->getItemId(), t.id);
+        const juce::String label (t.label);
+        const auto shown = t.kind == display || label.isEmpty() ? label : label + " (tr)";
+        EXPECT_EQ (item->getButtonText(), shown) << t.id;
+        EXPECT_EQ (item->getName(), shown) << t.id;
+        auto* made = item.get();
+        const bool rightClass[] = {
+            dynamic_cast<CustomToolbarButton*> (made) != nullptr && dynamic_cast<CustomTransparencyButton*> (made) == nullptr,
+            dynamic_cast<CustomTransparencyButton*> (made) != nullptr, dynamic_cast<CustomToolbarColorPicker*> (made) != nullptr,
+            dynamic_cast<CustomToolbarToggle*> (made) != nullptr, dynamic_cast<ToolbarPresetDisplay*> (made) != nullptr,
+            dynamic_cast<ToolbarTempoControl*> (made) != nullptr, dynamic_cast<CustomToolbarImage*> (made) != nullptr,
+        };
+        EXPECT_TRUE (rightClass[t.kind]) << t.id;
+        int p = 0, mn = 0, mx = 0;
+        EXPECT_FALSE (made->getToolbarItemSizes (37, true, p, mn, mx)) << t.id;
+        ASSERT_TRUE (made->getToolbarItemSizes (37, false, p, mn, mx)) << t.id;
+        EXPECT_EQ (juce::Array<int> ({ p, mn, mx }), juce::Array<int> ({ t.preferred, t.minimum, t.maximum })) << t.id;
+        for (int state = 0; state < 3 && t.drawing != nullptr; ++state)
+            EXPECT_EQ (ToolbarArtwork::TitleOf (ToolbarArtwork::Button (t.id, state)),
+                       "toolbar-button-" + juce::String (t.drawing) + suffixes[state]);
+        // 4 and 5 carry the folder bitmap in their normal state only.
+        if (t.id == 4 || t.id == 5)
         {
-            auto* button = dynamic_cast<CustomToolbarButton*> (item.get());
-            ASSERT_NE (button, nullptr);
-            EXPECT_TRUE (button->GetImages().GetEntry (0, true).isBitmap);
-            EXPECT_EQ (button->GetImages().GetNormalBounds(), juce::Rectangle<int> (39, 37));
-            EXPECT_FALSE (button->GetImages().GetEntry (1, true).present);
+            auto* loadButton = dynamic_cast<CustomToolbarButton*> (made);
+            ASSERT_NE (loadButton, nullptr);
+            EXPECT_TRUE (loadButton->GetImages().GetEntry (0, true).isBitmap);
+            EXPECT_EQ (loadButton->GetImages().GetNormalBounds(), juce::Rectangle<int> (39, 37));
+            EXPECT_FALSE (loadButton->GetImages().GetEntry (1, true).present);
         }
     }
-    EXPECT_EQ (std::unique_ptr<juce::ToolbarItemComponent> (factory.createItem (23))->getButtonText(), "");
-    EXPECT_EQ (std::unique_ptr<juce::ToolbarItemComponent> (factory.createItem (19))->getButtonText(), "TempoControl");
-    EXPECT_EQ (ToolbarArtwork::TitleOf (ToolbarArtwork::Button (3, 1)), "toolbar-button-new-hover");
-    EXPECT_EQ (ToolbarArtwork::TitleOf (ToolbarArtwork::Toggle (16, true, 2)), "toolbar-button-cable-view-on-push");
-    EXPECT_EQ (ToolbarArtwork::TitleOf (ToolbarArtwork::Toggle (17, true, 0)), "toolbar-button-hide-library-normal");
+    // The toggles' off and on drawings and the colour item's.
+    struct Drawing { ToolbarArtwork::Picture picture; const char* title; };
+    const Drawing drawings[] = {
+        { ToolbarArtwork::Toggle (16, false, 0), "toolbar-button-cable-view-normal" },
+        { ToolbarArtwork::Toggle (16, false, 1), "toolbar-button-cable-view-hover" },
+        { ToolbarArtwork::Toggle (16, false, 2), "toolbar-button-cable-view-push" },
+        { ToolbarArtwork::Toggle (16, true, 0), "toolbar-button-cable-view-on-normal" },
+        { ToolbarArtwork::Toggle (16, true, 1), "toolbar-button-cable-view-on-hover" },
+        { ToolbarArtwork::Toggle (16, true, 2), "toolbar-button-cable-view-on-push" },
+        { ToolbarArtwork::Toggle (17, false, 0), "toolbar-button-show-library-normal" },
+        { ToolbarArtwork::Toggle (17, false, 2), "toolbar-button-show-library-pushed" },
+        { ToolbarArtwork::Toggle (17, true, 1), "toolbar-button-hide-library-hover" },
+        { ToolbarArtwork::Toggle (18, false, 1), "toolbar-button-show-perform-hover" },
+        { ToolbarArtwork::Toggle (18, true, 0), "toolbar-button-hide-perform-normal" },
+        { ToolbarArtwork::Toggle (18, true, 2), "toolbar-button-hide-perform-pushed" },
+        { ToolbarArtwork::ColourItem (0), "toolbar-button-color-normal" },
+        { ToolbarArtwork::ColourItem (1), "toolbar-button-color-hover" },
+        { ToolbarArtwork::ColourItem (2), "toolbar-button-color-pushed" },
+        { { ColorCircle::RandomIconSvg(), (int) std::strlen (ColorCircle::RandomIconSvg()) }, "toolbar-random-color-icon" },
+    };
+    for (const auto& d : drawings)
+        EXPECT_EQ (ToolbarArtwork::TitleOf (d.picture), d.title);
 }
 
 TEST (ToolbarFactory, AToolbarWithEveryItem)

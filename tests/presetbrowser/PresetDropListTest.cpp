@@ -62,7 +62,12 @@ TEST (PresetDropList, SizeFitsTheParentAndFollowsItsSize)
     EXPECT_TRUE (client.manager.ShowPresetList (&anchor, 5));
     EXPECT_EQ (list.getParentComponent(), &client.window);
     EXPECT_EQ (list.getPosition(), juce::Point<int> (105, 80));
+    EXPECT_TRUE (client.manager.IsPresetListShowing());
+    client.window.setVisible (false);
+    EXPECT_FALSE (client.manager.IsPresetListShowing()) << "in a hidden window";
+    client.window.setVisible (true);
     list.HideDropList (false);
+    EXPECT_FALSE (client.manager.IsPresetListShowing());
     client.parent.removeChildComponent (&anchor);
 
     // Hidden and destroyed: resizing the former parent reaches nothing.

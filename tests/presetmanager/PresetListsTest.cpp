@@ -110,6 +110,7 @@ struct RecordingBrowser : public PresetBrowser
     void SelectPresetRow (int row, bool keepScroll) override { presetRows.add (row); keptScroll.add (keepScroll); }
     void UpdatePresetListContent (bool) override {}
     bool ShowDropList (juce::Component*, int) override { return true; }
+    bool IsDropListShowing() const override { return false; }
     void ShowSaveWindow (bool, const juce::String& path, const PresetInfo*) override { saveWindowPaths.add (path); }
     juce::ActionBroadcaster* GetBroadcaster() override { return &broadcaster; }
     juce::ActionListener* GetListener() override { return nullptr; }

@@ -196,7 +196,7 @@ SnapListView::SnapListView (OmbrixObjects* o)
     header.setColour (juce::TableHeaderComponent::outlineColourId, juce::Colour (0xFF000000));
     // On the black header the look and feel's dark titles would not show.
     header.setColour (juce::TableHeaderComponent::textColourId, juce::Colours::white);
-    header.addColumn ("#", numberColumn, 30, 30, -1);
+    header.addColumn (Translate ("#"), numberColumn, 30, 30, -1);
     header.addColumn (Translate ("Name"), nameColumn, 130, 30, -1);
     header.addColumn (Translate ("Mapping"), mappingColumn, 100, 30, -1);
 }

@@ -42,13 +42,18 @@ struct SaveWindowRecorder : public PresetBrowser
     void SelectCategoryRow (int) override {}
     void SelectPresetRow (int, bool) override {}
     void UpdatePresetListContent (bool) override {}
-    bool ShowDropList (juce::Component*, int) override { ++dropLists; return true; }
+    bool ShowDropList (juce::Component*, int) override { ++dropsShown; return true; }
+    bool IsDropListShowing() const override { return dropShowing; }
     void ShowSaveWindow (bool, const juce::String&, const PresetInfo*) override { ++saveWindows; }
     juce::ActionBroadcaster* GetBroadcaster() override { return &broadcaster; }
     juce::ActionListener* GetListener() override { return nullptr; }
 
     juce::String shown { PresetManager::userCollectionName };
-    int saveWindows = 0, dropLists = 0;
+    int saveWindows = 0;
+    // The drop list's showing is the test's to set: the real list closes
+    // itself on a click outside it.
+    bool dropShowing = false;
+    int dropsShown = 0;
     juce::ActionBroadcaster broadcaster;
 };
 
@@ -736,6 +741,28 @@ TEST (MainComponentCommands, IdsRulesZoomUndoTipsAndTheAddMenu)
     b.host->changeListenerCallback (&b.cabinet.GetUndoManager());
     EXPECT_TRUE (b.host->IsPresetDirty());
 
+    // The preset field drops the list down unless the list was open when
+    // the press began: that click only closed it. An open list closes on
+    // any press, after the pressed component heard it, as the real one does.
+    struct TListClosedByPresses : juce::MouseListener
+    {
+        explicit TListClosedByPresses (SaveWindowRecorder& b) : browser (b) { juce::Desktop::getInstance().addGlobalMouseListener (this); }
+        ~TListClosedByPresses() override { juce::Desktop::getInstance().removeGlobalMouseListener (this); }
+        void mouseDown (const juce::MouseEvent&) override { browser.dropShowing = false; }
+        SaveWindowRecorder& browser;
+    } closedByPresses (b.browser);
+    auto* field = b.host->FindToolbarItem (MainToolbarItemFactory::presetDisplay);
+    ASSERT_NE (field, nullptr);
+    for (bool open : { false, true, false })
+    {
+        b.browser.dropShowing = open;
+        const int shownBefore = b.browser.dropsShown;
+        GuiTestKit::Click (*field, { 100, 18 });
+        PumpUntil ([&] { return b.browser.dropsShown != shownBefore; }, open ? 300 : 5000);
+        EXPECT_EQ (b.browser.dropsShown, shownBefore + (open ? 0 : 1)) << open;
+        EXPECT_FALSE (b.browser.dropShowing);
+    }
+
     // The add menu: 2 an empty cabinet, 1005 a cabinet with product "5".
     b.catalog.AddProduct ({ "5", "Five", ClassOf (b.catalog), b.file.getFullPathName() });
     const int before = b.cabinet.GetCabinetCount();
@@ -838,13 +865,14 @@ TEST (MainComponentCommands, ToolbarItemsActAsTheirCommands)
 
     auto* display = dynamic_cast<ToolbarPresetDisplay*> (b.host->FindToolbarItem (MainToolbarItemFactory::presetDisplay));
     ASSERT_NE (display, nullptr);
-    bool listShowing = false;
-    display->isPresetListShowing = [&listShowing] (OmbrixObjects*) { return listShowing; };
+    const int dropsBefore = b.browser.dropsShown;
+    b.browser.dropShowing = false;
     b.host->changeListenerCallback (display);
-    EXPECT_EQ (b.browser.dropLists, 1);
-    listShowing = true;
+    EXPECT_EQ (b.browser.dropsShown, dropsBefore + 1);
+    b.browser.dropShowing = true;
     b.host->changeListenerCallback (display);
-    EXPECT_EQ (b.browser.dropLists, 1) << "a showing list is not dropped again";
+    EXPECT_EQ (b.browser.dropsShown, dropsBefore + 1) << "a showing list is not dropped again";
+    b.browser.dropShowing = false;
 
     const int cabinets = b.cabinet.GetCabinetCount();
     b.host->PerformAddMenuChoice (2);

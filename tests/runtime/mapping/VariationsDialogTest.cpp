@@ -2,6 +2,7 @@
 // in a window on the screen: moves, renames, deletions and MIDI learn.
 
 #include "MappingTestSupport.h"
+#include "host/GuiTestKit.h"
 #include "runtime/rack/SnapshotManager.h"
 #include "runtime/rack/mapping/SnapshotManageDlg.h"
 
@@ -143,6 +144,12 @@ TEST (VariationsDialog, RenamesAndDeletions)
         EXPECT_EQ (b.Names(), "A,B,C") << refused;
         EXPECT_EQ (b.List().GetRenameEditor()->getParentComponent(), nullptr);
     }
+    // Escape closes the editor and renames nothing.
+    b.List().BeginRename();
+    b.List().GetRenameEditor()->setText ("Zed", false);
+    b.List().textEditorEscapeKeyPressed (*b.List().GetRenameEditor());
+    EXPECT_EQ (b.List().GetRenameEditor()->getParentComponent(), nullptr);
+    EXPECT_EQ (b.Names(), "A,B,C");
     b.List().BeginRename();
     b.List().GetRenameEditor()->setText ("Bee", false);
     b.List().textEditorReturnKeyPressed (*b.List().GetRenameEditor());
@@ -167,12 +174,27 @@ TEST (VariationsDialog, RenamesAndDeletions)
 TEST (VariationsDialog, TheDeleteButtonAsksFirst)
 {
     VariationsBench b ({ "A", "B", "C" });
-    b.Select ({ 0, 1 });
-    b.dialog->GetDeleteButton().triggerClick();
-    ASSERT_NE (b.dialog->GetMessageDialog(), nullptr);
-    ASSERT_TRUE (TestSupport::PumpUntil ([&] { return b.dialog->GetMessageDialog()->IsShowing(); }, 5000));
-    EXPECT_EQ (b.dialog->GetMessageDialog()->GetWindow()->title, "Delete Variations?");
-    EXPECT_EQ (b.Names(), "A,B,C");
+    struct Question { juce::Array<int> rows; const char* title; const char* message; };
+    const Question questions[] = {
+        { { 1 }, "Delete Variation?", "Are you sure you'd like to delete the variation 'B'?" },
+        { { 0, 1 }, "Delete Variations?", "Are you sure you'd like to delete the selected variations?" },
+    };
+    for (const auto& q : questions)
+    {
+        b.Select (q.rows);
+        b.dialog->GetDeleteButton().triggerClick();
+        auto* asked = b.dialog->GetMessageDialog();
+        ASSERT_NE (asked, nullptr);
+        ASSERT_TRUE (TestSupport::PumpUntil ([&] { return asked->IsShowing(); }, 5000));
+        EXPECT_EQ (asked->GetWindow()->title, q.title);
+        EXPECT_EQ (asked->messageLabel.getText(), q.message);
+        EXPECT_EQ (b.Names(), "A,B,C");
+        if (q.rows.size() == 1)
+        {
+            asked->GetWindow()->Close();
+            ASSERT_TRUE (TestSupport::PumpUntil ([&] { return ! asked->IsShowing(); }, 5000));
+        }
+    }
     b.dialog->dialogButtonPressed ("delconfirm", SafeMsgDialog::resultNo);
     EXPECT_EQ (b.Names(), "A,B,C");
     b.dialog->dialogButtonPressed ("delconfirm", SafeMsgDialog::resultYes);
@@ -220,6 +242,144 @@ TEST (VariationsDialog, LearningTakesOneTransactionAndTheRowsPicked)
     b.dialog->GetLearnButton().triggerClick();
     TestSupport::PumpUntil ([&] { return false; }, 50);
     EXPECT_EQ (StepNameAfter (undo), "MIDI Learn");
+    ASSERT_TRUE (b.Mappings().IsLearnMode());
+
+    // The window's close button ends learning too; a showing while
+    // learning offers to stop.
+    EXPECT_TRUE (b.dialog->closeButtonPressed ("variations"));
+    EXPECT_FALSE (b.Mappings().IsLearnMode());
+    b.Mappings().SetLearnMode (true);
+    b.dialog->RefreshLearnButton();
+    EXPECT_EQ (b.dialog->GetLearnButton().getButtonText(), "Stop");
+}
+
+TEST (VariationsDialog, LayoutAndTheCurrentVariationSelected)
+{
+    VariationsBench b ({ "A", "B", "C" });
+    // The current variation, the last one saved, is the selected row.
+    EXPECT_EQ (b.Selected(), juce::Array<int> ({ 2 }));
+    auto& d = *b.dialog;
+    EXPECT_EQ (d.getWidth(), 410);
+    EXPECT_EQ (d.getHeight(), 380);
+    struct Child { juce::TextButton& button; const char* name; const char* text; juce::Rectangle<int> bounds; };
+    for (const auto& c : { Child { d.GetMoveUpButton(), "Move Up", "Move Up", { 297, 30, 88, 24 } },
+                           Child { d.GetMoveDownButton(), "Move Down", "Move Down", { 297, 62, 88, 24 } },
+                           Child { d.GetRenameButton(), "Rename", "Rename", { 297, 93, 88, 24 } },
+                           Child { d.GetDeleteButton(), "Delete", "Delete", { 297, 125, 88, 24 } },
+                           Child { d.GetLearnButton(), "Learn", "Learn", { 297, 176, 88, 24 } },
+                           Child { d.GetOkButton(), "Ok", "OK", { 297, 336, 88, 24 } } })
+    {
+        EXPECT_EQ (c.button.getName(), c.name);
+        EXPECT_EQ (c.button.getButtonText(), c.text) << c.name;
+        EXPECT_EQ (c.button.getBounds(), c.bounds) << c.name;
+    }
+    auto& list = b.List();
+    EXPECT_EQ (list.getName(), "new component");
+    EXPECT_EQ (list.getBounds(), juce::Rectangle<int> (16, 16, 264, 344));
+    auto& header = list.getHeader();
+    EXPECT_EQ (header.getHeight(), 20);
+    ASSERT_EQ (header.getNumColumns (true), 3);
+    struct Column { int id; const char* title; int width; };
+    for (const auto& c : { Column { 1, "#", 30 }, Column { 2, "Name", 130 }, Column { 3, "Mapping", 100 } })
+    {
+        EXPECT_EQ (header.getColumnName (c.id), c.title);
+        EXPECT_EQ (header.getColumnWidth (c.id), c.width) << c.title;
+    }
+}
+
+// The row menu's items as the row allows them, and what Learn, Unlearn and
+// Unlearn All do with learning and the undo steps. No variation is mapped:
+// "Unlearn" is offered only for a row without a variation.
+TEST (VariationsDialog, TheRowMenuItsItemsAndItsLearnChoices)
+{
+    VariationsBench b ({ "A", "B", "C" });
+    const juce::Array<int> order { 1, 2, 3, 0, 5, 6, 7, 0, 9 };
+    const juce::StringArray texts { "Rename...", "Move Up", "Move Down", "", "Learn", "Unlearn", "Unlearn All Variations",
+                                    "", "Delete" };
+    struct Row { int row; juce::Array<int> disabled; };
+    for (const auto& r : { Row { 0, { 2, 6, 7 } }, Row { 2, { 3, 6, 7 } }, Row { 7, { 3, 7 } } })
+    {
+        juce::Array<int> ids, disabled;
+        juce::StringArray shown;
+        const auto menu = b.List().GetModel().BuildMenu (r.row);
+        for (juce::PopupMenu::MenuItemIterator it (menu); it.next();)
+        {
+            const auto& item = it.getItem();
+            ids.add (item.isSeparator ? 0 : item.itemID);
+            shown.add (item.isSeparator ? juce::String() : item.text);
+            if (! item.isSeparator && ! item.isEnabled)
+                disabled.add (item.itemID);
+        }
+        EXPECT_EQ (ids, order) << r.row;
+        EXPECT_EQ (shown, texts) << r.row;
+        EXPECT_EQ (disabled, r.disabled) << r.row;
+    }
+
+    auto& undo = b.rack.Undo();
+    auto& model = b.List().GetModel();
+    b.Select ({ 1 });
+    model.HandleMenuChoice (2, 5);
+    ASSERT_TRUE (b.Mappings().IsLearnMode()) << "Learn learns the first selected row";
+    EXPECT_EQ ((juce::uint32) b.Mappings().GetLearnTarget().componentId, b.Store().GetVariationComponentID (1));
+    model.HandleMenuChoice (2, 5);
+    EXPECT_TRUE (b.Mappings().IsLearnMode()) << "a second Learn keeps learning";
+    model.HandleMenuChoice (1, 6);
+    EXPECT_FALSE (b.Mappings().IsLearnMode());
+    EXPECT_EQ (StepNameAfter (undo), "Unlearn Variation");
+    model.HandleMenuChoice (1, 5);
+    ASSERT_TRUE (b.Mappings().IsLearnMode());
+    model.HandleMenuChoice (1, 7);
+    EXPECT_FALSE (b.Mappings().IsLearnMode());
+    EXPECT_EQ (StepNameAfter (undo), "Unlearn All Variations");
+    EXPECT_EQ (b.Names(), "A,B,C");
+}
+
+// Rows alternate, a selected row is outlined, cells show the number and the
+// name in their inset box, and while learning the target's row is tinted.
+TEST (VariationsDialog, RowsCellsAndTheLearnTargetsTint)
+{
+    VariationsBench b ({ "A", "B", "C" });
+    auto& model = b.List().GetModel();
+    auto painted = [] (const std::function<void (juce::Graphics&)>& paint)
+    {
+        juce::Image image (juce::Image::ARGB, 100, 20, true);
+        juce::Graphics g (image);
+        paint (g);
+        return image;
+    };
+    EXPECT_EQ (painted ([&] (juce::Graphics& g) { model.paintRowBackground (g, 0, 100, 20, false); }).getPixelAt (50, 10),
+               juce::Colour (0xFF3F3F3F));
+    const auto selectedOdd = painted ([&] (juce::Graphics& g) { model.paintRowBackground (g, 1, 100, 20, true); });
+    EXPECT_EQ (selectedOdd.getPixelAt (50, 10), juce::Colour (0xFF272727));
+    EXPECT_EQ (selectedOdd.getPixelAt (0, 10), juce::Colour (0xFF272727));
+    EXPECT_EQ (selectedOdd.getPixelAt (1, 10), juce::Colours::white);
+    EXPECT_EQ (selectedOdd.getPixelAt (98, 10), juce::Colours::white);
+    EXPECT_EQ (selectedOdd.getPixelAt (50, 1), juce::Colours::white);
+
+    auto text = [&] (const juce::String& shown)
+    {
+        return painted ([&] (juce::Graphics& g) {
+            g.setColour (juce::Colours::white);
+            g.drawText (shown, 5, 0, 95, 20, juce::Justification::centredLeft, true);
+        });
+    };
+    auto cell = [&] (int row, int column)
+    {
+        return painted ([&] (juce::Graphics& g) { model.paintCell (g, row, column, 100, 20, false); });
+    };
+    EXPECT_TRUE (GuiTestKit::SamePixels (cell (1, 1), text ("2")));
+    EXPECT_TRUE (GuiTestKit::SamePixels (cell (1, 2), text ("B")));
+    EXPECT_TRUE (GuiTestKit::SamePixels (cell (1, 3), text ({}))) << "no mapping";
+    EXPECT_TRUE (GuiTestKit::SamePixels (cell (3, 1), text ({}))) << "beyond the rows";
+
+    b.Select ({ 2 });
+    b.List().ToggleLearn();
+    ASSERT_TRUE (b.Mappings().IsLearnMode());
+    for (int column : { 1, 2, 3 })
+    {
+        EXPECT_TRUE (GuiTestKit::Near (cell (2, column).getPixelAt (97, 2), juce::Colour (0x4C0000FF))) << column;
+        EXPECT_EQ (cell (1, column).getPixelAt (97, 2), juce::Colour()) << column;
+    }
 }
 
 namespace
