@@ -108,6 +108,10 @@ bool BusManager::AddBus (int kind, int lookupChannel, BusInfo& info, bool withUn
     const int index = FindBus (kind, lookupChannel, old);
     if (index < 0)
     {
+        // No multi-jack can be registered on a bus that is not there yet:
+        // they come back on it one by one. A removed bus brought back by undo
+        // still carries the count it had, and would count them twice.
+        info.jackCount = 0;
         if (withUndo)
             PerformUndo (new BusManagerUndo (this, BusManagerUndo::add, info));
         busses[kind].add (info);

@@ -50,7 +50,8 @@ void BusManager::LoadState (const juce::ValueTree& tree)
         for (const auto& child : list)
         {
             const auto type = child.getType().toString();
-            if (type.containsOnly ("0123456789") && type.length() <= 9)
+            // A bus is named by its index in decimal: "01" names none.
+            if (type.containsOnly ("0123456789") && type.length() <= 9 && juce::String (type.getIntValue()) == type)
                 indices.addIfNotAlreadyThere (type.getIntValue());
         }
         indices.sort();

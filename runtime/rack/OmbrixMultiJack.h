@@ -133,6 +133,7 @@ public:
     // ---- juce::Component, juce::MultiTimer
     void paint (juce::Graphics& g) override;
     void resized() override;
+    void moved() override;
     void mouseMove (const juce::MouseEvent& e) override;
     void mouseEnter (const juce::MouseEvent& e) override;
     void mouseExit (const juce::MouseEvent& e) override;

@@ -210,7 +210,9 @@ void OmbrixMultiJack::SaveState (juce::ValueTree& tree)
 {
     auto* module = Module::OwnerOf (*this);
     auto* rack = CabinetMgr::Of (globals);
-    if (module == nullptr || busChannel <= 0 || (rack != nullptr && ! rack->bSaveBusAssignments))
+    // A module preset carries no bus assignment either way.
+    if (module == nullptr || module->isLoadingModulePreset || busChannel <= 0
+        || (rack != nullptr && ! rack->bSaveBusAssignments))
         return;
     tree.setProperty (name + "-busAssignment", busChannel, nullptr);
 }

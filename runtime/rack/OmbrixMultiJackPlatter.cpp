@@ -67,6 +67,14 @@ void OmbrixMultiJack::resized()
         }
 }
 
+// A closed platter that is moved has its new place as its home, where it
+// comes back to when it closes.
+void OmbrixMultiJack::moved()
+{
+    if (! animating && ! open)
+        homeBounds = getBounds();
+}
+
 // ---- Opening and closing
 
 juce::Rectangle<int> OmbrixMultiJack::GetExpandedBounds() const
@@ -117,10 +125,12 @@ void OmbrixMultiJack::Expand (bool longDelay)
             parent->removeChildComponent (this);
         setVisible (true);
         container->addAndMakeVisible (this);
-        if (auto* layer = GetCableLayer())
-            if (layer->getParentComponent() == container)
-                layer->toFront (false);
     }
+    // Cables stay above the platter, also when it opens again while it is
+    // still closing over the rack (it was brought in front of them above).
+    if (auto* layer = GetCableLayer())
+        if (layer->getParentComponent() == container)
+            layer->toFront (false);
     setBounds (origin.x, origin.y, getWidth(), getHeight());
 
     animationStartBounds = start;

@@ -1,5 +1,6 @@
 #include "BusBench.h"
 #include "runtime/rack/Cable.h"
+#include "runtime/rack/MultiJackUndo.h"
 #include "support/TestSupport.h"
 #include <gtest/gtest.h>
 
@@ -113,6 +114,46 @@ TEST (BusManagerTables, ChangesMoveTheJacksAndRecordOneStepOrNone)
     ASSERT_TRUE (b.Undo().redo());
     EXPECT_EQ (in->GetBusChannel(), 5);
     EXPECT_EQ (out->GetBusChannel(), 5);
+}
+
+// Removed with undo, a bus takes each of its multi-jacks off as a step of
+// its own before its own step; undone, the bus is back first and the
+// multi-jacks find it.
+TEST (BusManagerTables, RemovingABusWithUndoTakesItsJacksOffFirst)
+{
+    Bench b;
+    ASSERT_EQ (b.modules.size(), 2) << b.failure;
+    auto& busses = b.Busses();
+    b.AddBus (0, 6, "six");
+    auto* in = b.Platter (0, audioIn);
+    auto* out = b.Platter (1, audioOut);
+    in->AssignBus (6, false);
+    out->AssignBus (6, false);
+
+    b.Undo().beginNewTransaction ("Remove Bus");
+    busses.RemoveBus (0, 6, true);
+    juce::Array<const juce::UndoableAction*> actions;
+    b.Undo().getActionsInCurrentTransaction (actions);
+    ASSERT_EQ (actions.size(), 3);
+    EXPECT_NE (dynamic_cast<const MultiJackUndo*> (actions[0]), nullptr);
+    EXPECT_NE (dynamic_cast<const MultiJackUndo*> (actions[1]), nullptr);
+    auto* removal = dynamic_cast<const BusManagerUndo*> (actions[2]);
+    ASSERT_NE (removal, nullptr);
+    EXPECT_EQ (removal->type, (int) BusManagerUndo::remove);
+    EXPECT_FALSE (busses.HasBus (0, 6));
+    EXPECT_EQ (in->GetBusChannel(), 0);
+    EXPECT_TRUE (busses.GetRegisteredJacks().isEmpty());
+
+    ASSERT_TRUE (b.Undo().undo());
+    BusInfo found;
+    ASSERT_GE (busses.FindBus (0, 6, found), 0);
+    EXPECT_EQ (found.name, "six");
+    EXPECT_EQ (found.jackCount, 2);
+    EXPECT_EQ (in->GetBusChannel(), 6);
+    EXPECT_EQ (out->GetBusChannel(), 6);
+    ASSERT_TRUE (b.Undo().redo());
+    EXPECT_FALSE (busses.HasBus (0, 6));
+    EXPECT_EQ (out->GetBusChannel(), 0);
 }
 
 TEST (BusManagerTables, ColoursLeaveThePoolUntilTheRackIsCleared)
@@ -234,6 +275,25 @@ TEST (BusRecords, HostileTreesLoadWhatIsValidAndLogTheRest)
             EXPECT_TRUE (bus.channel >= 1 && bus.channel <= 32) << c.what;
             EXPECT_EQ (bus.name, "") << c.what;
         }
+    }
+
+    // A child named "01" is not the record "1": it is passed over unlogged.
+    {
+        juce::ValueTree tree ("busManager");
+        juce::ValueTree list ("bustype2");
+        tree.appendChild (list, nullptr);
+        tree.setProperty ("buscount2", 2, nullptr);
+        for (auto* type : { "0", "01" })
+        {
+            juce::ValueTree child { juce::Identifier (type) };
+            child.setProperty ("channel", juce::String (type).getIntValue() + 10, nullptr);
+            list.appendChild (child, nullptr);
+        }
+        LogLines log;
+        busses.LoadState (tree);
+        EXPECT_EQ (busses.GetBusCount (2), 1);
+        EXPECT_TRUE (busses.HasBus (2, 10));
+        EXPECT_TRUE (log.lines.isEmpty()) << log.lines.joinIntoString ("|");
     }
 
     // A multi-jack that names channel 99 is logged and stays off every bus.

@@ -1,6 +1,8 @@
 #include "BusBench.h"
 #include "runtime/rack/Module.h"
 #include "runtime/controls/panel/PopupColorPicker.h"
+#include "runtime/rack/ChooseBusDialog.h"
+#include "runtime/rack/MultiJackUndo.h"
 #include "support/TestSupport.h"
 #include <gtest/gtest.h>
 
@@ -82,6 +84,96 @@ TEST (MultiJackBus, SavedAssignmentsRestoreAndMakeMissingBusses)
     zero.setProperty ("polyOut-busAssignment", 0, nullptr);
     poly->RestoreState (zero);
     EXPECT_EQ (poly->GetBusChannel(), 5);
+
+    // A module preset neither writes an assignment nor takes one.
+    b.modules[1]->isLoadingModulePreset = true;
+    juce::ValueTree presetState ("state");
+    poly->SaveState (presetState);
+    EXPECT_FALSE (presetState.hasProperty ("polyOut-busAssignment"));
+    juce::ValueTree presetAssignment ("state");
+    presetAssignment.setProperty ("polyOut-busAssignment", 7, nullptr);
+    poly->RestoreState (presetAssignment);
+    EXPECT_EQ (poly->GetBusChannel(), 5);
+    EXPECT_FALSE (b.Busses().HasBus (1, 7));
+    b.modules[1]->isLoadingModulePreset = false;
+}
+
+// A step whose module or multi-jack is no longer found, or of a kind it does
+// not know, answers false and changes nothing.
+TEST (MultiJackBus, AStepThatFindsNoMultiJackDoesNothing)
+{
+    Bench b;
+    ASSERT_EQ (b.modules.size(), 2) << b.failure;
+    auto* in = b.Platter (0, audioIn);
+    b.AddBus (0, 3);
+    b.TakeCalls();
+
+    MultiJackUndo otherModule (&b.record, *in, 0, 3);
+    otherModule.moduleID = "ffffffffffffffffffffffffffffffff";
+    MultiJackUndo renamed (&b.record, *in, 0, 3);
+    renamed.multiJackName = "audioInGone";
+    MultiJackUndo unknownKind (&b.record, 7, in->GetJack (0));
+    for (auto* step : { &otherModule, &renamed, &unknownKind })
+    {
+        EXPECT_TRUE (step->perform()) << "the first perform only records";
+        EXPECT_FALSE (step->perform());
+        EXPECT_FALSE (step->undo());
+    }
+    EXPECT_EQ (in->GetBusChannel(), 0);
+    EXPECT_EQ (in->GetNumJacks(), 6);
+    EXPECT_EQ (b.TakeCalls(), "");
+
+    // Found under its own name, among sub-jacks of the same name.
+    MultiJackUndo found (&b.record, *in, 0, 3);
+    EXPECT_TRUE (found.perform());
+    EXPECT_TRUE (found.perform());
+    EXPECT_EQ (in->GetBusChannel(), 3);
+    EXPECT_TRUE (found.undo());
+    EXPECT_EQ (in->GetBusChannel(), 0);
+}
+
+// The assign submenu's choices, one after another on one multi-jack.
+TEST (MultiJackBus, MenuChoicesAssignOrOpenTheDialog)
+{
+    Bench b;
+    ASSERT_EQ (b.modules.size(), 2) << b.failure;
+    auto* in = b.Platter (0, audioIn);
+    in->SetDisplayName ("Audio In");
+    b.AddBus (0, 2, "two");
+    b.AddBus (0, 4, "four");
+    auto& dialog = b.Busses().GetDialog();
+    auto dialogOpen = [&] { return dialog.GetWindow() != nullptr && dialog.GetWindow()->IsOpen(); };
+
+    struct Case { const char* what; int choice; int channelAfter; int steps; const char* dialogTitle; int dialogChannel; };
+    const Case cases[] = {
+        { "a bus of its kind", OmbrixMultiJack::menuBusOff + 2, 2, 1, nullptr, 0 },
+        { "another bus", OmbrixMultiJack::menuBusOff + 4, 4, 1, nullptr, 0 },
+        { "its own bus", OmbrixMultiJack::menuBusOff + 4, 4, 0, "Edit Bus", 4 },
+        { "a channel without a bus", OmbrixMultiJack::menuBusOff + 9, 4, 0, "Add Bus", 9 },
+        { "Add New Bus...", OmbrixMultiJack::menuAddBus, 4, 0, "Add Bus", 1 },
+        { "Off", OmbrixMultiJack::menuBusOff, 0, 1, nullptr, 0 },
+        { "Off when off", OmbrixMultiJack::menuBusOff, 0, 0, nullptr, 0 },
+    };
+    for (auto& c : cases)
+    {
+        b.rack->nextChoice = c.choice;
+        in->ShowMenu ({ 5, 5 });
+        EXPECT_EQ (in->GetBusChannel(), c.channelAfter) << c.what;
+        EXPECT_EQ (b.Undo().getNumActionsInCurrentTransaction(), c.steps) << c.what;
+        if (c.steps > 0)
+        {
+            EXPECT_EQ (b.Undo().getUndoDescription(), "Set Bus") << c.what;
+        }
+        EXPECT_EQ (dialogOpen(), c.dialogTitle != nullptr) << c.what;
+        if (c.dialogTitle != nullptr && dialogOpen())
+        {
+            EXPECT_EQ (dialog.GetTitle(), c.dialogTitle) << c.what;
+            EXPECT_EQ (dialog.GetChannelChooser().getText(), juce::String (c.dialogChannel)) << c.what;
+            EXPECT_EQ (dialog.GetNameEditor().getText(), c.dialogChannel == 4 ? "four" : "Audio In") << c.what;
+            dialog.GetWindow()->Close();
+            ASSERT_TRUE (TestSupport::PumpUntil ([&] { return ! dialogOpen(); })) << c.what;
+        }
+    }
 }
 
 TEST (MultiJackBus, TheMenuListsTheBussesOfItsKind)

@@ -88,6 +88,15 @@ TEST (PlatterDisplay, OpensToItsBoundsStaysInsideTheRackAndCloses)
     wide->stopTimer (OmbrixMultiJack::closeTimer);
     wide->Collapse();
 
+    // Moved while closed, it comes back to its new place when it closes.
+    p->setTopLeftPosition (p->getX() + 40, p->getY());
+    const auto movedHome = InRack (b, *p);
+    p->Expand (false);
+    EXPECT_EQ (p->getBounds(), movedHome.expanded (31));
+    p->Collapse();
+    EXPECT_EQ (p->getParentComponent(), b.modules[0]);
+    EXPECT_EQ (InRack (b, *p), movedHome);
+
     // Near the right and bottom edges it shifts to stay inside.
     auto* edge = b.Platter (1, polyOut);
     const auto edgeHome = InRack (b, *edge);
@@ -217,4 +226,123 @@ TEST (PlatterDisplay, TheBusColourIsChosenWithTheDialogsSwatch)
     BusInfo info;
     ASSERT_GE (busses.FindBus (0, jack->GetBusChannel(), info), 0);
     EXPECT_EQ (info.colour, 0xFF193866u);
+}
+
+namespace
+{
+// A mouse event on the platter at a point of its own, pressed at another.
+juce::MouseEvent PlatterEvent (OmbrixMultiJack& platter, juce::Point<int> at, juce::Point<int> downAt,
+                               juce::ModifierKeys mods = juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier), int clicks = 1)
+{
+    const auto now = juce::Time::getCurrentTime();
+    return juce::MouseEvent (juce::Desktop::getInstance().getMainMouseSource(), at.toFloat(), mods, 0, 0, 0, 0, 0,
+                             &platter, &platter, now, downAt.toFloat(), now, clicks, at != downAt);
+}
+
+void ClickPlatter (OmbrixMultiJack& platter, juce::ModifierKeys mods = juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier))
+{
+    const auto centre = platter.getLocalBounds().getCentre();
+    platter.mouseDown (PlatterEvent (platter, centre, centre, mods));
+    platter.mouseUp (PlatterEvent (platter, centre, centre, mods));
+}
+}
+
+TEST (PlatterDisplay, ClicksOpenOnReleaseAPressOnSeveralCablesOpensAtOnceAndShiftDragsThemAll)
+{
+    Bench b;
+    ASSERT_EQ (b.modules.size(), 2) << b.failure;
+    b.Layer().GetCableSettingsForChange().bDoJackPlatterAnimations = false;
+    auto* p = b.Platter (0, audioOut);
+    auto* far = b.Platter (1, audioIn);
+    const auto centre = p->getLocalBounds().getCentre();
+    const juce::ModifierKeys left (juce::ModifierKeys::leftButtonModifier);
+
+    // No cable: the press leaves it closed, the release opens it; a click on
+    // the open platter closes it again, and so does a double click each way.
+    p->mouseDown (PlatterEvent (*p, centre, centre));
+    EXPECT_FALSE (p->IsOpen());
+    p->mouseUp (PlatterEvent (*p, centre, centre));
+    EXPECT_TRUE (p->IsOpen());
+    ClickPlatter (*p);
+    EXPECT_FALSE (p->IsOpen());
+    EXPECT_EQ (p->getParentComponent(), b.modules[0]);
+    p->mouseDoubleClick (PlatterEvent (*p, centre, centre, left, 2));
+    EXPECT_TRUE (p->IsOpen());
+    p->mouseDoubleClick (PlatterEvent (*p, centre, centre, left, 2));
+    EXPECT_FALSE (p->IsOpen());
+
+    // Two cables: the press opens it at once and its release keeps it open.
+    for (int i = 0; i < 2; ++i)
+        ASSERT_NE (b.Layer().CreateCableBetween ((int) p->GetJack (i)->OmbrixComponent::componentID,
+                                                 (int) far->GetJack (i)->OmbrixComponent::componentID, false), nullptr);
+    p->mouseDown (PlatterEvent (*p, centre, centre));
+    EXPECT_TRUE (p->IsOpen());
+    p->mouseUp (PlatterEvent (*p, centre, centre));
+    EXPECT_TRUE (p->IsOpen());
+    p->Collapse();
+
+    // With Shift the press opens nothing; a drag takes every cable of the
+    // platter, and dropped on an empty place they all go.
+    const juce::ModifierKeys shift (juce::ModifierKeys::leftButtonModifier | juce::ModifierKeys::shiftModifier);
+    p->mouseDown (PlatterEvent (*p, centre, centre, shift));
+    EXPECT_FALSE (p->IsOpen());
+    const juce::Point<int> away (centre.x, centre.y + 150);
+    p->mouseDrag (PlatterEvent (*p, { centre.x, centre.y + 2 }, centre, shift));
+    EXPECT_FALSE (b.Layer().IsDraggingCable()) << "within two pixels of the press";
+    p->mouseDrag (PlatterEvent (*p, away, centre, shift));
+    ASSERT_TRUE (b.Layer().IsDraggingCable());
+    p->mouseUp (PlatterEvent (*p, away, centre, shift));
+    EXPECT_FALSE (b.Layer().IsDraggingCable());
+    EXPECT_TRUE (b.Layer().GetCables().isEmpty());
+    EXPECT_FALSE (p->IsOpen());
+}
+
+// Opened again while it still closes over the rack, the platter stays under
+// the cables.
+TEST (PlatterDisplay, APlatterOpenedAgainWhileClosingStaysUnderTheCables)
+{
+    Bench b;
+    ASSERT_EQ (b.modules.size(), 2) << b.failure;
+    b.Layer().GetCableSettingsForChange().bDoJackPlatterAnimations = true;
+    auto* p = b.Platter (0, audioOut);
+    auto below = [&] { return b.rack->getIndexOfChildComponent (p) < b.rack->getIndexOfChildComponent (&b.Layer()); };
+    p->Expand (false);
+    ASSERT_EQ (p->getParentComponent(), b.rack.get());
+    EXPECT_TRUE (below());
+    p->Collapse();
+    ASSERT_TRUE (p->IsAnimating());
+    ASSERT_EQ (p->getParentComponent(), b.rack.get());
+    p->Expand (false);
+    EXPECT_TRUE (p->IsOpen());
+    EXPECT_TRUE (below());
+    p->stopTimer (OmbrixMultiJack::closeTimer);
+}
+
+// The pointer over a platter on a bus grows the labels of its bus mates in
+// quarter steps, and leaving shrinks them again.
+TEST (PlatterDisplay, HoveringAPlatterOnABusHighlightsItsMates)
+{
+    Bench b;
+    ASSERT_EQ (b.modules.size(), 2) << b.failure;
+    b.AddBus (2, 6, "keys");
+    auto* a = b.Platter (0, midiIn);
+    auto* mate = b.Platter (1, midiIn);
+    a->AssignBus (6, false);
+    mate->AssignBus (6, false);
+    const auto centre = a->getLocalBounds().getCentre();
+
+    a->mouseEnter (PlatterEvent (*a, centre, centre, {}));
+    EXPECT_TRUE (a->IsHovered());
+    EXPECT_TRUE (mate->isTimerRunning (OmbrixMultiJack::highlightTimer));
+    EXPECT_FALSE (a->isTimerRunning (OmbrixMultiJack::highlightTimer));
+    juce::SortedSet<float> levels;
+    ASSERT_TRUE (TestSupport::PumpUntil ([&] { levels.add (mate->GetHighlightLevel()); return ! mate->isTimerRunning (OmbrixMultiJack::highlightTimer); }, 3000));
+    EXPECT_EQ (mate->GetHighlightLevel(), 1.0f);
+    for (float level : levels)
+        EXPECT_EQ (level * 4.0f, std::floor (level * 4.0f)) << level;
+
+    a->mouseExit (PlatterEvent (*a, { -20, -20 }, centre, {}));
+    EXPECT_FALSE (a->IsHovered());
+    ASSERT_TRUE (TestSupport::PumpUntil ([&] { return ! mate->isTimerRunning (OmbrixMultiJack::highlightTimer); }, 3000));
+    EXPECT_EQ (mate->GetHighlightLevel(), 0.0f);
 }
