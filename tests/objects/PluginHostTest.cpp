@@ -448,4 +448,63 @@ TEST_F (PluginHostTest, EditorWindowClosesWhenTheMainWindowGoes)
     EXPECT_FALSE (Truth (javaHost, "ShowingEditor", "()Z"));
     EXPECT_EQ (OmbrixPluginHost::GetCurrentPluginWindow(), nullptr);
 }
+
+// The window-manager state a minimised window has, set on a window as a
+// window manager would (the test display has none). The atom is made
+// before the framework opens its connection, which only looks it up.
+const bool wmStateAtomMade = []
+{
+    if (auto* display = XOpenDisplay (nullptr))
+    {
+        XInternAtom (display, "WM_STATE", False);
+        XCloseDisplay (display);
+    }
+    return true;
+}();
+
+void SetWindowManagerState (juce::Component& window, long state)
+{
+    auto* display = XOpenDisplay (nullptr);
+    if (display == nullptr || window.getPeer() == nullptr)
+        return;
+    const Atom wmState = XInternAtom (display, "WM_STATE", False);
+    const long data[2] = { state, 0 };
+    XChangeProperty (display, (::Window) (juce::pointer_sized_uint) window.getPeer()->getNativeHandle(), wmState, wmState, 32,
+                     PropModeReplace, reinterpret_cast<const unsigned char*> (data), 2);
+    XSync (display, False);
+    XCloseDisplay (display);
+}
+
+TEST_F (PluginHostTest, MinimisingTheMainWindowClosesTheEditorWindowForGood)
+{
+    ASSERT_TRUE (wmStateAtomMade);
+    ASSERT_TRUE (LoadFromJava (Gain(), 0));
+    auto mainWindow = std::make_unique<juce::DocumentWindow> ("main", juce::Colours::black, 0, true);
+    mainWindow->setContentNonOwned (&panel.cabinet, false);
+    mainWindow->setBounds (100, 700, 300, 200);
+    mainWindow->setVisible (true);
+    Void (javaHost, "ShowEditor", "(Z)V", (jboolean) JNI_TRUE);
+    ControlsDisplaySupport::Panel::Pump (250);
+    ASSERT_TRUE (host->isVisible());
+    const auto where = host->getBounds();
+
+    SetWindowManagerState (*mainWindow, IconicState);
+    ASSERT_TRUE (TestSupport::PumpUntil ([&] { return mainWindow->isMinimised(); }, 2000));
+    EXPECT_TRUE (TestSupport::PumpUntil ([this] { return ! host->isVisible(); }, 2000));
+    EXPECT_FALSE (Truth (javaHost, "ShowingEditor", "()Z"));
+    EXPECT_EQ (OmbrixPluginHost::GetCurrentPluginWindow(), nullptr);
+    EXPECT_FALSE (host->isTimerRunning());
+
+    // Restored, the main window does not bring the editor back; Java's next
+    // Show opens it where it was.
+    SetWindowManagerState (*mainWindow, NormalState);
+    ASSERT_TRUE (TestSupport::PumpUntil ([&] { return ! mainWindow->isMinimised(); }, 2000));
+    ControlsDisplaySupport::Panel::Pump (300);
+    EXPECT_FALSE (host->isVisible());
+    Void (javaHost, "ShowEditor", "(Z)V", (jboolean) JNI_TRUE);
+    EXPECT_TRUE (host->isVisible());
+    EXPECT_EQ (host->getBounds().getPosition(), where.getPosition());
+    Void (javaHost, "ShowEditor", "(Z)V", (jboolean) JNI_FALSE);
+    mainWindow->clearContentComponent();
+}
 }
