@@ -56,6 +56,19 @@ protected:
         return channels;
     }
 
+    // The rack shown in a main window of its own, which the editor follows,
+    // and the editor opened over it for a few of the window's checks.
+    std::unique_ptr<juce::DocumentWindow> ShowEditorOverAMainWindow()
+    {
+        auto mainWindow = std::make_unique<juce::DocumentWindow> ("main", juce::Colours::black, 0, true);
+        mainWindow->setContentNonOwned (&panel.cabinet, false);
+        mainWindow->setBounds (100, 700, 300, 200);
+        mainWindow->setVisible (true);
+        Void (javaHost, "ShowEditor", "(Z)V", (jboolean) JNI_TRUE);
+        ControlsDisplaySupport::Panel::Pump (250);
+        return mainWindow;
+    }
+
     static juce::File Gain() { return pluginsFolder.getChildFile ("FixtureGain.vst3"); }
     static juce::File Pair() { return pluginsFolder.getChildFile ("FixturePair.vst3"); }
 
@@ -432,15 +445,8 @@ namespace
 TEST_F (PluginHostTest, EditorWindowClosesWhenTheMainWindowGoes)
 {
     ASSERT_TRUE (LoadFromJava (Gain(), 0));
-    // The rack shown in a main window of its own, which the editor follows.
-    auto mainWindow = std::make_unique<juce::DocumentWindow> ("main", juce::Colours::black, 0, true);
-    mainWindow->setContentNonOwned (&panel.cabinet, false);
-    mainWindow->setBounds (100, 700, 300, 200);
-    mainWindow->setVisible (true);
-    Void (javaHost, "ShowEditor", "(Z)V", (jboolean) JNI_TRUE);
+    auto mainWindow = ShowEditorOverAMainWindow();
     ASSERT_TRUE (host->isVisible());
-    ControlsDisplaySupport::Panel::Pump (250);
-    EXPECT_TRUE (host->isVisible());
 
     mainWindow->clearContentComponent();
     mainWindow.reset();
@@ -464,12 +470,13 @@ const bool wmStateAtomMade = []
 
 void SetWindowManagerState (juce::Component& window, long state)
 {
-    auto* display = XOpenDisplay (nullptr);
-    if (display == nullptr || window.getPeer() == nullptr)
+    auto* peer = window.getPeer();
+    auto* display = peer != nullptr ? XOpenDisplay (nullptr) : nullptr;
+    if (display == nullptr)
         return;
     const Atom wmState = XInternAtom (display, "WM_STATE", False);
     const long data[2] = { state, 0 };
-    XChangeProperty (display, (::Window) (juce::pointer_sized_uint) window.getPeer()->getNativeHandle(), wmState, wmState, 32,
+    XChangeProperty (display, (::Window) (juce::pointer_sized_uint) peer->getNativeHandle(), wmState, wmState, 32,
                      PropModeReplace, reinterpret_cast<const unsigned char*> (data), 2);
     XSync (display, False);
     XCloseDisplay (display);
@@ -479,12 +486,7 @@ TEST_F (PluginHostTest, MinimisingTheMainWindowClosesTheEditorWindowForGood)
 {
     ASSERT_TRUE (wmStateAtomMade);
     ASSERT_TRUE (LoadFromJava (Gain(), 0));
-    auto mainWindow = std::make_unique<juce::DocumentWindow> ("main", juce::Colours::black, 0, true);
-    mainWindow->setContentNonOwned (&panel.cabinet, false);
-    mainWindow->setBounds (100, 700, 300, 200);
-    mainWindow->setVisible (true);
-    Void (javaHost, "ShowEditor", "(Z)V", (jboolean) JNI_TRUE);
-    ControlsDisplaySupport::Panel::Pump (250);
+    auto mainWindow = ShowEditorOverAMainWindow();
     ASSERT_TRUE (host->isVisible());
     const auto where = host->getBounds();
 
