@@ -114,11 +114,10 @@ OmbrixPluginHost::LoadStep OmbrixPluginHost::BeginLoad (const juce::String& path
     if (descriptions.isEmpty())
         return LoadStep::failed;
 
+    // Whatever follows, a file that holds plug-ins starts from the first.
+    pluginIndex = 0;
     if (descriptions.size() == 1)
-    {
-        pluginIndex = 0;
         return LoadStep::ready;
-    }
     if (index != -1)
     {
         if (index < 0 || index >= descriptions.size())
@@ -571,12 +570,24 @@ OmbrixPluginHost* OmbrixPluginHost::GetCurrentPluginWindow()
 
 void OmbrixPluginHost::ListenToBroadcasters (bool listen)
 {
-    if (globals == nullptr || globals->cabinetManager == nullptr)
+    // The preset manager outlives the rack and its modules; the host leaves
+    // the broadcaster it joined, whatever the rack says by then.
+    if (listenedPresets != nullptr)
+        listenedPresets->removeActionListener (this);
+    listenedPresets = nullptr;
+    auto* cabinets = globals != nullptr && globals->cabinetManager != nullptr ? CabinetMgr::Of (globals) : nullptr;
+    if (cabinets == nullptr)
         return;
-    auto* rack = static_cast<juce::ActionBroadcaster*> (CabinetMgr::Of (globals));
+    auto* rack = static_cast<juce::ActionBroadcaster*> (cabinets);
     rack->removeActionListener (this);
-    if (listen)
-        rack->addActionListener (this);
+    if (! listen)
+        return;
+    rack->addActionListener (this);
+    if (auto* presets = cabinets->presetMessages)
+    {
+        presets->addActionListener (this);
+        listenedPresets = presets;
+    }
 }
 
 void OmbrixPluginHost::Show()

@@ -141,6 +141,8 @@ private:
     bool loggedMidiLength = false;
 
     juce::Component::SafePointer<juce::Component> owner;
+    // The preset manager's broadcaster while the window listens to it.
+    juce::ActionBroadcaster* listenedPresets = nullptr;
     juce::Rectangle<int> editorRect;
     bool editorRectValid = false;
     bool hiddenForDialog = false;

@@ -111,11 +111,13 @@ jboolean Native_OmbrixPluginHost_ProcessSamples (JNIEnv* env, jobject object, jf
         if (channels[c].samples == nullptr)
             channels[c].length = 0;
     }
-    const bool processed = host->ProcessSamples (channels);
+    host->ProcessSamples (channels);
     for (int c = 0; c < Host::processChannels; ++c)
         if (channels[c].samples != nullptr)
             env->ReleaseFloatArrayElements (arrays[c], channels[c].samples, 0);
-    return processed ? JNI_TRUE : JNI_FALSE;
+    // Java's answer is false whether or not a block was processed: modules
+    // written for the SDK never take it as a failure.
+    return JNI_FALSE;
 }
 
 void Native_OmbrixPluginHost_SetMidiData (JNIEnv* env, jobject object, jintArray data)

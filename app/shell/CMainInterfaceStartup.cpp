@@ -770,6 +770,7 @@ void CMainInterface::CreateRack()
         // its broadcast fills the manager's lists.
         presetManager = std::make_unique<PresetManager> (rackRecord.get(), this);
         rackRecord->presetManager = presetManager.get();
+        cabinetManager->presetMessages = presetManager.get();
         presetBrowser = std::make_unique<PresetDropList> (rackRecord.get());
         presetManager->SetBrowser (presetBrowser.get());
         presetManager->GetDatabase()->LoadAndStartScanning();
@@ -791,6 +792,7 @@ void CMainInterface::ReleaseRack()
         cabinetManager->saveCabinetDialog.reset();
         cabinetManager->dialogHost = nullptr;
         cabinetManager->presetServices = nullptr;
+        cabinetManager->presetMessages = nullptr;
         cabinetManager->SetCatalog (nullptr);
     }
     rackDialogHost.reset();

@@ -298,6 +298,11 @@ public:
     // Not owned.
     ModuleRackServices* rackServices = nullptr;
     ModulePresetServices* presetServices = nullptr;
+    // The preset manager as the broadcaster of its drop list's
+    // "preset-drop-showing" and "preset-drop-hiding", which windows of the
+    // rack's modules (plug-in editors) step aside for, as for the rack's own
+    // dialog messages. None until the program gives one. Not owned.
+    juce::ActionBroadcaster* presetMessages = nullptr;
 
     // New-cabinet preview drawn over the rack.
     bool showNewCabinetPreview = false;

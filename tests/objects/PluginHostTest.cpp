@@ -56,6 +56,19 @@ protected:
         return channels;
     }
 
+    // The rack shown in a main window of its own, which the editor follows,
+    // and the editor opened over it for a few of the window's checks.
+    std::unique_ptr<juce::DocumentWindow> ShowEditorOverAMainWindow()
+    {
+        auto mainWindow = std::make_unique<juce::DocumentWindow> ("main", juce::Colours::black, 0, true);
+        mainWindow->setContentNonOwned (&panel.cabinet, false);
+        mainWindow->setBounds (100, 700, 300, 200);
+        mainWindow->setVisible (true);
+        Void (javaHost, "ShowEditor", "(Z)V", (jboolean) JNI_TRUE);
+        ControlsDisplaySupport::Panel::Pump (250);
+        return mainWindow;
+    }
+
     static juce::File Gain() { return pluginsFolder.getChildFile ("FixtureGain.vst3"); }
     static juce::File Pair() { return pluginsFolder.getChildFile ("FixturePair.vst3"); }
 
@@ -249,6 +262,8 @@ TEST_F (PluginHostTest, TheChoiceDialogListsSortedNamesAndCancelGivesFalse)
     // Index 5 in a file of two: false, no dialog.
     OmbrixPluginHost::ChoiceShown() = [] (SafeMsgDialog&) { ADD_FAILURE() << "no dialog was wanted"; };
     EXPECT_FALSE (LoadFromJava (Pair(), 5));
+    // The file was searched: its plug-ins count from the first again.
+    EXPECT_EQ (Int (javaHost, "GetPluginIndex", "()I"), 0);
     EXPECT_TRUE (LoadFromJava (Pair(), 1));
     EXPECT_EQ (Text (javaHost, "GetName"), "alpha Gain");
 }
@@ -296,13 +311,24 @@ TEST_F (PluginHostTest, ALoadFromAnotherThreadWhileBlocksRunGivesSilenceNotAHang
     ASSERT_TRUE (TestSupport::PumpUntil ([&] { return IntField ("blocks") > before + 10; }, 5000));
     EXPECT_TRUE (Truth (Module(), "StopStreaming", "()Z"));
     EXPECT_EQ (IntField ("blocks"), IntField ("processedBlocks") + IntField ("silentBlocks"));
+    // Processed or not, Java is answered false.
+    EXPECT_EQ (IntField ("trueAnswers"), 0);
 }
 
 TEST_F (PluginHostTest, EditorWindowOpensClosesAndStepsAsideForDialogs)
 {
     ASSERT_TRUE (LoadFromJava (Gain(), 0));
-    auto* rackTop = panel.module.get();
-    (void) rackTop;
+    // The preset manager's messages reach the window as the rack's do. The
+    // open window leaves the broadcaster before it goes.
+    juce::ActionBroadcaster presets;
+    panel.cabinet.presetMessages = &presets;
+    const juce::ScopeGuard leavePresets { [this]
+    {
+        if (auto* open = OmbrixPluginHost::GetCurrentPluginWindow())
+            open->Close();
+        host->Close();
+        panel.cabinet.presetMessages = nullptr;
+    } };
     EXPECT_FALSE (Truth (javaHost, "ShowingEditor", "()Z"));
     // A rectangle stored before the first opening places it.
     jclass rectangleClass = env->FindClass ("java/awt/Rectangle");
@@ -339,8 +365,18 @@ TEST_F (PluginHostTest, EditorWindowOpensClosesAndStepsAsideForDialogs)
     ControlsDisplaySupport::Panel::Pump (100);
     EXPECT_TRUE (host->isVisible());
     EXPECT_EQ (host->getBounds(), where);
+    presets.sendActionMessage ("preset-drop-showing");
+    ControlsDisplaySupport::Panel::Pump (100);
+    EXPECT_FALSE (host->isVisible());
+    EXPECT_TRUE (host->IsHiddenForDialog());
+    presets.sendActionMessage ("preset-drop-hiding");
+    ControlsDisplaySupport::Panel::Pump (100);
+    EXPECT_TRUE (host->isVisible());
+    EXPECT_EQ (host->getBounds(), where);
 
-    // Closed while stepped aside, it opens normally afterwards.
+    // Closed while stepped aside, it opens normally afterwards, where it
+    // was closed: its editor still exists, so a rectangle stored meanwhile
+    // does not move it.
     panel.cabinet.sendActionMessage ("preset-drop-showing");
     ControlsDisplaySupport::Panel::Pump (100);
     EXPECT_FALSE (host->isVisible());
@@ -348,6 +384,8 @@ TEST_F (PluginHostTest, EditorWindowOpensClosesAndStepsAsideForDialogs)
     EXPECT_FALSE (host->IsHiddenForDialog());
     EXPECT_EQ (host->GetHideCount(), 0);
     EXPECT_EQ (OmbrixPluginHost::GetCurrentPluginWindow(), nullptr);
+    jobject elsewhere = env->NewObject (rectangleClass, env->GetMethodID (rectangleClass, "<init>", "(IIII)V"), 300, 250, 10, 10);
+    Void (javaHost, "SetEditorRect", "(Ljava/awt/Rectangle;)V", elsewhere);
     Void (javaHost, "ShowEditor", "(Z)V", (jboolean) JNI_TRUE);
     EXPECT_TRUE (Truth (javaHost, "ShowingEditor", "()Z"));
     ControlsDisplaySupport::Panel::Pump (250);
@@ -357,6 +395,15 @@ TEST_F (PluginHostTest, EditorWindowOpensClosesAndStepsAsideForDialogs)
     auto editorRect = Object (javaHost, "GetEditorRect", "()Ljava/awt/Rectangle;");
     ASSERT_NE (editorRect, nullptr);
     EXPECT_EQ (env->GetIntField (editorRect, env->GetFieldID (rectangleClass, "x", "I")), where.getX());
+
+    // After a new load the editor is new: its first opening takes the
+    // stored place.
+    ASSERT_TRUE (LoadFromJava (Gain(), 0));
+    EXPECT_FALSE (host->isVisible());
+    Void (javaHost, "SetEditorRect", "(Ljava/awt/Rectangle;)V", elsewhere);
+    Void (javaHost, "ShowEditor", "(Z)V", (jboolean) JNI_TRUE);
+    ASSERT_TRUE (Truth (javaHost, "ShowingEditor", "()Z"));
+    EXPECT_EQ (host->getBounds().getPosition(), juce::Point<int> (300, 250));
 
     // Another host's editor closes this one first.
     ASSERT_NE (Long (Module(), "MakeHost", "()J"), 0);
@@ -375,6 +422,15 @@ TEST_F (PluginHostTest, PluginPathsAnswerOnlyForVst3)
     EXPECT_NE (JavaStringToString (env, (jstring) Object (javaHost, "_GetPluginPath", "(I)Ljava/lang/String;", 1)), "");
     EXPECT_EQ (JavaStringToString (env, (jstring) Object (javaHost, "_GetPluginPath", "(I)Ljava/lang/String;", 2)), "");
     EXPECT_EQ (JavaStringToString (env, (jstring) Object (javaHost, "_GetPluginPath", "(I)Ljava/lang/String;", 9)), "");
+    // Nothing stored: a rectangle of zeros. No plug-in: no editor window.
+    auto rectangle = Object (javaHost, "GetEditorRect", "()Ljava/awt/Rectangle;");
+    ASSERT_NE (rectangle, nullptr);
+    jclass rectangleClass = env->GetObjectClass (rectangle);
+    for (const char* part : { "x", "y", "width", "height" })
+        EXPECT_EQ (env->GetIntField (rectangle, env->GetFieldID (rectangleClass, part, "I")), 0) << part;
+    Void (javaHost, "ShowEditor", "(Z)V", (jboolean) JNI_TRUE);
+    EXPECT_FALSE (Truth (javaHost, "ShowingEditor", "()Z"));
+    EXPECT_FALSE (host->isVisible());
     // Nothing loaded: the defaults of an empty host.
     EXPECT_FALSE (Truth (javaHost, "_ProcessSamples", "([F[F[F[F)Z", env->NewFloatArray (128), env->NewFloatArray (0),
                         env->NewFloatArray (0), env->NewFloatArray (0)));
@@ -389,20 +445,68 @@ namespace
 TEST_F (PluginHostTest, EditorWindowClosesWhenTheMainWindowGoes)
 {
     ASSERT_TRUE (LoadFromJava (Gain(), 0));
-    // The rack shown in a main window of its own, which the editor follows.
-    auto mainWindow = std::make_unique<juce::DocumentWindow> ("main", juce::Colours::black, 0, true);
-    mainWindow->setContentNonOwned (&panel.cabinet, false);
-    mainWindow->setBounds (100, 700, 300, 200);
-    mainWindow->setVisible (true);
-    Void (javaHost, "ShowEditor", "(Z)V", (jboolean) JNI_TRUE);
+    auto mainWindow = ShowEditorOverAMainWindow();
     ASSERT_TRUE (host->isVisible());
-    ControlsDisplaySupport::Panel::Pump (250);
-    EXPECT_TRUE (host->isVisible());
 
     mainWindow->clearContentComponent();
     mainWindow.reset();
     EXPECT_TRUE (TestSupport::PumpUntil ([this] { return ! host->isVisible(); }, 2000));
     EXPECT_FALSE (Truth (javaHost, "ShowingEditor", "()Z"));
     EXPECT_EQ (OmbrixPluginHost::GetCurrentPluginWindow(), nullptr);
+}
+
+// The window-manager state a minimised window has, set on a window as a
+// window manager would (the test display has none). The atom is made
+// before the framework opens its connection, which only looks it up.
+const bool wmStateAtomMade = []
+{
+    if (auto* display = XOpenDisplay (nullptr))
+    {
+        XInternAtom (display, "WM_STATE", False);
+        XCloseDisplay (display);
+    }
+    return true;
+}();
+
+void SetWindowManagerState (juce::Component& window, long state)
+{
+    auto* peer = window.getPeer();
+    auto* display = peer != nullptr ? XOpenDisplay (nullptr) : nullptr;
+    if (display == nullptr)
+        return;
+    const Atom wmState = XInternAtom (display, "WM_STATE", False);
+    const long data[2] = { state, 0 };
+    XChangeProperty (display, (::Window) (juce::pointer_sized_uint) peer->getNativeHandle(), wmState, wmState, 32,
+                     PropModeReplace, reinterpret_cast<const unsigned char*> (data), 2);
+    XSync (display, False);
+    XCloseDisplay (display);
+}
+
+TEST_F (PluginHostTest, MinimisingTheMainWindowClosesTheEditorWindowForGood)
+{
+    ASSERT_TRUE (wmStateAtomMade);
+    ASSERT_TRUE (LoadFromJava (Gain(), 0));
+    auto mainWindow = ShowEditorOverAMainWindow();
+    ASSERT_TRUE (host->isVisible());
+    const auto where = host->getBounds();
+
+    SetWindowManagerState (*mainWindow, IconicState);
+    ASSERT_TRUE (TestSupport::PumpUntil ([&] { return mainWindow->isMinimised(); }, 2000));
+    EXPECT_TRUE (TestSupport::PumpUntil ([this] { return ! host->isVisible(); }, 2000));
+    EXPECT_FALSE (Truth (javaHost, "ShowingEditor", "()Z"));
+    EXPECT_EQ (OmbrixPluginHost::GetCurrentPluginWindow(), nullptr);
+    EXPECT_FALSE (host->isTimerRunning());
+
+    // Restored, the main window does not bring the editor back; Java's next
+    // Show opens it where it was.
+    SetWindowManagerState (*mainWindow, NormalState);
+    ASSERT_TRUE (TestSupport::PumpUntil ([&] { return ! mainWindow->isMinimised(); }, 2000));
+    ControlsDisplaySupport::Panel::Pump (300);
+    EXPECT_FALSE (host->isVisible());
+    Void (javaHost, "ShowEditor", "(Z)V", (jboolean) JNI_TRUE);
+    EXPECT_TRUE (host->isVisible());
+    EXPECT_EQ (host->getBounds().getPosition(), where.getPosition());
+    Void (javaHost, "ShowEditor", "(Z)V", (jboolean) JNI_FALSE);
+    mainWindow->clearContentComponent();
 }
 }

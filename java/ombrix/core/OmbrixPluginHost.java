@@ -12,7 +12,7 @@ public class OmbrixPluginHost extends OmbrixComponent
 
     /** Loads a plug-in file; index -1 lets the user choose among several. */
     public boolean Load(String path, int index) { return _Load(path, index); }
-    /** Processes one block in place, a channel an array; false when nothing was processed. */
+    /** Processes one block in place, a channel an array; always answers false. */
     public boolean ProcessSamples(float[] c0, float[] c1, float[] c2, float[] c3)
     {
         return _ProcessSamples(c0 != null ? c0 : EMPTY, c1 != null ? c1 : EMPTY, c2 != null ? c2 : EMPTY, c3 != null ? c3 : EMPTY);

@@ -552,11 +552,23 @@ TEST (DesignerRack, ATestClientsPresetLoadKeepsTheModuleUnderTestAndTheTestSigna
     // lists the preset found, the save window opens over that window.
     auto* browser = dynamic_cast<PresetDropList*> (presets->GetBrowser());
     ASSERT_NE (browser, nullptr);
+    // The drop list's opening and closing reach the windows of the rack's
+    // modules through the preset manager, which the rack names.
+    ASSERT_EQ (rack->presetMessages, static_cast<juce::ActionBroadcaster*> (presets));
+    struct Heard : juce::ActionListener
+    {
+        juce::StringArray messages;
+        void actionListenerCallback (const juce::String& message) override { messages.add (message); }
+    } heard;
+    rack->presetMessages->addActionListener (&heard);
+    const juce::ScopeGuard stopHearing { [&] { presets->removeActionListener (&heard); } };
     ASSERT_TRUE (presets->SetCurrentCategory ("Start"));
     EXPECT_TRUE (presets->ShowPresetList (rack, 0));
     EXPECT_EQ (browser->getParentComponent(), rack->getTopLevelComponent());
     EXPECT_EQ (browser->GetPresetModel().GetRowText (0), "Found");
     browser->HideDropList (true);
+    EXPECT_TRUE (TestSupport::PumpUntil ([&] { return heard.messages.contains ("preset-drop-hiding"); }, 2000));
+    EXPECT_EQ (heard.messages.joinIntoString (","), "preset-drop-showing,preset-drop-hiding");
     presets->ShowSavePresetWindow (false, {}, nullptr);
     auto& saveWindow = browser->GetSaveWindow();
     ASSERT_TRUE (saveWindow.IsOpen());

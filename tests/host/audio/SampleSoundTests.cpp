@@ -168,6 +168,15 @@ TEST(SampleSound, PlaybackEndsReachTheModuleAndDroppedSoundsGoQuietly)
     EXPECT_EQ(stopped, 2);
     EXPECT_LT(juce::Time::getMillisecondCounter() - start, 400u) << "the end reaches the module within about 40 ms";
 
+    // Played again from its end (Play does not rewind): the manager drops it
+    // at its next look, and the stop is told.
+    sound->Play (false);
+    EXPECT_EQ(played, 3);
+    EXPECT_FALSE(rig.manager.HasPlayingSounds());
+    rig.manager.RemoveFinishedSounds();
+    EXPECT_FALSE(sound->IsPlaying());
+    EXPECT_EQ(stopped, 3);
+
     // Played to be dropped: deleted at its end, with no stop report.
     sound->SeekTo (0);
     sound->Play (true);
@@ -177,7 +186,36 @@ TEST(SampleSound, PlaybackEndsReachTheModuleAndDroppedSoundsGoQuietly)
         rig.manager.MixInto (left.data(), right.data(), 512);
     }
     rig.manager.RemoveFinishedSounds();
-    EXPECT_EQ(stopped, 2);
+    EXPECT_EQ(stopped, 3);
     juce::MessageManager::getInstance()->runDispatchLoopUntil (100);
-    EXPECT_EQ(stopped, 2);
+    EXPECT_EQ(stopped, 3);
+}
+
+TEST(SampleSound, AStoppedSoundPlayedToBeDroppedGoesOnlyAfterItsStopIsTold)
+{
+    SoundRig rig;
+    rig.manager.prepareToPlay (512, 48000.0);
+    struct WatchedSound : OmbrixSound
+    {
+        using OmbrixSound::OmbrixSound;
+        ~WatchedSound() override { *gone = true; }
+        bool* gone = nullptr;
+    };
+    bool gone = false, goneWhenTold = true;
+    int stopped = 0;
+    auto* sound = new WatchedSound (&rig.manager);
+    sound->gone = &gone;
+    sound->onStop = [&] { ++stopped; goneWhenTold = gone; };
+    std::vector<float> tone (1000, 0.1f);
+    ASSERT_TRUE(sound->LoadAudioData (tone.data(), 1000, nullptr, 0, 1000, 48000.0));
+    sound->Play (true);
+    sound->Stop();
+    EXPECT_EQ(stopped, 1);
+    EXPECT_FALSE(goneWhenTold);
+    const auto start = juce::Time::getMillisecondCounter();
+    while (! gone && juce::Time::getMillisecondCounter() - start < 2000)
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (5);
+    EXPECT_TRUE(gone);
+    EXPECT_EQ(stopped, 1);
+    EXPECT_FALSE(rig.manager.HasPlayingSounds());
 }

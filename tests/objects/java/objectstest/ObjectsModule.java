@@ -110,7 +110,7 @@ public class ObjectsModule extends OmbrixModule
 
     // Blocks from a thread of their own while another thread loads.
     public volatile boolean streaming = false;
-    public volatile int blocks = 0, silentBlocks = 0, processedBlocks = 0;
+    public volatile int blocks = 0, silentBlocks = 0, processedBlocks = 0, trueAnswers = 0;
     private Thread streamer;
 
     public void StartStreaming()
@@ -119,11 +119,14 @@ public class ObjectsModule extends OmbrixModule
         streamer = new Thread(() -> {
             while (streaming)
             {
-                float[] l = new float[host.GetBufferSize() > 0 ? host.GetBufferSize() : 128];
+                int n = host.GetBufferSize() > 0 ? host.GetBufferSize() : 128;
+                float[] l = new float[n], r = new float[n];
                 java.util.Arrays.fill(l, 0.5f);
-                boolean done = host.ProcessSamples(l, new float[0], new float[0], new float[0]);
+                // The answer is always false: the fixture's report in the
+                // right channel (the rate in kHz) tells a processed block.
+                if (host.ProcessSamples(l, r, new float[0], new float[0])) ++trueAnswers;
                 ++blocks;
-                if (done) ++processedBlocks;
+                if (r[1] == 48.0f) ++processedBlocks;
                 else if (l[0] == 0.0f) ++silentBlocks;
             }
         }, "block streamer");
