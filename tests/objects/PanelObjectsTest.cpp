@@ -459,6 +459,8 @@ TEST_F (PanelObjectsTest, ViewportTakesAKnobScrollsItAndRefusesAJack)
     EXPECT_TRUE (Truth (Module(), "LastChildIsKnob", "()Z"));
     EXPECT_EQ (knob->component->getParentComponent(), &viewport->GetContent());
     EXPECT_EQ (knob->component->getPosition(), juce::Point<int> (10, 20));
+    for (int index : { -1, before + 1 })
+        EXPECT_EQ (Object (java, "GetOmbrixComponent", "(I)Lombrix/core/OmbrixComponent;", index), nullptr) << index;
 
     Void (java, "SetViewedSize", "(II)V", 1000, 800);
     EXPECT_EQ (Int (java, "GetViewedWidth", "()I"), 1000);
@@ -469,10 +471,24 @@ TEST_F (PanelObjectsTest, ViewportTakesAKnobScrollsItAndRefusesAJack)
     EXPECT_EQ (Int (java, "GetViewedPositionY", "()I"), 8);
     EXPECT_EQ (viewport->getLocalPoint (knob->component, juce::Point<int>()), shownBefore - juce::Point<int> (5, 8));
 
+    // Without scroll bars the wheel still scrolls the content.
+    Void (java, "SetShowScrollbarsIfNeeded", "(ZZ)V", (jboolean) JNI_FALSE, (jboolean) JNI_FALSE);
+    EXPECT_FALSE (viewport->getVerticalScrollBar().isVisible());
+    EXPECT_FALSE (viewport->getHorizontalScrollBar().isVisible());
+    panel.Wheel (*viewport, { 100, 70 }, -1.0f);
+    ControlsDisplaySupport::Panel::Pump (30);
+    EXPECT_GT (Int (java, "GetViewedPositionY", "()I"), 8);
+
     Void (java, "SetViewedSize", "(II)V", 100, 80);
     Void (java, "SetViewedPosition", "(II)V", 0, 0);
     EXPECT_FALSE (Truth (java, "CanScrollVertically", "()Z"));
     EXPECT_FALSE (Truth (java, "CanScrollHorizontally", "()Z"));
+    EXPECT_EQ (Int (java, "GetViewedHeight", "()I"), 80);
+
+    // Taken out again, the knob has no parent until it is placed somewhere.
+    Void (java, "RemoveOmbrixComponent", "(Lombrix/core/OmbrixComponent;)V", Field ("knob", "Lombrix/core/OmbrixKnob;"));
+    EXPECT_EQ (Int (java, "NumOmbrixComponents", "()I"), before);
+    EXPECT_EQ (knob->component->getParentComponent(), nullptr);
 }
 
 TEST_F (PanelObjectsTest, ViewportZoomColoursAndThickness)
@@ -505,6 +521,17 @@ TEST_F (PanelObjectsTest, ViewportZoomColoursAndThickness)
     EXPECT_EQ (viewport->getVerticalScrollBar().findColour (juce::ScrollBar::trackColourId), trackBefore);
     Void (java, "SetBackgroundColor", "(III)V", 0x112, 0x34, -1);
     EXPECT_EQ (viewport->GetContent().GetColor(), 0xff1234ffu);
+    Void (java, "SetScrollBackColor", "(III)V", 1, 2, 3);
+    Void (java, "SetScrollTrackColor", "(III)V", 4, 5, 6);
+    for (auto* bar : { &viewport->getVerticalScrollBar(), &viewport->getHorizontalScrollBar() })
+    {
+        EXPECT_EQ (bar->findColour (juce::ScrollBar::backgroundColourId).getARGB(), 0xff010203u);
+        EXPECT_EQ (bar->findColour (juce::ScrollBar::trackColourId).getARGB(), 0xff040506u);
+        EXPECT_EQ (bar->findColour (juce::ScrollBar::thumbColourId).getARGB(), 0xff2c0000u);
+    }
+    Void (java, "SetScrollSingleStep", "(II)V", 7, 9);
+    EXPECT_EQ (viewport->getHorizontalScrollBar().getSingleStepSize(), 7.0);
+    EXPECT_EQ (viewport->getVerticalScrollBar().getSingleStepSize(), 9.0);
 
     Void (java, "SetScrollThickness", "(I)V", 22);
     EXPECT_EQ (Int (java, "GetScrollThickness", "()I"), 22);
