@@ -607,6 +607,11 @@ TEST_F (PanelObjectsTest, CanvasHighDensityDoublesPixelsAndKeepsItsPlace)
     canvas->SetSize (100, 50);
     EXPECT_EQ (canvas->getBounds(), juce::Rectangle<int> (80, 40, 200, 100));
 
+    // Java's place is in panel pixels, doubled on the canvas's own.
+    canvas->SetPosition (10, 15);
+    EXPECT_EQ (canvas->getPosition(), juce::Point<int> (20, 30));
+    canvas->SetPosition (40, 20);
+
     // The same mode again changes only the transform.
     canvas->setTransform ({});
     Void (java, "_SetHighDensity", "(Z)V", (jboolean) JNI_TRUE);
