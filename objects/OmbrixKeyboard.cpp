@@ -52,6 +52,10 @@ void OmbrixKeyboard::SetDefaultKeyMap()
 
 void OmbrixKeyboard::SetNoteFromJava (bool on, int channel, int note, float velocity)
 {
+    // The state keeps one bit per channel 1 to 16 and shifts by the channel
+    // number: another channel has no key to show and would shift out of range.
+    if (channel < 1 || channel > 16)
+        return;
     if (on)
     {
         noteOnEcho = true;

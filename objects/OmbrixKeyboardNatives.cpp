@@ -131,6 +131,9 @@ void Native_OmbrixKeyboard_SetNoteOff (JNIEnv* env, jobject object, jint channel
 
 void Native_OmbrixKeyboard_SetAllNotesOff (JNIEnv* env, jobject object, jint channel)
 {
+    // A channel past 16 holds no notes (and would shift out of range).
+    if (channel > 16)
+        return;
     ApplyChange<OmbrixKeyboard> (env, object, [channel] (OmbrixKeyboard& keyboard)
     {
         keyboard.GetState().allNotesOff (channel <= 0 ? 0 : (int) channel);

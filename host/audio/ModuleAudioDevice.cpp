@@ -117,10 +117,10 @@ bool ModuleAudioDevice::OpenDevices (const juce::String& inputName, const juce::
     {
         juce::Logger::writeToLog ("OmbrixAudioDevice OpenDevices() Shared Mode failed, attempting Exclusive Mode.");
         device.reset();
+        // A fallback type without a device of these names leaves the shared
+        // mode's error standing, reported below like any other.
         device = OpenWith (*fallbackType, inputName, outputName, askedBufferSize);
         usingExclusive = true;
-        if (device == nullptr)
-            return false;
     }
     if (lastError.isNotEmpty())
     {

@@ -251,6 +251,25 @@ TEST_F (ModuleNotify, KeyboardCanvasAndSoundReportTheirEvents)
     ControlsDisplaySupport::Panel::Pump (50);
     painted += Calls();
     EXPECT_TRUE (wholePaints (painted)) << painted;
+    // The pointer on the canvas reaches Java, the drag as moves with the
+    // button held (moves without a button may repeat, so they are left out).
+    auto pointerCalls = [] (const juce::String& calls)
+    {
+        auto list = juce::StringArray::fromTokens (calls, ";", "");
+        list.removeEmptyStrings();
+        for (int i = list.size(); --i >= 0;)
+            if (list[i].startsWith ("Canvas_Paint") || (list[i].startsWith ("Object_MouseMove ") && list[i].endsWith (" flags 0")))
+                list.remove (i);
+        return list.joinIntoString (";");
+    };
+    Calls();
+    panel.Press (*canvas, { 5, 6 });
+    panel.Drag (*canvas, { 8, 9 });
+    panel.Release (*canvas, { 8, 9 });
+    panel.Move (Widget ("button", "Lombrix/core/OmbrixButton;"), { 20, 10 });
+    EXPECT_EQ (pointerCalls (Calls()), "Object_LeftButtonDown canvas 0.0 0 5 6 flags 16;Object_MouseMove canvas 0.0 0 8 9 flags 16;"
+                                        "Object_LeftButtonUp canvas 0.0 0 8 9 flags 0;Object_MouseLeave canvas 0.0 0 0 0 flags 0");
+
     // Hidden, it paints no more into the sound's reports below.
     canvas->setVisible (false);
     ControlsDisplaySupport::Panel::Pump (50);

@@ -74,6 +74,16 @@ TEST_F (PanelObjectsTest, NotesFromJavaShowWithoutEchoAndUserNotesStillReachJava
     EXPECT_EQ (Text (Module(), "TakeNotes"), "");
     ClickKey (*keyboard, 60);
     EXPECT_EQ (Text (Module(), "TakeNotes"), "on60;off60;");
+
+    // Channels the keys do not have switch nothing on and hold nothing.
+    for (int channel : { 0, -3, 17 })
+        Void (java, "SetNoteOn", "(IIF)V", channel, 62, 1.0f);
+    Void (java, "SetAllNotesOff", "(I)V", 40);
+    EXPECT_FALSE (keyboard->GetKeys().IsHeld (62));
+    for (int channel = 1; channel <= 16; ++channel)
+        EXPECT_FALSE (keyboard->GetState().isNoteOn (channel, 62)) << channel;
+    ClickKey (*keyboard, 62);
+    EXPECT_EQ (Text (Module(), "TakeNotes"), "on62;off62;");
 }
 
 TEST_F (PanelObjectsTest, AllNotesOffOnEveryChannelReportsEachNote)
@@ -215,6 +225,209 @@ TEST_F (PanelObjectsTest, MappedComputerKeyPlaysItsNoteAndCaptionsOnlyItsKey)
     EXPECT_EQ (Text (Module(), "TakeNotes"), "on75;off75;");
 }
 
+TEST_F (PanelObjectsTest, KeyboardColoursFromJavaReachTheirKeysInArgumentOrder)
+{
+    auto* keyboard = MakeKeyboard();
+    ASSERT_NE (keyboard, nullptr);
+    jclass colorClass = env->FindClass ("java/awt/Color");
+    ASSERT_NE (colorClass, nullptr);
+    jmethodID makeColour = env->GetMethodID (colorClass, "<init>", "(IIII)V");
+    jobject c[10];
+    for (int i = 0; i < 10; ++i)
+        c[i] = env->NewObject (colorClass, makeColour, 10 + i, 20 + i, 30 + i, 255 - i);
+    Void (JavaKeyboard(), "SetKeyboardColors",
+          "(Ljava/awt/Color;Ljava/awt/Color;Ljava/awt/Color;Ljava/awt/Color;Ljava/awt/Color;Ljava/awt/Color;"
+          "Ljava/awt/Color;Ljava/awt/Color;Ljava/awt/Color;Ljava/awt/Color;)V",
+          c[0], c[1], c[2], c[3], c[4], c[5], c[6], c[7], c[8], c[9]);
+
+    using K = juce::MidiKeyboardComponent;
+    // The seventh colour is the text colour of the black keys, kept apart.
+    const int ids[] = { K::whiteNoteColourId, K::blackNoteColourId, K::keySeparatorLineColourId,
+                        K::mouseOverKeyOverlayColourId, K::keyDownOverlayColourId, K::textLabelColourId, -1,
+                        K::upDownButtonBackgroundColourId, K::upDownButtonArrowColourId, K::shadowColourId };
+    auto& keys = keyboard->GetKeys();
+    for (int i = 0; i < 10; ++i)
+    {
+        const auto expected = juce::Colour ((juce::uint8) (10 + i), (juce::uint8) (20 + i), (juce::uint8) (30 + i),
+                                            (juce::uint8) (255 - i)).getARGB();
+        EXPECT_EQ (ids[i] < 0 ? keys.keyTextColour : keys.findColour (ids[i]).getARGB(), expected) << "colour " << i;
+    }
+}
+
+TEST_F (PanelObjectsTest, KeyboardSizesScrollButtonsTextsAndKeyMapsFromJava)
+{
+    auto* keyboard = MakeKeyboard();
+    ASSERT_NE (keyboard, nullptr);
+    auto& keys = keyboard->GetKeys();
+    jobject java = JavaKeyboard();
+
+    Void (java, "SetKeySizes", "(FFF)V", 20.0f, 0.5f, 0.6f);
+    EXPECT_EQ (keys.getKeyWidth(), 20.0f);
+    EXPECT_EQ (keys.getBlackNoteWidthProportion(), 0.5f);
+    EXPECT_EQ (keys.getBlackNoteLengthProportion(), 0.6f);
+    EXPECT_FLOAT_EQ (keys.GetKeyRectangle (61).getWidth(), 10.0f) << "laid out again";
+
+    auto visibleButtons = [&keys]
+    {
+        int shown = 0;
+        for (auto* child : keys.getChildren())
+            shown += child->isVisible() ? 1 : 0;
+        return shown;
+    };
+    EXPECT_EQ (visibleButtons(), 2);
+    Void (java, "SetScrollButtonsVisible", "(Z)V", (jboolean) JNI_FALSE);
+    EXPECT_EQ (visibleButtons(), 0);
+    Void (java, "SetScrollButtonWidth", "(I)V", 30);
+    Void (java, "SetScrollButtonsVisible", "(Z)V", (jboolean) JNI_TRUE);
+    // Hidden, the keys went back to the lowest note: only the upward button
+    // has somewhere to go.
+    auto* upward = keys.getChildComponent (1);
+    EXPECT_TRUE (upward->isVisible());
+    EXPECT_EQ (upward->getWidth(), 30);
+
+    // The keys show this module's texts, never the framework's note names.
+    EXPECT_EQ (keys.getWhiteNoteText (72), "");
+    Void (java, "SetNoteText", "(ILjava/lang/String;)V", 60, env->NewStringUTF ("Do"));
+    Void (java, "SetNoteText", "(ILjava/lang/String;)V", 62, env->NewStringUTF ("Re"));
+    EXPECT_EQ (keys.getWhiteNoteText (60), "Do");
+    Void (java, "ClearNoteText", "(I)V", 60);
+    EXPECT_EQ (keys.getWhiteNoteText (60), "");
+    EXPECT_EQ (keys.getWhiteNoteText (62), "Re");
+    Void (java, "ClearAllNoteText", "()V");
+    EXPECT_EQ (keys.getWhiteNoteText (62), "");
+
+    // A keyboard made by Java plays no computer key until one is mapped; a
+    // second key for the same note replaces the first.
+    const juce::KeyPress q ('q', juce::ModifierKeys(), 0), a ('a', juce::ModifierKeys(), 0);
+    EXPECT_FALSE (keys.keyPressed (a));
+    Void (java, "SetKeyPressForNote", "(II)V", (jint) 'q', 3);
+    EXPECT_TRUE (keys.keyPressed (q));
+    Void (java, "SetKeyPressForNote", "(II)V", (jint) 'a', 3);
+    EXPECT_FALSE (keys.keyPressed (q));
+    EXPECT_TRUE (keys.keyPressed (a));
+    Void (java, "SetShowKeyPressMappingsOnKeys", "(Z)V", (jboolean) JNI_TRUE);
+    EXPECT_TRUE (keys.GetKeyCaption (75).isNotEmpty());
+    Void (java, "RemoveKeyPressForNote", "(I)V", 3);
+    EXPECT_FALSE (keys.keyPressed (a));
+    EXPECT_TRUE (keys.GetKeyCaption (75).isEmpty());
+}
+
+TEST (KeyboardDrawing, HeldKeysTakeTheKeyDownOverlayAgainAndSeparatorsAndButtonsTheirPlaces)
+{
+    using K = juce::MidiKeyboardComponent;
+    const juce::Colour down (0x80ff0000), over (0x4000ff00), line (0xff0000ff), blackFill (0xff202020);
+    struct Hears : public OmbrixKeyboardListener {} hears;
+    auto makeKeys = [&] (juce::MidiKeyboardState& state, int orientation)
+    {
+        auto keys = std::make_unique<MyKeyboardComponent> (state, orientation);
+        keys->listener = &hears;
+        keys->setColour (K::keyDownOverlayColourId, down);
+        keys->setColour (K::mouseOverKeyOverlayColourId, over);
+        keys->setColour (K::upDownButtonBackgroundColourId, juce::Colour (0xff101010));
+        return keys;
+    };
+    // The colour a fill of this colour leaves on a cleared ARGB pixel.
+    auto asDrawn = [] (juce::Colour colour)
+    {
+        juce::Image image (juce::Image::ARGB, 1, 1, true);
+        {
+            juce::Graphics g (image);
+            g.fillAll (colour);
+        }
+        return image.getPixelAt (0, 0);
+    };
+
+    juce::MidiKeyboardState state;
+    auto keys = makeKeys (state, 0);
+    state.noteOn (1, 62, 1.0f);
+    state.noteOn (1, 61, 1.0f);
+    ASSERT_TRUE (keys->IsHeld (62));
+
+    struct White { int note; bool isDown, isOver; juce::Colour fill; };
+    const White whites[] = {
+        { 64, false, false, juce::Colours::transparentBlack },
+        { 64, true, false, down },
+        { 64, true, true, down.overlaidWith (over) },
+        { 62, false, false, down },
+        { 62, true, false, down.overlaidWith (down) },
+    };
+    for (auto& w : whites)
+    {
+        juce::Image image (juce::Image::ARGB, 20, 60, true);
+        {
+            juce::Graphics g (image);
+            keys->drawWhiteNote (w.note, g, { 0.0f, 0.0f, 16.0f, 60.0f }, w.isDown, w.isOver, juce::Colours::transparentBlack,
+                                 juce::Colours::black);
+        }
+        EXPECT_EQ (image.getPixelAt (8, 30), asDrawn (w.fill)) << w.note << " down " << w.isDown << " over " << w.isOver;
+    }
+
+    // A held black key is filled with the key-down overlay over its colour.
+    for (int note : { 61, 63 })
+    {
+        juce::Image image (juce::Image::ARGB, 10, 40, true);
+        {
+            juce::Graphics g (image);
+            keys->drawBlackNote (note, g, { 0.0f, 0.0f, 10.0f, 40.0f }, false, false, blackFill);
+        }
+        EXPECT_EQ (image.getPixelAt (5, 38), asDrawn (note == 61 ? blackFill.overlaidWith (down) : blackFill)) << note;
+    }
+
+    // The separator runs along the key's first edge; the highest key gets a
+    // second one just past its far edge.
+    struct Edge { int orientation; juce::Rectangle<float> area; juce::Point<int> first, past; };
+    const Edge edges[] = {
+        { 0, { 2.0f, 2.0f, 16.0f, 40.0f }, { 2, 20 }, { 18, 20 } },
+        { 1, { 2.0f, 2.0f, 40.0f, 16.0f }, { 20, 2 }, { 20, 18 } },
+        { 2, { 2.0f, 2.0f, 40.0f, 16.0f }, { 20, 17 }, { 20, 1 } },
+    };
+    for (auto& e : edges)
+    {
+        juce::MidiKeyboardState edgeState;
+        auto edgeKeys = makeKeys (edgeState, e.orientation);
+        for (int note : { 64, 127 })
+        {
+            juce::Image image (juce::Image::ARGB, 48, 48, true);
+            {
+                juce::Graphics g (image);
+                edgeKeys->drawWhiteNote (note, g, e.area, false, false, line, juce::Colours::black);
+            }
+            SCOPED_TRACE (juce::String ("orientation ") + juce::String (e.orientation) + " note " + juce::String (note));
+            EXPECT_EQ (image.getPixelAt (e.first.x, e.first.y), line);
+            EXPECT_EQ (image.getPixelAt (e.past.x, e.past.y), note == 127 ? line : juce::Colours::transparentBlack);
+        }
+    }
+
+    // Scroll buttons: the background, then a triangle pointing right (up) or
+    // left (down), filled lit only while pressed, outlined lit while pressed
+    // or under the mouse.
+    const juce::Colour lit (0xfffedc18), dim (0xff828182), background (0xff101010);
+    struct Button { bool up, over, pressed; juce::Colour fill, outline; };
+    const Button buttons[] = {
+        { true, false, false, dim, dim },
+        { true, true, false, dim, lit },
+        { true, false, true, lit, lit },
+        { false, false, false, dim, dim },
+        { false, false, true, lit, lit },
+    };
+    for (auto& b : buttons)
+    {
+        juce::Image image (juce::Image::ARGB, 40, 80, true);
+        {
+            juce::Graphics g (image);
+            keys->drawUpDownButton (g, 40, 80, b.over, b.pressed, b.up);
+        }
+        SCOPED_TRACE (juce::String (b.up ? "up" : "down") + (b.over ? " over" : "") + (b.pressed ? " pressed" : ""));
+        const juce::Point<int> inside = b.up ? juce::Point<int> (12, 33) : juce::Point<int> (28, 33);
+        const juce::Point<int> outside = b.up ? juce::Point<int> (28, 33) : juce::Point<int> (12, 33);
+        EXPECT_EQ (image.getPixelAt (1, 1), background);
+        EXPECT_EQ (image.getPixelAt (inside.x, inside.y), b.fill);
+        EXPECT_EQ (image.getPixelAt (outside.x, outside.y), background);
+        // On the vertical side of the triangle.
+        EXPECT_EQ (image.getPixelAt (b.up ? 8 : 31, 40), b.outline);
+    }
+}
+
 //==============================================================================
 // Viewport
 
@@ -246,6 +459,8 @@ TEST_F (PanelObjectsTest, ViewportTakesAKnobScrollsItAndRefusesAJack)
     EXPECT_TRUE (Truth (Module(), "LastChildIsKnob", "()Z"));
     EXPECT_EQ (knob->component->getParentComponent(), &viewport->GetContent());
     EXPECT_EQ (knob->component->getPosition(), juce::Point<int> (10, 20));
+    for (int index : { -1, before + 1 })
+        EXPECT_EQ (Object (java, "GetOmbrixComponent", "(I)Lombrix/core/OmbrixComponent;", index), nullptr) << index;
 
     Void (java, "SetViewedSize", "(II)V", 1000, 800);
     EXPECT_EQ (Int (java, "GetViewedWidth", "()I"), 1000);
@@ -256,10 +471,24 @@ TEST_F (PanelObjectsTest, ViewportTakesAKnobScrollsItAndRefusesAJack)
     EXPECT_EQ (Int (java, "GetViewedPositionY", "()I"), 8);
     EXPECT_EQ (viewport->getLocalPoint (knob->component, juce::Point<int>()), shownBefore - juce::Point<int> (5, 8));
 
+    // Without scroll bars the wheel still scrolls the content.
+    Void (java, "SetShowScrollbarsIfNeeded", "(ZZ)V", (jboolean) JNI_FALSE, (jboolean) JNI_FALSE);
+    EXPECT_FALSE (viewport->getVerticalScrollBar().isVisible());
+    EXPECT_FALSE (viewport->getHorizontalScrollBar().isVisible());
+    panel.Wheel (*viewport, { 100, 70 }, -1.0f);
+    ControlsDisplaySupport::Panel::Pump (30);
+    EXPECT_GT (Int (java, "GetViewedPositionY", "()I"), 8);
+
     Void (java, "SetViewedSize", "(II)V", 100, 80);
     Void (java, "SetViewedPosition", "(II)V", 0, 0);
     EXPECT_FALSE (Truth (java, "CanScrollVertically", "()Z"));
     EXPECT_FALSE (Truth (java, "CanScrollHorizontally", "()Z"));
+    EXPECT_EQ (Int (java, "GetViewedHeight", "()I"), 80);
+
+    // Taken out again, the knob has no parent until it is placed somewhere.
+    Void (java, "RemoveOmbrixComponent", "(Lombrix/core/OmbrixComponent;)V", Field ("knob", "Lombrix/core/OmbrixKnob;"));
+    EXPECT_EQ (Int (java, "NumOmbrixComponents", "()I"), before);
+    EXPECT_EQ (knob->component->getParentComponent(), nullptr);
 }
 
 TEST_F (PanelObjectsTest, ViewportZoomColoursAndThickness)
@@ -292,6 +521,17 @@ TEST_F (PanelObjectsTest, ViewportZoomColoursAndThickness)
     EXPECT_EQ (viewport->getVerticalScrollBar().findColour (juce::ScrollBar::trackColourId), trackBefore);
     Void (java, "SetBackgroundColor", "(III)V", 0x112, 0x34, -1);
     EXPECT_EQ (viewport->GetContent().GetColor(), 0xff1234ffu);
+    Void (java, "SetScrollBackColor", "(III)V", 1, 2, 3);
+    Void (java, "SetScrollTrackColor", "(III)V", 4, 5, 6);
+    for (auto* bar : { &viewport->getVerticalScrollBar(), &viewport->getHorizontalScrollBar() })
+    {
+        EXPECT_EQ (bar->findColour (juce::ScrollBar::backgroundColourId).getARGB(), 0xff010203u);
+        EXPECT_EQ (bar->findColour (juce::ScrollBar::trackColourId).getARGB(), 0xff040506u);
+        EXPECT_EQ (bar->findColour (juce::ScrollBar::thumbColourId).getARGB(), 0xff2c0000u);
+    }
+    Void (java, "SetScrollSingleStep", "(II)V", 7, 9);
+    EXPECT_EQ (viewport->getHorizontalScrollBar().getSingleStepSize(), 7.0);
+    EXPECT_EQ (viewport->getVerticalScrollBar().getSingleStepSize(), 9.0);
 
     Void (java, "SetScrollThickness", "(I)V", 22);
     EXPECT_EQ (Int (java, "GetScrollThickness", "()I"), 22);
@@ -366,6 +606,11 @@ TEST_F (PanelObjectsTest, CanvasHighDensityDoublesPixelsAndKeepsItsPlace)
     EXPECT_EQ (canvas->getTransform().mat00, 0.5f);
     canvas->SetSize (100, 50);
     EXPECT_EQ (canvas->getBounds(), juce::Rectangle<int> (80, 40, 200, 100));
+
+    // Java's place is in panel pixels, doubled on the canvas's own.
+    canvas->SetPosition (10, 15);
+    EXPECT_EQ (canvas->getPosition(), juce::Point<int> (20, 30));
+    canvas->SetPosition (40, 20);
 
     // The same mode again changes only the transform.
     canvas->setTransform ({});

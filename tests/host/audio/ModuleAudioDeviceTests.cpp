@@ -12,7 +12,9 @@ namespace
 // the tests reach the devices the types make.
 struct ModeTypes
 {
-    juce::String sharedFailure;
+    juce::String sharedFailure, exclusiveFailure;
+    // The exclusive type knows only "Zeta Card".
+    bool exclusiveLacksAlpha = false;
     TOfflineDeviceSetup setup;
     int made = 0;
 
@@ -22,10 +24,14 @@ struct ModeTypes
         {
             ++made;
             auto type = std::make_unique<OfflineAudioIODeviceType> (setup);
-            type->SetDeviceNames ({ "Zeta Card", "Alpha Card" });
-            if (! exclusive && sharedFailure.isNotEmpty())
+            if (exclusive && exclusiveLacksAlpha)
+                type->SetDeviceNames ({ "Zeta Card" });
+            else
+                type->SetDeviceNames ({ "Zeta Card", "Alpha Card" });
+            const auto failure = exclusive ? exclusiveFailure : sharedFailure;
+            if (failure.isNotEmpty())
                 for (auto name : { "Zeta Card", "Alpha Card" })
-                    type->SetOpenFailure (name, sharedFailure);
+                    type->SetOpenFailure (name, failure);
             return std::unique_ptr<juce::AudioIODeviceType> (std::move (type));
         };
     }
@@ -38,21 +44,29 @@ TEST(ModuleAudioDevice, ModesAndTheirLogLines)
     {
         bool shared, exclusive;
         const char* sharedFailure;
+        const char* exclusiveFailure;
+        bool exclusiveLacksAlpha;
         bool opens;
-        const char* modeLine;
+        // The mode line when it opens, the error kept and logged when not.
+        const char* outcome;
         bool fallbackLine;
     };
     const Case cases[] = {
-        { true, false, "", true, "- Shared Mode", false },
-        { false, true, "", true, "- Exclusive Mode", false },
-        { true, true, "Device busy", true, "- Exclusive Mode", true },
-        { true, false, "Device busy", false, nullptr, false },
+        { true, false, "", "", false, true, "- Shared Mode", false },
+        { false, true, "", "", false, true, "- Exclusive Mode", false },
+        { true, true, "Device busy", "", false, true, "- Exclusive Mode", true },
+        { true, false, "Device busy", "", false, false, "Device busy", false },
+        { true, true, "Device busy", "No exclusive access", false, false, "No exclusive access", true },
+        // The fallback has no device of the name: the shared error stands.
+        { true, true, "Device busy", "", true, false, "Device busy", true },
     };
     for (const auto& c : cases)
     {
         LogCapture log;
         ModeTypes types;
         types.sharedFailure = c.sharedFailure;
+        types.exclusiveFailure = c.exclusiveFailure;
+        types.exclusiveLacksAlpha = c.exclusiveLacksAlpha;
         ModuleAudioDevice device (types.Factory());
         EXPECT_FALSE(device.OpenDevices ("Alpha Card", "Alpha Card")) << "nothing before Initialize";
         EXPECT_TRUE(device.GetOutputDeviceNames().isEmpty());
@@ -61,19 +75,29 @@ TEST(ModuleAudioDevice, ModesAndTheirLogLines)
         EXPECT_EQ(types.made, c.shared && c.exclusive ? 2 : 1) << "later calls change nothing";
         EXPECT_EQ(device.GetOutputDeviceNames(), juce::StringArray ({ "Alpha Card", "Zeta Card" }));
 
-        EXPECT_EQ(device.OpenDevices ("Alpha Card", "Alpha Card"), c.opens) << c.modeLine;
+        SCOPED_TRACE (c.outcome);
+        EXPECT_EQ(device.OpenDevices ("Alpha Card", "Alpha Card"), c.opens);
         if (c.opens)
         {
+            const auto lines = log.Lines();
+            const int sizes = lines.indexOf ("Available buffer sizes:");
+            ASSERT_GE(sizes, 0);
+            EXPECT_EQ(lines[sizes + 1], "64");
+            EXPECT_EQ(lines[sizes + 7], "1024");
+            EXPECT_EQ(lines[sizes + 8], "Available sample rates:");
+            EXPECT_EQ(lines[sizes + 9], juce::String (44100.0));
             EXPECT_TRUE(log.Contains ("OmbrixAudioDevice OpenDevices() Succeeded."));
             EXPECT_TRUE(log.Contains ("- Input Device: Alpha Card"));
-            EXPECT_TRUE(log.Contains (c.modeLine));
+            EXPECT_TRUE(log.Contains ("- Output Device: Alpha Card"));
+            EXPECT_TRUE(log.Contains (c.outcome));
             EXPECT_TRUE(log.Contains ("Requested buffer size of 512, actual buffer size 512"));
             EXPECT_EQ(device.GetBufferSize(), 512);
         }
         else
         {
-            EXPECT_TRUE(log.Contains ("OmbrixAudioDevice OpenDevices() Error: Device busy"));
-            EXPECT_EQ(device.GetLastError(), "Device busy");
+            EXPECT_TRUE(log.Contains ("OmbrixAudioDevice OpenDevices() Error: " + juce::String (c.outcome)));
+            EXPECT_EQ(device.GetLastError(), c.outcome);
+            EXPECT_EQ(device.GetDevice(), nullptr);
             EXPECT_FALSE(device.Start());
         }
         EXPECT_EQ(log.Contains ("OmbrixAudioDevice OpenDevices() Shared Mode failed, attempting Exclusive Mode."), c.fallbackLine);

@@ -79,12 +79,22 @@ TEST(KestResamplerHQ, RatioOneGivesTheLowPassedInputFiveSamplesLate)
     resampler.SetRatio (48000.0, 48000.0);
     const auto input = ResamplerTestSine (100.0, 48000.0, 40000);
     std::vector<float> output (input.size());
+    int trims = 0;
     for (size_t at = 0; at < input.size(); at += 500)
     {
         const int n = (int) std::min<size_t> (500, input.size() - at);
+        const double before = resampler.GetPosition();
         resampler.Process (input.data() + at, n, output.data() + at, n);
         ASSERT_LE(resampler.GetPosition(), 32768.0 + 500.0);
+        if (resampler.GetPosition() < before)
+        {
+            // Moved back into [1, 2) before this block advanced it by n.
+            ++trims;
+            EXPECT_GE(resampler.GetPosition() - n, 1.0);
+            EXPECT_LT(resampler.GetPosition() - n, 2.0);
+        }
     }
+    EXPECT_EQ(trims, 1);
     EXPECT_LT(resampler.GetHeldSamples(), 10000) << "the store was trimmed past 32768";
     // The low-pass delays a 100 Hz tone by a fraction of a sample only, so
     // the output follows the input five samples late with no break anywhere,

@@ -177,4 +177,15 @@ TEST(OmbSoundManager, SoundsAtTheirEndLeaveFromTheMessageThread)
     }
     EXPECT_FALSE(manager.HasPlayingSounds());
     manager.MixInto (left.data(), right.data(), 256);
+
+    // A lone sound at its end no longer counts as playing, even before the
+    // message thread takes it out.
+    SineSound last (440.0, 100, false);
+    manager.StartPlaying (&last);
+    ASSERT_TRUE(manager.HasPlayingSounds());
+    manager.MixInto (left.data(), right.data(), 256);
+    EXPECT_FALSE(manager.HasPlayingSounds());
+    EXPECT_TRUE(manager.IsPlaying (&last));
+    manager.RemoveFinishedSounds();
+    EXPECT_FALSE(manager.IsPlaying (&last));
 }
