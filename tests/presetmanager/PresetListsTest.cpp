@@ -128,6 +128,37 @@ juce::StringArray DialogLines()
 }
 }
 
+// A save shows its preset: the header switches to the preset's collection,
+// the lists to its category, where its row is selected (scrolled to unless
+// the browser keeps its place), and the preset becomes the newest recent one.
+TEST (PresetLists, ASaveShowsItsCollectionCategoryAndRow)
+{
+    ListedPresets listed;
+    auto& manager = listed.manager;
+    RecordingBrowser browser;
+    browser.shown = "Mine";
+    manager.SetBrowser (&browser);
+    manager.UpdatePresetList ("Mine");
+    EngineTestSupport::Logger().Clear();
+
+    auto info = listed.UserPreset ("Bass", "Bass 5");
+    ASSERT_TRUE (manager.SavePreset (info));
+    EXPECT_EQ (browser.shown, PresetManager::userCollectionName);
+    EXPECT_EQ (manager.GetCategoryName (false), "Bass");
+    EXPECT_EQ (NamesOf (manager), (juce::StringArray { "acid", "Bass 2", "Bass 5", "Bass 10" }));
+    ASSERT_FALSE (browser.presetRows.isEmpty());
+    EXPECT_EQ (browser.presetRows.getLast(), 2);
+    EXPECT_FALSE (browser.keptScroll.getLast());
+    EXPECT_GE (browser.refreshes, 1);
+    EXPECT_EQ (LinesWith ("AddRecentPreset -> " + info.presetID + " ").size(), 1);
+
+    browser.keepListScroll = true;
+    ASSERT_TRUE (manager.SavePreset (info));
+    EXPECT_EQ (browser.presetRows.getLast(), 2);
+    EXPECT_TRUE (browser.keptScroll.getLast());
+    manager.SetBrowser (nullptr);
+}
+
 // Before the first broadcast the list is empty and stepping finds nothing;
 // then the categories of one collection, of all of them (merged by name,
 // digits first), presets in natural order, and stepping that wraps around.
