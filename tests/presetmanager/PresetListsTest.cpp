@@ -513,4 +513,14 @@ TEST (PresetLists, MenusQuestionsAndDeletions)
     EXPECT_LT (listed.db().FindCategory (listed.db().FindCollection ("User Presets"), "Leads", false), 0);
     EXPECT_LT (listed.db().FindCategory (listed.db().FindCollection ("Mine"), "Leads", false), 0);
     manager.SetBrowser (nullptr);
+
+    // Both menus open at the point, inside the host main component when
+    // the record names one.
+    auto options = manager.MenuOptionsAt ({ 40, 60 });
+    EXPECT_EQ (options.getTargetScreenArea(), juce::Rectangle<int> (40, 60, 0, 0));
+    EXPECT_EQ (options.getParentComponent(), nullptr);
+    juce::Component mainComponent;
+    listed.record.hostInterface = &mainComponent;
+    EXPECT_EQ (manager.MenuOptionsAt ({ 40, 60 }).getParentComponent(), &mainComponent);
+    listed.record.hostInterface = nullptr;
 }
