@@ -108,14 +108,14 @@ struct RecordingBrowser : public PresetBrowser
     void RefreshCollections() override { ++refreshes; }
     void SelectCategoryRow (int row) override { categoryRows.add (row); }
     void SelectPresetRow (int row, bool keepScroll) override { presetRows.add (row); keptScroll.add (keepScroll); }
-    void UpdatePresetListContent (bool) override {}
+    void UpdatePresetListContent (bool rebuild) override { contentUpdates += rebuild ? 1 : 0; }
     bool ShowDropList (juce::Component*, int) override { return true; }
     void ShowSaveWindow (bool, const juce::String& path, const PresetInfo*) override { saveWindowPaths.add (path); }
     juce::ActionBroadcaster* GetBroadcaster() override { return &broadcaster; }
     juce::ActionListener* GetListener() override { return nullptr; }
 
     juce::String shown { PresetManager::userCollectionName };
-    int refreshes = 0;
+    int refreshes = 0, contentUpdates = 0;
     juce::Array<int> categoryRows, presetRows;
     juce::Array<bool> keptScroll;
     juce::StringArray saveWindowPaths;
@@ -301,6 +301,12 @@ TEST (PresetLists, RecentsFavouritesAndVariationEntries)
     ASSERT_TRUE (manager.SetCurrentCategory ("<Recent>"));
     EXPECT_EQ (NamesOf (manager), (juce::StringArray { "Piano", "Soft", "Bass 2", "Hard" }));
     EXPECT_EQ (manager.GetCategoryCount ("<Recent>"), 4);
+    // The recent list knows no type filter.
+    manager.SetPresetTypeFilter (1);
+    EXPECT_EQ (manager.GetCategoryCount ("Bass"), 0);
+    EXPECT_EQ (manager.GetCategoryCount ("<Recent>"), 4);
+    manager.SetPresetTypeFilter (0);
+    ASSERT_TRUE (manager.SetCurrentCategory ("<Recent>"));
     PresetInfo soft;
     manager.GetPresetInfo (1, soft);
     EXPECT_EQ (soft.mainPresetID, info.presetID);
@@ -392,8 +398,17 @@ TEST (PresetLists, SelectionFallbacksAndTheLoadQuestion)
     EXPECT_TRUE (manager.closeButtonPressed ("load"));
     EXPECT_EQ (manager.GetCurrentPresetDisplayName(), before);
 
-    // Cancel marks the current preset's row again.
-    EXPECT_TRUE (manager.dialogButtonPressed ("load", SafeMsgDialog::resultCancel));
+    // Cancel marks the current preset's row again and asks for a rescan,
+    // whose list the browser rebuilds.
+    {
+        RecordingBrowser marking;
+        manager.SetBrowser (&marking);
+        EXPECT_TRUE (manager.dialogButtonPressed ("load", SafeMsgDialog::resultCancel));
+        ASSERT_FALSE (marking.presetRows.isEmpty());
+        EXPECT_EQ (marking.presetRows.getLast(), manager.FindPresetIndexByDisplayName (before));
+        EXPECT_EQ (marking.contentUpdates, 1);
+        manager.SetBrowser (nullptr);
+    }
     EXPECT_EQ (manager.GetCurrentPresetDisplayName(), before);
     EXPECT_EQ (manager.GetCurrentPresetIndex(), manager.FindPresetIndexByDisplayName (before));
     EXPECT_TRUE (host.presetModified);
