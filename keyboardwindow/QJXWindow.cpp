@@ -5,6 +5,7 @@
 #include "runtime/controls/base/RuntimeHelpers.h"
 #include "runtime/engine/OmbrixObjects.h"
 #include "runtime/rack/CabinetMgr.h"
+#include "runtime/rack/HostMainServices.h"
 #include "presetmanager/PresetManager.h"
 #include "ui/widgets/ColorComponent.h"
 
@@ -81,7 +82,8 @@ QJXWindow::QJXWindow (OmbrixObjects& record)
 
     // 6. Sustain and reset.
     sustainButton = std::make_unique<juce::ImageButton> ("sustainButton");
-    SetSustainPictures (false);
+    // Its whole rectangle takes clicks until sustain is first switched.
+    SetPictures (*sustainButton, QJXPictures::sustainOff, 0.0f, false);
     sustainButton->setButtonText (TRANS ("SUSTAIN"));
     sustainButton->setTooltip (FormatShortcutText ("[Tab] Sustain or [Shift]+[Tab] Lock Sustain"));
     sustainButton->setBounds (9, 86, 47, 17);
@@ -259,7 +261,7 @@ void QJXWindow::SetPictures (juce::ImageButton& button, int picture, float thres
 
 void QJXWindow::SetSustainPictures (bool on)
 {
-    SetPictures (*sustainButton, on ? QJXPictures::sustainOn : QJXPictures::sustainOff, on ? 0.4f : 0.0f, false);
+    SetPictures (*sustainButton, on ? QJXPictures::sustainOn : QJXPictures::sustainOff, 0.4f, false);
 }
 
 //==============================================================================
@@ -326,6 +328,16 @@ void QJXWindow::Show()
 
     StartListening();
 
+    // The remembered place was taken at the host's zoom of that time: at
+    // another zoom the dialog opens centred.
+    if (auto* host = HostMainServices::Of (objects))
+    {
+        const int zoom = host->GetRackZoomPercent();
+        if (zoom != lastZoom)
+            rememberedBounds = {};
+        lastZoom = zoom;
+    }
+
     auto* owner = GetCabinetManager();
     if (rememberedBounds.getWidth() < 1 || rememberedBounds.getHeight() < 1)
         dialog->ShowCentred (owner, this, qjxTitle, qjxDialogId);
@@ -343,6 +355,8 @@ void QJXWindow::Hide()
         return;
     if (dialog != nullptr)
         dialog->Close();
+    // Hidden while an overlay is up, the window no longer waits for it: left
+    // waiting, it would count as showing, and no later Show would open it.
     hiddenForOverlay = false;
     overlayCount = 0;
     StopListening();

@@ -177,6 +177,13 @@ void SaveCabinetDialog::buttonClicked (juce::Button* button)
 
 void SaveCabinetDialog::PlaceMessageDialog()
 {
+    // Over the host main component when the record names one; the test
+    // client has none, and asks over the rack's window.
+    if (objects != nullptr && objects->hostInterface != nullptr)
+    {
+        messageDialog->parentComponent = objects->hostInterface;
+        return;
+    }
     auto* rack = GetRack();
     messageDialog->parentComponent = rack != nullptr ? rack->getTopLevelComponent() : getTopLevelComponent();
 }

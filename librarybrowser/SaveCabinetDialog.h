@@ -64,7 +64,8 @@ public:
 private:
     CabinetMgr* GetRack() const;
     void Write();
-    // Puts the message dialog over the rack's top-level window.
+    // Puts the message dialog over the host main component, or over the
+    // rack's top-level window when there is none.
     void PlaceMessageDialog();
 
     OmbrixObjects* objects;

@@ -107,6 +107,9 @@ public:
     juce::PopupMenu BuildPresetMenu (const PresetInfo& preset) const;
     void PerformPresetMenuItem (int result, const PresetInfo& preset);
     void ShowPresetMenu (juce::Point<int> screenPosition, const PresetInfo& preset);
+    // Where both menus open: at the point, inside the host main component
+    // when the record names one.
+    juce::PopupMenu::Options MenuOptionsAt (juce::Point<int> screenPosition) const;
     void SetSearchText (const juce::String& text);
     const juce::String& GetSearchText() const noexcept { return searchText; }
     const juce::StringArray& GetSearchWords() const noexcept { return searchWords; }

@@ -255,6 +255,10 @@ bool PresetManager::LoadPreset (const juce::ValueTree& main, bool finishAsync)
         if (result && rack != nullptr)
         {
             rack->ClearForPresetLoad();
+            // The input/output module mixes nothing while the preset's
+            // busses, modules and cables are made.
+            if (auto* io = rack->GetIOModule())
+                io->HoldForPresetLoad (true);
 
             if (const auto busses = main.getChildWithName (busManagerChild); busses.isValid() && rack->GetBusManager() != nullptr)
                 rack->GetBusManager()->LoadState (busses);
@@ -295,6 +299,16 @@ bool PresetManager::LoadPreset (const juce::ValueTree& main, bool finishAsync)
 
             rack->ResolveModuleOverlaps();
             rack->GetUndoManager().clearUndoHistory();
+            // Posted, so that the mixing resumes after what the rebuild queued.
+            if (auto* io = rack->GetIOModule())
+            {
+                juce::WeakReference<Module> held (io);
+                juce::MessageManager::callAsync ([held]
+                {
+                    if (auto* module = held.get())
+                        module->HoldForPresetLoad (false);
+                });
+            }
         }
     }
 

@@ -44,10 +44,17 @@ void PresetManager::PerformCategoryMenuItem (int result, const juce::String& cat
                                  juce::var());
 }
 
-void PresetManager::ShowCategoryMenu (juce::Point<int> screenPosition, const juce::String& category)
+juce::PopupMenu::Options PresetManager::MenuOptionsAt (juce::Point<int> screenPosition) const
 {
     auto options = juce::PopupMenu::Options().withTargetScreenArea ({ screenPosition.x, screenPosition.y, 0, 0 });
-    const int result = BuildCategoryMenu (category).showMenu (options);
+    if (objects != nullptr && objects->hostInterface != nullptr)
+        options = options.withParentComponent (objects->hostInterface);
+    return options;
+}
+
+void PresetManager::ShowCategoryMenu (juce::Point<int> screenPosition, const juce::String& category)
+{
+    const int result = BuildCategoryMenu (category).showMenu (MenuOptionsAt (screenPosition));
     PerformCategoryMenuItem (result, category);
 }
 
@@ -130,8 +137,7 @@ void PresetManager::PerformPresetMenuItem (int result, const PresetInfo& preset)
 
 void PresetManager::ShowPresetMenu (juce::Point<int> screenPosition, const PresetInfo& preset)
 {
-    auto options = juce::PopupMenu::Options().withTargetScreenArea ({ screenPosition.x, screenPosition.y, 0, 0 });
-    const int result = BuildPresetMenu (preset).showMenu (options);
+    const int result = BuildPresetMenu (preset).showMenu (MenuOptionsAt (screenPosition));
     PerformPresetMenuItem (result, preset);
 }
 

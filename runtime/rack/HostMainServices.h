@@ -8,7 +8,7 @@ class OmbrixComponent;
 // What the rack's parts ask of the host application's main component when
 // the record names one: its message box (a question comes back through the
 // main component's own dialog answers), the colour of new cables, the
-// preset's changed mark and the scrolling of its rack viewport. The
+// preset's changed mark, the scrolling of its rack viewport and its zoom. The
 // designer and the test client have no main component; callers then skip
 // the call or use the rack's own dialog. Message thread.
 class HostMainServices
@@ -41,6 +41,9 @@ public:
     {
         juce::ignoreUnused (control, newValue);
     }
+
+    // The zoom of the main component's rack viewport in percent (100: none).
+    virtual int GetRackZoomPercent() { return 100; }
 
     // The record's main component, when it has one.
     static HostMainServices* Of (const OmbrixObjects* record)

@@ -8,6 +8,7 @@
 #include "objects/OmbrixKeyboard.h"
 #include "runtime/engine/OmbrixObjects.h"
 #include "runtime/rack/CabinetMgr.h"
+#include "support/rack/HostMainServicesStub.h"
 #include "presetmanager/PresetManager.h"
 #include "support/TestSupport.h"
 #include <gtest/gtest.h>
@@ -26,6 +27,25 @@ juce::String BytesOf (const juce::MidiMessage& m)
 }
 
 juce::File QJXScreenshotFolder() { return juce::File (TRELLANE_SCREENSHOT_DIR); }
+
+// The host application's main component as the window sees it: its zoom.
+struct ZoomingHost : public HostMainServicesStub
+{
+    int GetRackZoomPercent() override { return zoom; }
+    int zoom = 100;
+};
+
+template <typename Type>
+Type* FindNamed (juce::Component& root, const juce::String& name)
+{
+    if (root.getName() == name)
+        if (auto* found = dynamic_cast<Type*> (&root))
+            return found;
+    for (auto* child : root.getChildren())
+        if (auto* found = FindNamed<Type> (*child, name))
+            return found;
+    return nullptr;
+}
 } // namespace
 
 class QJXWindowTest : public ::testing::Test
@@ -91,6 +111,15 @@ TEST_F (QJXWindowTest, FreshWindowHasItsDefaultsAndPlaysSixtyToSeventySixFromThe
     EXPECT_EQ (window->GetLowestMappedOffset(), 0);
     EXPECT_FALSE (window->IsSustainOn());
     EXPECT_FALSE (window->IsShowing());
+    EXPECT_EQ (window->GetBendCurrent(), 0.0f);
+    EXPECT_EQ (window->GetModValue(), 0.0f);
+    // Expanded: the panel that holds the collapse tab shows, the strip with
+    // the expand tab does not.
+    auto* collapse = FindNamed<juce::Component> (*window, "tabButtonClose");
+    auto* expand = FindNamed<juce::Component> (*window, "tabButtonExpand");
+    ASSERT_TRUE (collapse != nullptr && expand != nullptr);
+    EXPECT_TRUE (collapse->getParentComponent()->isVisible());
+    EXPECT_FALSE (expand->getParentComponent()->isVisible());
 
     auto& keys = window->GetKeyboard().GetKeys();
     const juce::String expected = "awsedftgyhujkolp;";
@@ -114,7 +143,8 @@ TEST_F (QJXWindowTest, FreshWindowHasItsDefaultsAndPlaysSixtyToSeventySixFromThe
     keys.setVelocity (90.0f / 127.0f, false);
     window->GetKeyboard().GetState().noteOn (1, 60, 90.0f / 127.0f);
     window->GetKeyboard().GetState().noteOff (1, 60, 0.0f);
-    TestSupport::PumpUntil ([&] { return notes.messages.size() >= 2; });
+    ASSERT_TRUE (TestSupport::PumpUntil ([&] { return notes.messages.size() >= 2; }));
+    EXPECT_EQ (BytesOf (notes.messages[0]), "90 3c 5a");
 
     host.repaint();
     TestSupport::PumpUntil ([] { return false; }, 300);
@@ -146,6 +176,17 @@ TEST_F (QJXWindowTest, StepAndOctaveStayInsideTheirLimits)
         EXPECT_EQ (window->GetOctave(), c.octaveAfter) << c.octave << "/" << c.offset << " by " << c.delta;
         EXPECT_EQ (window->GetLowestMappedOffset(), c.offsetAfter) << c.octave << "/" << c.offset << " by " << c.delta;
     }
+
+    // At the top an octave up changes nothing but still brings the mapped
+    // keys into the view.
+    window->Reset();
+    window->ChangeOctave (3);
+    ASSERT_EQ (window->GetOctave(), 8);
+    window->GetViewport().setViewPosition (0, 0);
+    window->ChangeOctave (1);
+    EXPECT_EQ (window->GetOctave(), 8);
+    const auto visible = window->GetViewport().getViewArea();
+    EXPECT_GE ((int) window->GetKeyboard().GetKeys().GetKeyRectangle (96).getX(), visible.getX());
 }
 
 TEST_F (QJXWindowTest, PitchBendGlidesInTwentyStepsAndModulationSendsControllerOne)
@@ -235,6 +276,110 @@ TEST_F (QJXWindowTest, WidthStaysBetweenFourHundredAnd1530AndTheViewWidens)
 
     window->ShowControls (false);
     EXPECT_EQ (window->GetViewport().getViewWidth(), before + 482 + 145);
+
+    // A width change keeps the view's scroll proportion.
+    auto& view = window->GetViewport();
+    const int content = window->GetKeyboard().getWidth();
+    ASSERT_EQ (content, 1344);
+    view.setViewPosition (300, 0);
+    const double proportion = 300.0 / (content - view.getViewWidth());
+    window->contentResized ({ 0, 0, 600, 115 });
+    EXPECT_NEAR ((double) view.getViewPositionX() / (content - view.getViewWidth()), proportion, 0.002);
+
+    // The wheel over the keys moves the view a key to the right when turned
+    // down, to the left otherwise, and the scroll bar follows.
+    auto& keys = window->GetKeyboard().GetKeys();
+    auto turn = [&] (float deltaY)
+    {
+        juce::MouseWheelDetails wheel {};
+        wheel.deltaY = deltaY;
+        const auto now = juce::Time::getCurrentTime();
+        keys.mouseWheelMove (juce::MouseEvent (juce::Desktop::getInstance().getMainMouseSource(), { 5.0f, 5.0f }, {}, 0.0f,
+                                               0.0f, 0.0f, 0.0f, 0.0f, &keys, &keys, now, { 5.0f, 5.0f }, now, 0, false),
+                             wheel);
+    };
+    const int x = view.getViewPositionX();
+    turn (-0.5f);
+    EXPECT_EQ (view.getViewPositionX(), x + 18);
+    turn (0.0f);
+    turn (0.5f);
+    EXPECT_EQ (view.getViewPositionX(), x - 18);
+    juce::ScrollBar* bar = nullptr;
+    for (auto* child : window->getChildren())
+        if (auto* own = dynamic_cast<juce::ScrollBar*> (child))
+            bar = own;
+    ASSERT_NE (bar, nullptr);
+    EXPECT_EQ ((int) bar->getCurrentRangeStart(), x - 18);
+}
+
+// The dialog comes back where it was last moved to, unless the host's zoom
+// changed meanwhile; its own close button ends sustain and keeps the note
+// target; a hide while an overlay is up ends the wait for it.
+TEST_F (QJXWindowTest, ItComesBackWhereItWasLeftUnlessTheHostZoomChanged)
+{
+    ZoomingHost main;
+    record.hostInterface = &main;
+    window->Show();
+    auto* dialog = window->GetDialog();
+    ASSERT_NE (dialog, nullptr);
+    ASSERT_TRUE (TestSupport::PumpUntil ([&] { return dialog->isShowing(); }));
+    EXPECT_TRUE (dialog->centred);
+    dialog->setTopLeftPosition (50, 40);
+    EXPECT_EQ (window->GetRememberedBounds(),
+               juce::Rectangle<int> (50, 40, dialog->getWidth() - 2 * dialog->resizeMargin, dialog->getHeight() - dialog->resizeMargin));
+
+    window->SetSustain (true);
+    dialog->GetCloseButton()->triggerClick();
+    ASSERT_TRUE (TestSupport::PumpUntil ([&] { return ! dialog->isShowing(); }));
+    EXPECT_FALSE (window->IsShowing());
+    EXPECT_FALSE (window->IsSustainOn());
+    const int sent = notes.messages.size();
+    window->SendModulation (0.33f);
+    EXPECT_EQ (notes.messages.size(), sent + 1);
+
+    window->Show();
+    EXPECT_TRUE (dialog->isShowing());
+    EXPECT_EQ (dialog->getPosition(), juce::Point<int> (50, 40));
+    window->Hide();
+
+    main.zoom = 120;
+    window->Show();
+    EXPECT_TRUE (dialog->isShowing());
+    EXPECT_TRUE (dialog->centred);
+    EXPECT_NE (dialog->getPosition(), juce::Point<int> (50, 40));
+
+    window->actionListenerCallback ("safedialog_showing");
+    ASSERT_TRUE (window->IsHiddenForOverlay());
+    window->Hide();
+    EXPECT_FALSE (window->IsShowing());
+    window->Show();
+    EXPECT_TRUE (dialog->isShowing());
+    window->Hide();
+    record.hostInterface = nullptr;
+}
+
+// Clicking the sustain button switches sustain and leaves the latch alone;
+// once switched, the button's transparent corners no longer take clicks.
+TEST_F (QJXWindowTest, TheSustainButtonSwitchesSustainAndItsCornersLetClicksThrough)
+{
+    auto* button = FindNamed<juce::ImageButton> (*window, "sustainButton");
+    ASSERT_NE (button, nullptr);
+    auto paintButton = [button] { button->createComponentSnapshot (button->getLocalBounds()); };
+    // The button's own hit test, reached as any component's.
+    juce::Component& asComponent = *button;
+    paintButton();
+    EXPECT_TRUE (asComponent.hitTest (0, 0));
+
+    button->triggerClick();
+    ASSERT_TRUE (TestSupport::PumpUntil ([&] { return window->IsSustainOn(); }));
+    EXPECT_FALSE (window->IsSustainLocked());
+    button->triggerClick();
+    ASSERT_TRUE (TestSupport::PumpUntil ([&] { return ! window->IsSustainOn(); }));
+    EXPECT_FALSE (window->IsSustainLocked());
+
+    paintButton();
+    EXPECT_FALSE (asComponent.hitTest (0, 0));
+    EXPECT_TRUE (asComponent.hitTest (button->getWidth() / 2, button->getHeight() / 2));
 }
 
 TEST_F (QJXWindowTest, StateKeysGoToTheSettingsFile)
@@ -292,12 +437,55 @@ TEST (QJXLookTest, SliderBarsAndTheirPixels)
         EXPECT_EQ (image.getPixelAt (bar.getRight() - 1, 8).getARGB(), 0xfffdf050u) << c.value;
         if (bar.getRight() < 54)
             EXPECT_EQ (image.getPixelAt (bar.getRight(), 8).getARGB(), 0xff000000u) << c.value;
+        // The two-pixel outline round the whole slider.
+        for (auto [px, py] : { std::pair<int, int> { 0, 8 }, { 1, 8 }, { 55, 8 }, { 20, 0 }, { 20, 15 } })
+            EXPECT_EQ (image.getPixelAt (px, py).getARGB(), 0xff282828u) << px << "," << py;
     }
 
     YellowSlider narrow ("n", false);
     narrow.setRange (0.0, 1.0, 0.0);
     narrow.setValue (1.0);
     EXPECT_EQ (narrow.GetBarBounds (4, 16), juce::Rectangle<int> (2, 2, 1, 12));
+}
+
+// The strip over the keys: grey, a yellow band over the keys the computer
+// keyboard plays (none when nothing is mapped) and the octave names from C-1
+// at the very left.
+TEST_F (QJXWindowTest, TheLabelStripMarksTheMappedKeysAndNamesTheOctaves)
+{
+    auto& keyboard = window->GetKeyboard();
+    auto* frame = dynamic_cast<SpecialQJXFrame*> (keyboard.getParentComponent());
+    ASSERT_NE (frame, nullptr);
+    ASSERT_EQ (keyboard.getY(), 18);
+    auto& keys = keyboard.GetKeys();
+    auto paintStrip = [frame]
+    {
+        juce::Image image (juce::Image::ARGB, frame->getWidth(), frame->getHeight(), true);
+        juce::Graphics g (image);
+        frame->paint (g);
+        return image;
+    };
+    // Mapped: notes 60 to 76 at the default octave 5; D4 and D2 carry no name.
+    const int inBand = (int) keys.GetKeyRectangle (62).getCentreX();
+    const int outside = (int) keys.GetKeyRectangle (38).getCentreX();
+    auto image = paintStrip();
+    EXPECT_EQ (image.getPixelAt (inBand, 9).getARGB(), 0xfff5ed6au);
+    EXPECT_EQ (image.getPixelAt (outside, 9).getARGB(), 0xffa7a4a4u);
+    EXPECT_EQ (image.getPixelAt (outside, 30).getARGB(), 0xff000000u);
+    bool named = false;
+    for (int px = 2; px < 16 && ! named; ++px)
+        for (int py = 1; py < 17 && ! named; ++py)
+            named = image.getPixelAt (px, py).getBrightness() < 0.3f;
+    EXPECT_TRUE (named) << "no C-1 over the first key";
+
+    keys.ClearKeyMappings();
+    image = paintStrip();
+    EXPECT_EQ (image.getPixelAt (inBand, 9).getARGB(), 0xffa7a4a4u);
+
+    frame->keyboard = nullptr;
+    image = paintStrip();
+    EXPECT_EQ (image.getPixelAt (outside, 9).getARGB(), 0xff000000u);
+    frame->keyboard = &keyboard;
 }
 
 TEST (QJXLookTest, ScrollThumbStaysInsideTheTrack)
@@ -371,4 +559,18 @@ TEST_F (QJXWindowTest, PerformanceKeysTypedAtTheWindow)
     ASSERT_TRUE (pump ([&] { return notes.messages.size() >= 2; }));
     EXPECT_EQ (BytesOf (notes.messages[0]), "90 48 5a");
     EXPECT_TRUE (notes.messages[1].isNoteOff());
+
+    // "=" bends up while held and "-" pressed meanwhile turns the glide down;
+    // released, the bend goes back to the centre. "+" typed with Shift is
+    // not "=": the bend stays.
+    ASSERT_TRUE (TestSupport::RunXdotool ({ "keydown", "equal" }));
+    EXPECT_TRUE (pump ([&] { return window->GetBendTarget() == 1.0f; }));
+    ASSERT_TRUE (TestSupport::RunXdotool ({ "keydown", "minus" }));
+    EXPECT_TRUE (pump ([&] { return window->GetBendTarget() == -1.0f; }));
+    ASSERT_TRUE (TestSupport::RunXdotool ({ "keyup", "minus" }));
+    ASSERT_TRUE (TestSupport::RunXdotool ({ "keyup", "equal" }));
+    EXPECT_TRUE (pump ([&] { return window->GetBendTarget() == 0.0f && window->GetBendCurrent() == 0.0f; }));
+    ASSERT_TRUE (TestSupport::RunXdotool ({ "key", "shift+equal", "x" }));
+    EXPECT_TRUE (pump ([&] { return window->GetOctave() == 7; }));
+    EXPECT_EQ (window->GetBendTarget(), 0.0f);
 }

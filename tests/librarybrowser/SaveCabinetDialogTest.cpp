@@ -182,6 +182,19 @@ TEST_F (SaveCabinetDialogTest, TheOverwriteQuestionGoesByNameAlone)
     catalog->GetProducts (locals, &filter);
     ASSERT_EQ (locals.size(), 1);
     EXPECT_EQ (locals[0].category, "Leads");
+
+    // With a host main component in the record the question is asked over it.
+    juce::Component mainComponent;
+    window.addAndMakeVisible (mainComponent);
+    mainComponent.setBounds (window.getLocalBounds());
+    record.hostInterface = &mainComponent;
+    ShowForCabinet();
+    Click (*dialog->saveButton);
+    ASSERT_TRUE (TestSupport::PumpUntil ([&] { return dialog->GetMessageDialog()->IsShowing(); }, 2000));
+    EXPECT_EQ (dialog->GetMessageDialog()->parentComponent, &mainComponent);
+    Answer (SafeMsgDialog::resultCancel);
+    record.hostInterface = nullptr;
+    dialog->GetHostDialog()->Close();
 }
 
 // Return typed on the keyboard into the name field acts as Save; with an

@@ -242,6 +242,10 @@ TEST (PresetFile, TheReaderTakesWhatTheFormatAllows)
             main.appendChild (cabinets, nullptr);
         }
         const auto file = client.WriteTree (main, c.what);
+        if (! c.withCabinets)
+        {
+            ASSERT_TRUE (rack.GetSnapshotManager()->SaveVariation ("Before"));
+        }
         const bool loaded = client.manager.LoadPresetFile (file.getFullPathName(), false);
         EXPECT_EQ (loaded, c.withCabinets);
         PresetInfo current;
@@ -251,7 +255,10 @@ TEST (PresetFile, TheReaderTakesWhatTheFormatAllows)
         EXPECT_EQ (client.manager.GetLastPresetType(), 1);
         if (! c.withCabinets)
         {
+            // The header is taken and the variations go; the rack stays.
             EXPECT_EQ (rack.GetCabinetCount(), 2);
+            EXPECT_EQ (rack.GetSnapshotManager()->GetNumberOfVariations(), 0);
+            EXPECT_FALSE (rack.GetUndoManager().canUndo());
             continue;
         }
         ASSERT_EQ (rack.GetCabinetCount(), c.entries.size());
@@ -318,6 +325,87 @@ TEST (PresetFile, TheIoModuleCabinetEntryGoesWhereItBelongs)
     EXPECT_EQ (ioCabinet->GetNumModules(), 1);
     // The two special cabinets and the one appended for the plain entry.
     EXPECT_EQ (rack.GetCabinetCount(), 3);
+}
+
+namespace
+{
+// The input/output module's side of a preset load: each hold it is asked
+// for, with the rack's cabinet count at that moment.
+struct MixingHolder : public Module
+{
+    explicit MixingHolder (OmbrixObjects* record) : Module (record) {}
+    void HoldForPresetLoad (bool hold) override
+    {
+        auto* rack = CabinetMgr::Of (globals);
+        holds.add (juce::String (hold ? "hold " : "release ") + juce::String (rack != nullptr ? rack->GetCabinetCount() : -1));
+    }
+    juce::StringArray holds;
+};
+
+// The perform panel's side: the labels it writes and each state it is
+// given back.
+struct PanelStandIn : public Module
+{
+    explicit PanelStandIn (OmbrixObjects* record) : Module (record) {}
+    void SaveState (juce::ValueTree& tree) override { tree.setProperty ("labels", "Knob 1 (Cutoff)", nullptr); }
+    void RestoreState (juce::ValueTree& tree) override { restored.add (tree["labels"].toString()); }
+    juce::StringArray restored;
+};
+}
+
+// Only a rack with a perform panel writes "performanceNames", after the
+// mappings; the panel takes its state back from a file that has it, and
+// keeps its own when the file has none.
+TEST (PresetFile, ThePerformPanelKeepsItsLabelsInThePreset)
+{
+    PresetClient client;
+    auto& rack = client.cabinet;
+    PanelStandIn* panel = nullptr;
+    rack.makePerformPanelModule = [&panel] (OmbrixObjects* r) -> Module* { return panel = new PanelStandIn (r); };
+    rack.CreateSpecialCabinets();
+    ASSERT_EQ (rack.GetPerformPanelModule(), panel);
+
+    auto info = client.UserPreset ("Perform", "Labels");
+    ASSERT_TRUE (client.manager.SavePreset (info));
+    const auto tree = ReadTree (juce::File (info.location));
+    EXPECT_EQ (ChildTypes (tree),
+               (juce::StringArray { "busManager", "cabinets", "cables", "controllerMappings", "performanceNames" }));
+    EXPECT_EQ (tree.getChildWithName ("performanceNames")["labels"].toString(), "Knob 1 (Cutoff)");
+
+    ASSERT_TRUE (client.manager.LoadPresetFile (info.location, false));
+    EXPECT_EQ (panel->restored, (juce::StringArray { "Knob 1 (Cutoff)" }));
+    juce::ValueTree plain ("main");
+    plain.appendChild (juce::ValueTree ("cabinets"), nullptr);
+    ASSERT_TRUE (client.manager.LoadPresetFile (client.WriteTree (plain, "plain").getFullPathName(), false));
+    EXPECT_EQ (panel->restored.size(), 1);
+}
+
+// The input/output module holds its mixing while the rack clears, and again
+// from then until the preset has rebuilt the rack; that release is posted.
+// A file without cabinets asks for no hold.
+TEST (PresetFile, TheIoModuleMixesNothingWhileThePresetRebuildsTheRack)
+{
+    PresetClient client;
+    auto& rack = client.cabinet;
+    MixingHolder* io = nullptr;
+    rack.makeIoModule = [&io] (OmbrixObjects* r) -> Module* { return io = new MixingHolder (r); };
+    rack.CreateSpecialCabinets();
+    ASSERT_NE (io, nullptr);
+    ASSERT_EQ (rack.GetIOModule(), io);
+    ASSERT_EQ (rack.GetCabinetCount(), 2);
+
+    juce::ValueTree main ("main");
+    juce::ValueTree cabinets ("cabinets");
+    cabinets.appendChild (juce::ValueTree ("cabinet_0"), nullptr);
+    main.appendChild (cabinets, nullptr);
+    ASSERT_TRUE (client.manager.LoadPresetFile (client.WriteTree (main, "held").getFullPathName(), false));
+    EXPECT_EQ (io->holds, (juce::StringArray { "hold 2", "release 2", "hold 2" }));
+    ASSERT_TRUE (PumpUntil ([&] { return io->holds.size() == 4; }));
+    EXPECT_EQ (io->holds[3], "release 3");
+
+    io->holds.clear();
+    EXPECT_FALSE (client.manager.LoadPresetFile (client.WriteTree (juce::ValueTree ("main"), "bare").getFullPathName(), false));
+    EXPECT_TRUE (io->holds.isEmpty()) << io->holds.joinIntoString (", ");
 }
 
 // Files that are no preset fail to load and leave the rack as it was, and

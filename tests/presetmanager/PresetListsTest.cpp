@@ -108,7 +108,7 @@ struct RecordingBrowser : public PresetBrowser
     void RefreshCollections() override { ++refreshes; }
     void SelectCategoryRow (int row) override { categoryRows.add (row); }
     void SelectPresetRow (int row, bool keepScroll) override { presetRows.add (row); keptScroll.add (keepScroll); }
-    void UpdatePresetListContent (bool) override {}
+    void UpdatePresetListContent (bool rebuild) override { contentUpdates += rebuild ? 1 : 0; }
     bool ShowDropList (juce::Component*, int) override { return true; }
     bool IsDropListShowing() const override { return false; }
     void ShowSaveWindow (bool, const juce::String& path, const PresetInfo*) override { saveWindowPaths.add (path); }
@@ -116,7 +116,7 @@ struct RecordingBrowser : public PresetBrowser
     juce::ActionListener* GetListener() override { return nullptr; }
 
     juce::String shown { PresetManager::userCollectionName };
-    int refreshes = 0;
+    int refreshes = 0, contentUpdates = 0;
     juce::Array<int> categoryRows, presetRows;
     juce::Array<bool> keptScroll;
     juce::StringArray saveWindowPaths;
@@ -127,6 +127,37 @@ juce::StringArray DialogLines()
 {
     return LinesWith ("MsgDlg: ");
 }
+}
+
+// A save shows its preset: the header switches to the preset's collection,
+// the lists to its category, where its row is selected (scrolled to unless
+// the browser keeps its place), and the preset becomes the newest recent one.
+TEST (PresetLists, ASaveShowsItsCollectionCategoryAndRow)
+{
+    ListedPresets listed;
+    auto& manager = listed.manager;
+    RecordingBrowser browser;
+    browser.shown = "Mine";
+    manager.SetBrowser (&browser);
+    manager.UpdatePresetList ("Mine");
+    EngineTestSupport::Logger().Clear();
+
+    auto info = listed.UserPreset ("Bass", "Bass 5");
+    ASSERT_TRUE (manager.SavePreset (info));
+    EXPECT_EQ (browser.shown, PresetManager::userCollectionName);
+    EXPECT_EQ (manager.GetCategoryName (false), "Bass");
+    EXPECT_EQ (NamesOf (manager), (juce::StringArray { "acid", "Bass 2", "Bass 5", "Bass 10" }));
+    ASSERT_FALSE (browser.presetRows.isEmpty());
+    EXPECT_EQ (browser.presetRows.getLast(), 2);
+    EXPECT_FALSE (browser.keptScroll.getLast());
+    EXPECT_GE (browser.refreshes, 1);
+    EXPECT_EQ (LinesWith ("AddRecentPreset -> " + info.presetID + " ").size(), 1);
+
+    browser.keepListScroll = true;
+    ASSERT_TRUE (manager.SavePreset (info));
+    EXPECT_EQ (browser.presetRows.getLast(), 2);
+    EXPECT_TRUE (browser.keptScroll.getLast());
+    manager.SetBrowser (nullptr);
 }
 
 // Before the first broadcast the list is empty and stepping finds nothing;
@@ -271,6 +302,12 @@ TEST (PresetLists, RecentsFavouritesAndVariationEntries)
     ASSERT_TRUE (manager.SetCurrentCategory ("<Recent>"));
     EXPECT_EQ (NamesOf (manager), (juce::StringArray { "Piano", "Soft", "Bass 2", "Hard" }));
     EXPECT_EQ (manager.GetCategoryCount ("<Recent>"), 4);
+    // The recent list knows no type filter.
+    manager.SetPresetTypeFilter (1);
+    EXPECT_EQ (manager.GetCategoryCount ("Bass"), 0);
+    EXPECT_EQ (manager.GetCategoryCount ("<Recent>"), 4);
+    manager.SetPresetTypeFilter (0);
+    ASSERT_TRUE (manager.SetCurrentCategory ("<Recent>"));
     PresetInfo soft;
     manager.GetPresetInfo (1, soft);
     EXPECT_EQ (soft.mainPresetID, info.presetID);
@@ -362,8 +399,17 @@ TEST (PresetLists, SelectionFallbacksAndTheLoadQuestion)
     EXPECT_TRUE (manager.closeButtonPressed ("load"));
     EXPECT_EQ (manager.GetCurrentPresetDisplayName(), before);
 
-    // Cancel marks the current preset's row again.
-    EXPECT_TRUE (manager.dialogButtonPressed ("load", SafeMsgDialog::resultCancel));
+    // Cancel marks the current preset's row again and asks for a rescan,
+    // whose list the browser rebuilds.
+    {
+        RecordingBrowser marking;
+        manager.SetBrowser (&marking);
+        EXPECT_TRUE (manager.dialogButtonPressed ("load", SafeMsgDialog::resultCancel));
+        ASSERT_FALSE (marking.presetRows.isEmpty());
+        EXPECT_EQ (marking.presetRows.getLast(), manager.FindPresetIndexByDisplayName (before));
+        EXPECT_EQ (marking.contentUpdates, 1);
+        manager.SetBrowser (nullptr);
+    }
     EXPECT_EQ (manager.GetCurrentPresetDisplayName(), before);
     EXPECT_EQ (manager.GetCurrentPresetIndex(), manager.FindPresetIndexByDisplayName (before));
     EXPECT_TRUE (host.presetModified);
@@ -483,4 +529,14 @@ TEST (PresetLists, MenusQuestionsAndDeletions)
     EXPECT_LT (listed.db().FindCategory (listed.db().FindCollection ("User Presets"), "Leads", false), 0);
     EXPECT_LT (listed.db().FindCategory (listed.db().FindCollection ("Mine"), "Leads", false), 0);
     manager.SetBrowser (nullptr);
+
+    // Both menus open at the point, inside the host main component when
+    // the record names one.
+    auto options = manager.MenuOptionsAt ({ 40, 60 });
+    EXPECT_EQ (options.getTargetScreenArea(), juce::Rectangle<int> (40, 60, 0, 0));
+    EXPECT_EQ (options.getParentComponent(), nullptr);
+    juce::Component mainComponent;
+    listed.record.hostInterface = &mainComponent;
+    EXPECT_EQ (manager.MenuOptionsAt ({ 40, 60 }).getParentComponent(), &mainComponent);
+    listed.record.hostInterface = nullptr;
 }

@@ -1,7 +1,7 @@
 #include "RackBench.h"
 #include "runtime/controls/panel/OmbrixKnob.h"
 #include "runtime/rack/OmbrixToolTipManager.h"
-#include "runtime/rack/HostMainServices.h"
+#include "support/rack/HostMainServicesStub.h"
 #include "support/TestSupport.h"
 #include <gtest/gtest.h>
 
@@ -205,14 +205,8 @@ TEST (ValueTooltips, TypedValuesAreOneStep)
 namespace
 {
 // The host application's main component as the rack's parts see it.
-struct FakeHost : public juce::Component, public HostMainServices
+struct FakeHost : public HostMainServicesStub
 {
-    void ShowMessageOrAsk (const juce::String&, const juce::String&, const juce::String&, int, bool,
-                           const juce::String&) override {}
-    void SetGlobalCableColour (juce::uint32, bool) override {}
-    void MarkPresetChangedByControl() override {}
-    void MarkPresetChanged() override {}
-    void ScrollRackToShow (juce::Rectangle<int>) override {}
     bool AddsUndoForControls() const override { return undoForControls; }
     void ControlValueTyped (OmbrixComponent& control, double value) override
     {
