@@ -29,6 +29,8 @@ TEST_F (PlacementTest, ArrivalsFindRoomNearTheRequestedX)
         { { { 0, 100 }, { 101, 100 } }, 50, 20, 202 },  // no room left of the first: first gap that fits
         { { { 0, 100 }, { 101, 100 } }, 50, 500, 500 }, // free where asked
         { { { 0, 100 }, { 300, 100 } }, 50, 120, 120 }, // in the gap between
+        { { { 200, 100 }, { 400, 100 } }, 50, 230, 149 }, // over the left half, room on the left: steps left
+        { { { 100, 100 }, { 400, 100 } }, 50, 180, 0 },   // nearer the right edge, room there: the first gap
         { {}, 50, 70, 70 },                             // empty cabinet
         { {}, 50, -1, 0 },                              // negative: first free place
         { { { 0, 100 } }, 50, -1, 101 },
@@ -201,4 +203,41 @@ TEST_F (PlacementTest, DropPreviewPushesNeighboursAndIsNotRepeated)
     EXPECT_EQ (XsOf (cabinet), (juce::Array<int> { 0, 101, 400 }));
     EXPECT_FALSE (cabinet.IsShowingDropZones());
     EXPECT_TRUE (cabinet.GetDropZones().isEmpty());
+}
+
+TEST_F (PlacementTest, DropPreviewPushesLeftWhenTheRightIsFullAndZonesPassModules)
+{
+    auto& cabinet = CabinetOfWidth (600);
+    auto& a = Put (cabinet, 100, 100);
+    auto& b = Put (cabinet, 201, 399);
+    cabinet.RememberModulePositions();
+    cabinet.BeginDropPreview (nullptr);
+
+    // After a, with no room on the right: a moves left by what is missing.
+    cabinet.ComputeDropPosition ({ 160, 0, 50, 360 }, { 180, 10 });
+    Settle();
+    EXPECT_EQ (cabinet.GetDropX(), 150);
+    EXPECT_EQ (a.getX(), 49);
+    EXPECT_EQ (b.getX(), 201);
+    EXPECT_EQ (a.GetSavedBounds().getX(), 100);
+    cabinet.ClearDropTarget();
+    cabinet.RestoreModulePositions (true);
+    Settle();
+    EXPECT_EQ (XsOf (cabinet), (juce::Array<int> { 100, 201 }));
+
+    // A zone that would lie over a module moves past it; the next one
+    // follows the moved one.
+    auto& target = CabinetOfWidth (600);
+    Put (target, 300, 100);
+    auto& source = NewCabinet();
+    auto& m1 = Put (source, 0, 100);
+    auto& m2 = Put (source, 101, 50);
+    DragModContainer container;
+    container.AddDraggedModule (&m1);
+    container.AddDraggedModule (&m2);
+    target.ShowDropZones (250, &container);
+    EXPECT_EQ (target.GetDropZones(), (juce::Array<juce::Rectangle<int>> { juce::Rectangle<int> (401, 0, 100, 360), juce::Rectangle<int> (502, 0, 50, 360) }));
+    EXPECT_EQ (container.GetEntryArea (0), juce::Rectangle<int> (401, 0, 100, 360));
+    EXPECT_EQ (target.GetDropX(), 250);
+    container.DropModules (false, nullptr);
 }
