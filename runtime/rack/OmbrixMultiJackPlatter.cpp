@@ -67,6 +67,20 @@ void OmbrixMultiJack::resized()
         }
 }
 
+void OmbrixMultiJack::moved()
+{
+    // The closed platter comes back to where it was last put, also when only
+    // its place changed (a module moving its jack).
+    if (! animating && ! open)
+        homeBounds = getBounds();
+}
+
+void OmbrixMultiJack::componentMovedOrResized (juce::Component& component, bool, bool)
+{
+    if (&component == this)
+        UpdateCableEnds();
+}
+
 // ---- Opening and closing
 
 juce::Rectangle<int> OmbrixMultiJack::GetExpandedBounds() const
