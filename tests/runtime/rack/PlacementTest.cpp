@@ -6,6 +6,8 @@ using namespace RackTests;
 
 namespace
 {
+struct Placed { int x, width; };
+
 struct PlacementTest : public RackFixture
 {
     // A cabinet whose module area is the given width.
@@ -17,9 +19,29 @@ struct PlacementTest : public RackFixture
         EXPECT_EQ (cabinet.GetBackground().getWidth(), areaWidth);
         return cabinet;
     }
-};
 
-struct Placed { int x, width; };
+    // A 600-pixel cabinet of these modules, their places remembered, showing
+    // a drop preview without a drag container.
+    Cabinet& PreviewCabinet (std::vector<Placed> standing)
+    {
+        auto& cabinet = CabinetOfWidth (600);
+        for (auto& module : standing)
+            Put (cabinet, module.x, module.width);
+        cabinet.RememberModulePositions();
+        cabinet.BeginDropPreview (nullptr);
+        return cabinet;
+    }
+
+    // A new cabinet of two modules, 100 and 50 wide, both carried in the
+    // container.
+    Cabinet& CarryTwo (DragModContainer& container)
+    {
+        auto& source = NewCabinet();
+        container.AddDraggedModule (&Put (source, 0, 100));
+        container.AddDraggedModule (&Put (source, 101, 50));
+        return source;
+    }
+};
 }
 
 TEST_F (PlacementTest, ArrivalsFindRoomNearTheRequestedX)
@@ -146,12 +168,8 @@ TEST_F (PlacementTest, UndoingAMovePastANeighbourKeepsTheOrderForTheNextAlignmen
 TEST_F (PlacementTest, DropPreviewOverAnEmptyCabinetShowsOneZonePerModule)
 {
     auto& cabinet = CabinetOfWidth (600);
-    auto& source = NewCabinet();
-    auto& m1 = Put (source, 0, 100);
-    auto& m2 = Put (source, 101, 50);
     DragModContainer container;
-    container.AddDraggedModule (&m1);
-    container.AddDraggedModule (&m2);
+    auto& source = CarryTwo (container);
 
     container.SetHoveredCabinet (&cabinet, { 40, 0 }, { 60, 10 });
     EXPECT_TRUE (cabinet.IsShowingDropZones());
@@ -167,12 +185,10 @@ TEST_F (PlacementTest, DropPreviewOverAnEmptyCabinetShowsOneZonePerModule)
 
 TEST_F (PlacementTest, DropPreviewPushesNeighboursAndIsNotRepeated)
 {
-    auto& cabinet = CabinetOfWidth (600);
-    auto& a = Put (cabinet, 0, 100);
-    auto& b = Put (cabinet, 101, 100);
-    auto& c = Put (cabinet, 400, 100);
-    cabinet.RememberModulePositions();
-    cabinet.BeginDropPreview (nullptr);
+    auto& cabinet = PreviewCabinet ({ { 0, 100 }, { 101, 100 }, { 400, 100 } });
+    auto& a = *cabinet.GetModule (0);
+    auto& b = *cabinet.GetModule (1);
+    auto& c = *cabinet.GetModule (2);
 
     // A 50-wide group over the right half of a: lands after a, b slides right.
     cabinet.ComputeDropPosition ({ 60, 0, 50, 360 }, { 80, 10 });
@@ -207,19 +223,15 @@ TEST_F (PlacementTest, DropPreviewPushesNeighboursAndIsNotRepeated)
 
 TEST_F (PlacementTest, DropPreviewPushesLeftWhenTheRightIsFullAndZonesPassModules)
 {
-    auto& cabinet = CabinetOfWidth (600);
-    auto& a = Put (cabinet, 100, 100);
-    auto& b = Put (cabinet, 201, 399);
-    cabinet.RememberModulePositions();
-    cabinet.BeginDropPreview (nullptr);
+    auto& cabinet = PreviewCabinet ({ { 100, 100 }, { 201, 399 } });
 
-    // After a, with no room on the right: a moves left by what is missing.
+    // After the first, with no room on the right: the first moves left by
+    // what is missing, and its remembered place stays.
     cabinet.ComputeDropPosition ({ 160, 0, 50, 360 }, { 180, 10 });
     Settle();
     EXPECT_EQ (cabinet.GetDropX(), 150);
-    EXPECT_EQ (a.getX(), 49);
-    EXPECT_EQ (b.getX(), 201);
-    EXPECT_EQ (a.GetSavedBounds().getX(), 100);
+    EXPECT_EQ (XsOf (cabinet), (juce::Array<int> { 49, 201 }));
+    EXPECT_EQ (cabinet.GetModule (0)->GetSavedBounds().getX(), 100);
     cabinet.ClearDropTarget();
     cabinet.RestoreModulePositions (true);
     Settle();
@@ -229,12 +241,8 @@ TEST_F (PlacementTest, DropPreviewPushesLeftWhenTheRightIsFullAndZonesPassModule
     // follows the moved one.
     auto& target = CabinetOfWidth (600);
     Put (target, 300, 100);
-    auto& source = NewCabinet();
-    auto& m1 = Put (source, 0, 100);
-    auto& m2 = Put (source, 101, 50);
     DragModContainer container;
-    container.AddDraggedModule (&m1);
-    container.AddDraggedModule (&m2);
+    CarryTwo (container);
     target.ShowDropZones (250, &container);
     EXPECT_EQ (target.GetDropZones(), (juce::Array<juce::Rectangle<int>> { juce::Rectangle<int> (401, 0, 100, 360), juce::Rectangle<int> (502, 0, 50, 360) }));
     EXPECT_EQ (container.GetEntryArea (0), juce::Rectangle<int> (401, 0, 100, 360));
