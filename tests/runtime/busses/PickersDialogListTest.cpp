@@ -217,6 +217,18 @@ TEST (BusDialog, AddsEditsAndRefusesWhatCannotBe)
     }
     b.rack->removeChildComponent (&inner);
 
+    // The jack it was opened for goes while the form is up: OK adds the bus
+    // and assigns nothing.
+    auto gone = OmbrixMultiJack::CreatePlaceholder (&b.record, nullptr, OmbrixJack::audioInput);
+    busses.ShowBusDialogForJack (gone.get(), 12);
+    gone.reset();
+    dialog.buttonClicked (&dialog.GetOkButton());
+    EXPECT_TRUE (busses.HasBus (0, 12));
+    BusInfo twelve;
+    busses.FindBus (0, 12, twelve);
+    EXPECT_EQ (twelve.jackCount, 0);
+    busses.RemoveBus (0, 12, false);
+
     // Every channel taken: nothing to choose, OK refused.
     for (int c = 3; c <= 32; ++c)
         b.AddBus (0, c);
