@@ -3,6 +3,7 @@
 #include "runtime/rack/CabinetMgr.h"
 #include "runtime/rack/ChooseBusDialog.h"
 #include "runtime/rack/OmbrixMultiJack.h"
+#include "runtime/engine/OmbrixObjects.h"
 #include "runtime/controls/base/RuntimeHelpers.h"
 
 BusListModel::BusListModel (CabinetMgr& rack, OmbrixObjects* objectsRecord)
@@ -43,7 +44,7 @@ int BusListModel::CompareBusRows (const BusInfo& first, const BusInfo& second, i
     switch (columnId)
     {
         case channelColumn: return a.channel - b.channel;
-        case nameColumn:    return a.name.compare (b.name);
+        case nameColumn:    return a.name.compareIgnoreCase (b.name);
         case kindColumn:    return a.kind - b.kind;
         case jacksColumn:   return a.jackCount - b.jackCount;
         default:            return 0;
@@ -156,8 +157,10 @@ void BusListModel::cellClicked (int row, int, const juce::MouseEvent& e)
     {
         const auto screen = e.getScreenPosition();
         auto menu = BuildMenu (row);
+        // Inside the host's main component when the record names one.
+        auto* parent = objects != nullptr ? objects->hostInterface : nullptr;
         const int result = cabinetManager.rackServices != nullptr
-                               ? cabinetManager.rackServices->ShowMenu (menu, { screen.x, screen.y, 1, 1 })
+                               ? cabinetManager.rackServices->ShowMenu (menu, { screen.x, screen.y, 1, 1 }, parent)
                                : 0;
         // The dialog's position is taken in the rack's coordinates.
         HandleMenuResult (row, result, cabinetManager.getLocalPoint (nullptr, screen));

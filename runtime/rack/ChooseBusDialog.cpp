@@ -164,7 +164,11 @@ void ChooseBusDialog::ShowDialog (juce::Component* owner, std::optional<juce::Po
         y -= 30;
     if (x + w2 >= W - 50)
         x -= 50;
-    window->Show (owner, this, title, { x, y, w2, h2 }, "chooseBusDlg");
+    // The place was found in the top-level component, but the frame reads
+    // its rectangle in the owner's coordinates: an owner away from the
+    // top-level's corner would otherwise push the window off by its offset.
+    const auto at = owner->getLocalPoint (top, juce::Point<int> (x, y));
+    window->Show (owner, this, title, { at.x, at.y, w2, h2 }, "chooseBusDlg");
 }
 
 void ChooseBusDialog::dialogShown()

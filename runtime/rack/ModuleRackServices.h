@@ -52,11 +52,17 @@ public:
     virtual void ShowAboutModule (Module& module) { juce::ignoreUnused (module); }
 
     // Shows a menu at a point on the screen and waits for the choice (0 when
-    // dismissed). A rack shows it as a pop-up; tests answer in its place.
-    virtual int ShowMenu (const juce::PopupMenu& menu, juce::Rectangle<int> targetOnScreen)
+    // dismissed), inside the parent when one is given (the host's main
+    // component, where a menu has no window of its own to open over). A rack
+    // shows it as a pop-up; tests answer in its place.
+    virtual int ShowMenu (const juce::PopupMenu& menu, juce::Rectangle<int> targetOnScreen,
+                          juce::Component* parent = nullptr)
     {
         juce::PopupMenu shown (menu);
-        return shown.showMenu (juce::PopupMenu::Options().withTargetScreenArea (targetOnScreen));
+        auto options = juce::PopupMenu::Options().withTargetScreenArea (targetOnScreen);
+        if (parent != nullptr)
+            options = options.withParentComponent (parent);
+        return shown.showMenu (options);
     }
 };
 

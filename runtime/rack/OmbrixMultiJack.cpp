@@ -10,6 +10,7 @@ OmbrixMultiJack::OmbrixMultiJack (OmbrixObjects* globalsRecord, Module* module, 
     : OmbrixComponent (globalsRecord, this), jackKind (kind), closedImages (this, {}), platterImages (this, "jackplatter")
 {
     ownerModule = module;
+    addComponentListener (this);
     setBufferedToImage (true);
 }
 
@@ -26,6 +27,7 @@ OmbrixMultiJack::~OmbrixMultiJack()
 {
     // Off its bus first, while the bus manager can still count it out.
     AssignBus (0, false);
+    removeComponentListener (this);
     for (int id : { (int) hoverTimer, (int) animationTimer, (int) closeTimer, (int) highlightTimer })
         stopTimer (id);
     stopTimer (deletionTimer);
@@ -233,6 +235,14 @@ void OmbrixMultiJack::RepaintCables()
         if (auto* jack = entry.get())
             if (auto* cable = jack->GetCable())
                 cable->RepaintCable();
+}
+
+void OmbrixMultiJack::UpdateCableEnds()
+{
+    for (auto& entry : subJacks)
+        if (auto* jack = entry.get())
+            if (auto* cable = jack->GetCable())
+                cable->UpdateEndPoints (true, true);
 }
 
 // ---- Skin and name

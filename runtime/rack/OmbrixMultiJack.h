@@ -22,6 +22,7 @@ class PopupColorPicker;
 class OmbrixMultiJack : public juce::Component,
                         public OmbrixComponent,
                         public juce::MultiTimer,
+                        public juce::ComponentListener,
                         public juce::SettableTooltipClient
 {
 public:
@@ -63,6 +64,8 @@ public:
     bool IsHovered() const noexcept { return hovered; }
     // Repaints the cables of every sub-jack.
     void RepaintCables();
+    // Brings the ends of the sub-jacks' cables to where the jacks now stand.
+    void UpdateCableEnds();
 
     // ---- The platter (closed it looks like one jack; open its sub-jacks
     // stand on a circle, each turned towards its cable's far end)
@@ -145,6 +148,8 @@ public:
     void enablementChanged() override { repaint(); }
     bool hitTest (int x, int y) override;
     void timerCallback (int timerID) override;
+    // The multi-jack listens to itself: its cables follow wherever it goes.
+    void componentMovedOrResized (juce::Component& component, bool wasMoved, bool wasResized) override;
 
     // Timer ids.
     enum Timers { hoverTimer = 10, animationTimer = 11, closeTimer = 12, deletionTimer = 13, highlightTimer = 15 };

@@ -68,11 +68,18 @@ void OmbrixMultiJack::resized()
 }
 
 // A closed platter that is moved has its new place as its home, where it
-// comes back to when it closes.
+// comes back to when it closes, also when only its place changed (a module
+// moving its jack).
 void OmbrixMultiJack::moved()
 {
     if (! animating && ! open)
         homeBounds = getBounds();
+}
+
+void OmbrixMultiJack::componentMovedOrResized (juce::Component& component, bool, bool)
+{
+    if (&component == this)
+        UpdateCableEnds();
 }
 
 // ---- Opening and closing

@@ -170,7 +170,7 @@ struct MenuWatchingServices : public ModuleRackServices
     void SetTooltipsSuspended (bool s) override { rack.SetTooltipsSuspended (s); }
     bool AllowsDraggingFromAnySpot() override { return rack.AllowsDraggingFromAnySpot(); }
     juce::String FindProductHelpURL (const juce::String& p) override { return rack.FindProductHelpURL (p); }
-    int ShowMenu (const juce::PopupMenu& menu, juce::Rectangle<int> target) override
+    int ShowMenu (const juce::PopupMenu& menu, juce::Rectangle<int> target, juce::Component*) override
     {
         shown.add (menu);
         juce::PopupMenu (menu).showMenuAsync (juce::PopupMenu::Options().withTargetScreenArea (target));

@@ -26,7 +26,7 @@ class MenuRecordingRack : public CabinetMgr
 {
 public:
     using CabinetMgr::CabinetMgr;
-    int ShowMenu (const juce::PopupMenu& menu, juce::Rectangle<int>) override
+    int ShowMenu (const juce::PopupMenu& menu, juce::Rectangle<int>, juce::Component*) override
     {
         juce::StringArray items;
         for (juce::PopupMenu::MenuItemIterator it (menu); it.next();)

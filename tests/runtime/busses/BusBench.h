@@ -21,12 +21,14 @@ class AnsweringRack : public CabinetMgr
 {
 public:
     using CabinetMgr::CabinetMgr;
-    int ShowMenu (const juce::PopupMenu& menu, juce::Rectangle<int>) override
+    int ShowMenu (const juce::PopupMenu& menu, juce::Rectangle<int>, juce::Component* parent) override
     {
         menus.add (menu);
+        menuParents.add (parent);
         return std::exchange (nextChoice, 0);
     }
     juce::Array<juce::PopupMenu> menus;
+    juce::Array<juce::Component*> menuParents;
     int nextChoice = 0;
 };
 

@@ -6,6 +6,7 @@
 #include "runtime/controls/panel/PopupColorPicker.h"
 #include "support/TestSupport.h"
 #include <gtest/gtest.h>
+#include <tuple>
 
 using namespace BusTests;
 
@@ -119,6 +120,32 @@ TEST (BusDialog, AddsEditsAndRefusesWhatCannotBe)
     EXPECT_EQ (dialog.getWidth(), 276);
     EXPECT_EQ (dialog.getHeight(), 190);
     EXPECT_EQ (dialog.createComponentSnapshot ({ 0, 0, 4, 4 }).getPixelAt (1, 1), juce::Colour (0xFF282828));
+    // The children in their order, with their names, first texts and places.
+    struct Child { const char* name; const char* text; juce::Rectangle<int> bounds; };
+    const Child children[] = {
+        { "Type Label", "Type:", { 13, 10, 64, 24 } },     { "Type", "MIDI", { 83, 11, 113, 24 } },
+        { "Bus Label", "Channel:", { -24, 43, 102, 24 } }, { "Channel Chooser", "", { 88, 46, 55, 21 } },
+        { "Color Label", "Color:", { 14, 79, 64, 24 } },   { "Color Chooser", "", { 88, 82, 56, 24 } },
+        { "Name Label", "Name:", { 14, 117, 64, 24 } },    { "Channel Name", "Channel 15", { 84, 117, 176, 24 } },
+        { "Ok Button", "OK", { 184, 155, 78, 24 } },
+    };
+    ASSERT_EQ (dialog.getNumChildComponents(), (int) std::size (children));
+    for (int i = 0; i < (int) std::size (children); ++i)
+    {
+        auto* child = dialog.getChildComponent (i);
+        juce::String text;
+        if (auto* label = dynamic_cast<juce::Label*> (child))
+            text = label->getText();
+        else if (auto* editor = dynamic_cast<juce::TextEditor*> (child))
+            text = editor->getText();
+        else if (auto* button = dynamic_cast<juce::Button*> (child))
+            text = button->getButtonText();
+        EXPECT_EQ (child->getName(), children[i].name) << i;
+        EXPECT_EQ (text, children[i].text) << children[i].name;
+        EXPECT_EQ (child->getBounds(), children[i].bounds) << children[i].name;
+        EXPECT_TRUE (child->isVisible()) << children[i].name;
+    }
+    EXPECT_EQ (dialog.GetChannelChooser().getTextWhenNoChoicesAvailable(), "(no choices)");
 
     auto* jack = b.Platter (0, audioIn);
     jack->SetDisplayName ("Audio In");
@@ -135,6 +162,8 @@ TEST (BusDialog, AddsEditsAndRefusesWhatCannotBe)
     ASSERT_NE (dialog.GetWindow(), nullptr);
     EXPECT_EQ (dialog.GetWindow()->dialogId, "chooseBusDlg");
     EXPECT_TRUE (dialog.GetWindow()->IsOpen());
+    // Once shown, the name field takes the keys.
+    EXPECT_TRUE (TestSupport::PumpUntil ([&] { return dialog.GetNameEditor().hasKeyboardFocus (true); }, 2000));
 
     // The close button changes nothing.
     dialog.GetWindow()->GetCloseButton()->triggerClick();
@@ -174,6 +203,31 @@ TEST (BusDialog, AddsEditsAndRefusesWhatCannotBe)
     busses.EditBus (2, 4, juce::Point<int> (W - 5, H - 5));
     EXPECT_EQ (dialog.GetWindow()->getPosition(), juce::Point<int> (W - 276 - 50, H - 221 - 30));
     dialog.GetWindow()->Close();
+    // An owner away from the top-level's corner: the point is the owner's,
+    // the window stands where that point lies in the top-level component.
+    juce::Component inner;
+    inner.setBounds (40, 30, 200, 100);
+    b.rack->addAndMakeVisible (inner);
+    for (auto [asked, expected] : { std::pair { juce::Point<int> (10, 10), juce::Point<int> (50, 40) },
+                                    std::pair { juce::Point<int> (W - 45, H - 35), juce::Point<int> (W - 276 - 50, H - 221 - 30) } })
+    {
+        dialog.ShowForBus (&inner, 2, 4, asked);
+        EXPECT_EQ (dialog.GetWindow()->getPosition(), expected) << asked.toString();
+        dialog.GetWindow()->Close();
+    }
+    b.rack->removeChildComponent (&inner);
+
+    // The jack it was opened for goes while the form is up: OK adds the bus
+    // and assigns nothing.
+    auto gone = OmbrixMultiJack::CreatePlaceholder (&b.record, nullptr, OmbrixJack::audioInput);
+    busses.ShowBusDialogForJack (gone.get(), 12);
+    gone.reset();
+    dialog.buttonClicked (&dialog.GetOkButton());
+    EXPECT_TRUE (busses.HasBus (0, 12));
+    BusInfo twelve;
+    busses.FindBus (0, 12, twelve);
+    EXPECT_EQ (twelve.jackCount, 0);
+    busses.RemoveBus (0, 12, false);
 
     // Every channel taken: nothing to choose, OK refused.
     for (int c = 3; c <= 32; ++c)
@@ -212,22 +266,25 @@ TEST (BusList, RowsSortingWidthClicksAndMenu)
     model.sortOrderChanged (BusListModel::kindColumn, false);
     EXPECT_EQ (describe(), "1MIDI 2Poly 1Mono 3Mono");
 
-    // Names with the same text keep their order; unknown columns keep all.
+    // Names compare without regard to case, and equal keys keep their order,
+    // by name and by jack count backwards; unknown columns keep all.
     juce::Array<BusInfo> rows;
-    for (auto [name, channel] : { std::pair<const char*, int> { "b", 1 }, { "a", 2 }, { "b", 3 }, { "a", 4 } })
+    for (auto [name, channel, jacks] : { std::tuple<const char*, int, int> { "b", 1, 2 }, { "A", 2, 0 }, { "B", 3, 2 }, { "a", 4, 5 } })
     {
         BusInfo info;
         info.name = name;
         info.channel = channel;
+        info.jackCount = jacks;
         rows.add (info);
     }
     auto order = [] (const juce::Array<BusInfo>& r) { juce::String s; for (auto& i : r) s << i.channel; return s; };
-    auto byName = rows;
-    BusListModel::SortBusRows (byName, BusListModel::nameColumn, true);
-    EXPECT_EQ (order (byName), "2413");
-    auto unknown = rows;
-    BusListModel::SortBusRows (unknown, 9, true);
-    EXPECT_EQ (order (unknown), "1234");
+    for (auto [column, forwards, expected] : { std::tuple<int, bool, const char*> { BusListModel::nameColumn, true, "2413" },
+                                               { BusListModel::jacksColumn, false, "4132" }, { 9, true, "1234" } })
+    {
+        auto sorted = rows;
+        BusListModel::SortBusRows (sorted, column, forwards);
+        EXPECT_EQ (order (sorted), expected) << column;
+    }
 
     // The jack-count column takes the width that is left.
     auto& header = list.GetView().getHeader();
@@ -237,10 +294,56 @@ TEST (BusList, RowsSortingWidthClicksAndMenu)
     EXPECT_EQ (list.GetView().getWidth(), 590);
     EXPECT_EQ (sum, list.GetView().getVisibleRowWidth());
 
-    // A click flashes the labels of the bus's multi-jacks.
+    // Rows alternate their grey, a selected one has a white outline; the name
+    // cell starts with a dot of the bus colour.
+    juce::Image cells (juce::Image::ARGB, 40, 20, true);
+    {
+        juce::Graphics g (cells);
+        model.paintRowBackground (g, 0, 40, 20, true);
+    }
+    EXPECT_EQ (cells.getPixelAt (10, 10), juce::Colour (0xFF3F3F3F));
+    EXPECT_EQ (cells.getPixelAt (1, 10), juce::Colours::white);
+    {
+        juce::Graphics g (cells);
+        model.paintRowBackground (g, 1, 40, 20, false);
+        model.paintCell (g, 0, BusListModel::nameColumn, 40, 20, false);
+    }
+    EXPECT_EQ (cells.getPixelAt (1, 10), juce::Colour (0xFF272727));
+    EXPECT_EQ (cells.getPixelAt (8, 10), juce::Colour (model.GetRows()[0].colour));
+
+    // Narrowed, the column keeps its 20 pixels; widened, it alone grows.
+    list.setSize (100, 300);
+    EXPECT_EQ (header.getColumnWidth (BusListModel::jacksColumn), 20);
+    list.setSize (700, 300);
+    EXPECT_EQ (header.getColumnWidth (BusListModel::nameColumn), 160);
+    EXPECT_EQ (header.getColumnWidth (BusListModel::jacksColumn), list.GetView().getVisibleRowWidth() - 280);
+
+    // A right click shows the menu, inside the record's main component, and
+    // flashes nothing; its "Edit..." opens the dialog on the row's bus.
     auto* jack = b.Platter (1, audioIn);
     jack->AssignBus (3, false);
     model.sortOrderChanged (BusListModel::channelColumn, true);
+    juce::Component host;
+    b.record.hostInterface = &host;
+    b.rack->nextChoice = BusListModel::menuEdit;
+    model.cellClicked (3, 2, PressAt (list, { 5, 5 }, juce::ModifierKeys (juce::ModifierKeys::rightButtonModifier)));
+    b.record.hostInterface = nullptr;
+    EXPECT_EQ (b.rack->menuParents, (juce::Array<juce::Component*> { &host }));
+    EXPECT_FALSE (jack->isTimerRunning (OmbrixMultiJack::highlightTimer));
+    auto& dialog = busses.GetDialog();
+    EXPECT_EQ (dialog.GetTitle(), "Edit Bus");
+    EXPECT_EQ (dialog.GetNameEditor().getText(), "mono3");
+    dialog.GetNameEditor().setText ("three", false);
+    dialog.buttonClicked (&dialog.GetOkButton());
+    EXPECT_EQ (b.Undo().getUndoDescription(), "Edit Bus");
+    EXPECT_TRUE (TestSupport::PumpUntil ([&] { return model.GetRows()[3].name == "three"; }));
+
+    // Return edits the row's bus as well; a plain click flashes the labels
+    // of the bus's multi-jacks.
+    model.returnKeyPressed (1);
+    EXPECT_EQ (dialog.GetTitle(), "Edit Bus");
+    EXPECT_EQ (dialog.GetNameEditor().getText(), "midi");
+    dialog.GetWindow()->Close();
     model.cellClicked (3, 1, PressAt (list, { 5, 5 }));
     EXPECT_TRUE (jack->isTimerRunning (OmbrixMultiJack::highlightTimer));
 
@@ -253,10 +356,15 @@ TEST (BusList, RowsSortingWidthClicksAndMenu)
     b.Platter (0, audioOut)->AssignBus (3, false);
     EXPECT_EQ (Describe (model.BuildMenu (3)), "1:Edit...+|2:Delete+|-|4:Convert Bus To Cables+");
 
-    // Delete removes the bus as one "Remove Bus" step.
+    // Delete removes the bus as one "Remove Bus" step, from the menu and by
+    // the Delete key.
     model.HandleMenuResult (3, BusListModel::menuDelete, {});
     EXPECT_FALSE (busses.HasBus (0, 3));
     EXPECT_EQ (b.Undo().getUndoDescription(), "Remove Bus");
     PumpPickers (50);
     EXPECT_EQ (model.getNumRows(), 3);
+    model.deleteKeyPressed (2);
+    EXPECT_FALSE (busses.HasBus (1, 2));
+    EXPECT_EQ (b.Undo().getUndoDescription(), "Remove Bus");
+    EXPECT_TRUE (TestSupport::PumpUntil ([&] { return model.getNumRows() == 2; }));
 }

@@ -54,13 +54,21 @@ TEST (OmbrixObjectsRecord, LayoutLifetimeAndJavaObjects)
     engine.SetNumberOfMixThreads (record.get(), 4);
     EXPECT_EQ (env->CallStaticIntMethod (objectsClass, env->GetStaticMethodID (objectsClass, "GetNumberOfMixThreads", "()I")), 4);
 
-    // Destroy calls the Java Destroy and lets the Java object go.
+    // Destroy deletes the main component the record holds, calls the Java
+    // Destroy and lets the Java object go; a second Destroy finds every slot
+    // empty and does nothing.
     jobject keep = env->NewGlobalRef (javaObjects);
+    juce::Component::SafePointer<juce::Component> host (new juce::Component());
+    record->hostInterface = host.getComponent();
     record->Destroy();
+    EXPECT_EQ (host.getComponent(), nullptr);
+    EXPECT_EQ (record->hostInterface, nullptr);
     EXPECT_EQ (record->javaObjects, nullptr);
     EXPECT_EQ (record->exitThread, nullptr);
     EXPECT_TRUE (env->CallBooleanMethod (keep, env->GetMethodID (objectsClass, "IsDestroyed", "()Z")));
     env->DeleteGlobalRef (keep);
+    record->Destroy();
+    EXPECT_EQ (record->exitThread, nullptr);
 
     const void* address = record.get();
     record.reset();

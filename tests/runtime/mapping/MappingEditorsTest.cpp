@@ -541,7 +541,11 @@ TEST (MappingTable, TheTabsButtonFollowsLearnModeAndOpensOneTransaction)
     manager.SetLearnMode (true);
     TestSupport::PumpUntil ([&] { return tab.GetLearnButton().getButtonText() == "Stop Learning"; });
     EXPECT_EQ (tab.GetLearnButton().getButtonText(), "Stop Learning");
+    // Switched off elsewhere: the change message sets the text from the mode,
+    // whatever the button showed meanwhile.
+    tab.GetLearnButton().setButtonText ("stale");
     manager.SetLearnMode (false);
+    EXPECT_TRUE (TestSupport::PumpUntil ([&] { return tab.GetLearnButton().getButtonText() == "MIDI Learn"; }));
 }
 
 // The host main component the tests give the record: it asks its questions

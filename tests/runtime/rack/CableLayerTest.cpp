@@ -702,6 +702,21 @@ TEST (CableRecords, HostileRecordsAreLoggedAndSkippedWhileTheOthersLoad)
 
 // ---- Placeholder multi-jacks
 
+TEST (MultiJackPlaceholder, AMovedPlatterKeepsItsPlaceAsHomeAndTakesItsCables)
+{
+    CableRack f;
+    auto* cable = f.JoinedPair (30, { 100, 0 });
+    ASSERT_NE (cable, nullptr);
+    auto* platter = cable->GetJack2()->GetMultiJack();
+    ASSERT_NE (platter, nullptr);
+    const auto end = cable->GetEnd2();
+    const auto other = cable->GetEnd1();
+    platter->setTopLeftPosition (platter->getX() + 40, platter->getY() + 20);
+    EXPECT_EQ (platter->GetHomeBounds(), platter->getBounds());
+    EXPECT_EQ (cable->GetEnd2(), end + juce::Point<float> (40.0f, 20.0f));
+    EXPECT_EQ (cable->GetEnd1(), other);
+}
+
 TEST (MultiJackPlaceholder, OwnsItsSixJacksAndNamesThem)
 {
     CableRack f;

@@ -6,6 +6,8 @@ using namespace RackTests;
 
 namespace
 {
+struct Placed { int x, width; };
+
 struct PlacementTest : public RackFixture
 {
     // A cabinet whose module area is the given width.
@@ -17,9 +19,29 @@ struct PlacementTest : public RackFixture
         EXPECT_EQ (cabinet.GetBackground().getWidth(), areaWidth);
         return cabinet;
     }
-};
 
-struct Placed { int x, width; };
+    // A 600-pixel cabinet of these modules, their places remembered, showing
+    // a drop preview without a drag container.
+    Cabinet& PreviewCabinet (std::vector<Placed> standing)
+    {
+        auto& cabinet = CabinetOfWidth (600);
+        for (auto& module : standing)
+            Put (cabinet, module.x, module.width);
+        cabinet.RememberModulePositions();
+        cabinet.BeginDropPreview (nullptr);
+        return cabinet;
+    }
+
+    // A new cabinet of two modules, 100 and 50 wide, both carried in the
+    // container.
+    Cabinet& CarryTwo (DragModContainer& container)
+    {
+        auto& source = NewCabinet();
+        container.AddDraggedModule (&Put (source, 0, 100));
+        container.AddDraggedModule (&Put (source, 101, 50));
+        return source;
+    }
+};
 }
 
 TEST_F (PlacementTest, ArrivalsFindRoomNearTheRequestedX)
@@ -29,6 +51,8 @@ TEST_F (PlacementTest, ArrivalsFindRoomNearTheRequestedX)
         { { { 0, 100 }, { 101, 100 } }, 50, 20, 202 },  // no room left of the first: first gap that fits
         { { { 0, 100 }, { 101, 100 } }, 50, 500, 500 }, // free where asked
         { { { 0, 100 }, { 300, 100 } }, 50, 120, 120 }, // in the gap between
+        { { { 200, 100 }, { 400, 100 } }, 50, 230, 149 }, // over the left half, room on the left: steps left
+        { { { 100, 100 }, { 400, 100 } }, 50, 180, 0 },   // nearer the right edge, room there: the first gap
         { {}, 50, 70, 70 },                             // empty cabinet
         { {}, 50, -1, 0 },                              // negative: first free place
         { { { 0, 100 } }, 50, -1, 101 },
@@ -144,12 +168,8 @@ TEST_F (PlacementTest, UndoingAMovePastANeighbourKeepsTheOrderForTheNextAlignmen
 TEST_F (PlacementTest, DropPreviewOverAnEmptyCabinetShowsOneZonePerModule)
 {
     auto& cabinet = CabinetOfWidth (600);
-    auto& source = NewCabinet();
-    auto& m1 = Put (source, 0, 100);
-    auto& m2 = Put (source, 101, 50);
     DragModContainer container;
-    container.AddDraggedModule (&m1);
-    container.AddDraggedModule (&m2);
+    auto& source = CarryTwo (container);
 
     container.SetHoveredCabinet (&cabinet, { 40, 0 }, { 60, 10 });
     EXPECT_TRUE (cabinet.IsShowingDropZones());
@@ -165,12 +185,10 @@ TEST_F (PlacementTest, DropPreviewOverAnEmptyCabinetShowsOneZonePerModule)
 
 TEST_F (PlacementTest, DropPreviewPushesNeighboursAndIsNotRepeated)
 {
-    auto& cabinet = CabinetOfWidth (600);
-    auto& a = Put (cabinet, 0, 100);
-    auto& b = Put (cabinet, 101, 100);
-    auto& c = Put (cabinet, 400, 100);
-    cabinet.RememberModulePositions();
-    cabinet.BeginDropPreview (nullptr);
+    auto& cabinet = PreviewCabinet ({ { 0, 100 }, { 101, 100 }, { 400, 100 } });
+    auto& a = *cabinet.GetModule (0);
+    auto& b = *cabinet.GetModule (1);
+    auto& c = *cabinet.GetModule (2);
 
     // A 50-wide group over the right half of a: lands after a, b slides right.
     cabinet.ComputeDropPosition ({ 60, 0, 50, 360 }, { 80, 10 });
@@ -201,4 +219,33 @@ TEST_F (PlacementTest, DropPreviewPushesNeighboursAndIsNotRepeated)
     EXPECT_EQ (XsOf (cabinet), (juce::Array<int> { 0, 101, 400 }));
     EXPECT_FALSE (cabinet.IsShowingDropZones());
     EXPECT_TRUE (cabinet.GetDropZones().isEmpty());
+}
+
+TEST_F (PlacementTest, DropPreviewPushesLeftWhenTheRightIsFullAndZonesPassModules)
+{
+    auto& cabinet = PreviewCabinet ({ { 100, 100 }, { 201, 399 } });
+
+    // After the first, with no room on the right: the first moves left by
+    // what is missing, and its remembered place stays.
+    cabinet.ComputeDropPosition ({ 160, 0, 50, 360 }, { 180, 10 });
+    Settle();
+    EXPECT_EQ (cabinet.GetDropX(), 150);
+    EXPECT_EQ (XsOf (cabinet), (juce::Array<int> { 49, 201 }));
+    EXPECT_EQ (cabinet.GetModule (0)->GetSavedBounds().getX(), 100);
+    cabinet.ClearDropTarget();
+    cabinet.RestoreModulePositions (true);
+    Settle();
+    EXPECT_EQ (XsOf (cabinet), (juce::Array<int> { 100, 201 }));
+
+    // A zone that would lie over a module moves past it; the next one
+    // follows the moved one.
+    auto& target = CabinetOfWidth (600);
+    Put (target, 300, 100);
+    DragModContainer container;
+    CarryTwo (container);
+    target.ShowDropZones (250, &container);
+    EXPECT_EQ (target.GetDropZones(), (juce::Array<juce::Rectangle<int>> { juce::Rectangle<int> (401, 0, 100, 360), juce::Rectangle<int> (502, 0, 50, 360) }));
+    EXPECT_EQ (container.GetEntryArea (0), juce::Rectangle<int> (401, 0, 100, 360));
+    EXPECT_EQ (target.GetDropX(), 250);
+    container.DropModules (false, nullptr);
 }

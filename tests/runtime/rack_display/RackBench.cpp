@@ -46,7 +46,7 @@ juce::uint32 FakeRack::GetAutomationTargetModule (int index)
     return found != automationTargets.end() ? found->second : 0;
 }
 
-int FakeRack::ShowMenu (const juce::PopupMenu& menu, juce::Rectangle<int> target)
+int FakeRack::ShowMenu (const juce::PopupMenu& menu, juce::Rectangle<int> target, juce::Component*)
 {
     menus.add (menu);
     menuTargets.add (target);

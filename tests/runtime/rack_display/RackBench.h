@@ -36,7 +36,7 @@ struct FakeRack : public ModuleRackServices,
     bool AllowsDraggingFromAnySpot() override { return dragFromAnySpot; }
     juce::String FindProductHelpURL (const juce::String&) override { return {}; }
     // The menu is kept for the test, and the prepared choice is the answer.
-    int ShowMenu (const juce::PopupMenu& menu, juce::Rectangle<int> target) override;
+    int ShowMenu (const juce::PopupMenu& menu, juce::Rectangle<int> target, juce::Component*) override;
 
     juce::StringArray GetModulePresets (const juce::String&) override { return presetNames; }
     // Applies the stored state of the preset, when there is one.
