@@ -2,6 +2,7 @@
 #include "debugger/CDebugComm.h"
 #include "debugger/views/COutputPane.h"
 #include "debugger/JdwpPacket.h"
+#include "host/ui/WindowPaint.h"
 #include "support/LogCapture.h"
 #include "support/TestSupport.h"
 #include "platform/TranslationTable.h"
@@ -268,8 +269,10 @@ TEST_F (OutputPaneDebugging, AChosenTabIsPaintedAtOnce)
 
     for (const int tab : { (int) COutputPane::threadsTabIndex, (int) COutputPane::localsTabIndex, (int) COutputPane::outputTab })
     {
-        // The display's word on the last paint is in before the tab is chosen.
+        // The display's word on the last paint is in before the tab is
+        // chosen: until then the window may paint nothing.
         Pump();
+        ASSERT_TRUE (TestSupport::PumpUntil ([&window] { return ! IsWindowPaintPending (window); }, 5000));
         const int before = window.watch.paints;
         tabs->setCurrentTabIndex (tab);
         DispatchQueued();
