@@ -255,3 +255,45 @@ TEST_F (PresetFiles, IndexLookupsAreExact)
     EXPECT_EQ (info.presetType, 3);
     EXPECT_EQ (info.keywords, "warm soft");
 }
+
+// What a favourites file brings back: a recent entry needs a found preset,
+// an id and a time (text that is no time gives time 0); a favourite whose id
+// is unknown is found by its place only when its name is the preset's file
+// name, and looking for its collection makes that collection.
+TEST_F (PresetFiles, RecentsAndFavouritesComeBackByTheirRules)
+{
+    WritePreset (UserRoot(), "Pads", "Warm", "Alpha", "Shown Alpha");
+    RunScanner (db);
+    PresetInfo info;
+    ASSERT_TRUE (db.GetPresetInfo (db.FindCollection ("Pads"), 0, 0, info));
+    const auto id = info.presetID;
+    db.SaveDatabase();
+    Favorites().replaceWithText ("<Stuff><RecentPresets>"
+                                 "<r0 presetID=\"" + id + "\" snapName=\"V\" timeUsed=\"not a time\"/>"
+                                 "<r1 presetID=\"\" timeUsed=\"20240101T120000.000Z\"/>"
+                                 "<r2 presetID=\"" + id + "\"/>"
+                                 "<r3 presetID=\"unknown\" timeUsed=\"20240101T120000.000Z\"/>"
+                                 "<r4 presetID=\"" + id + "\" timeUsed=\"20240101T120000.000Z\"/>"
+                                 "</RecentPresets><Favorites>"
+                                 "<f0 id=\"old\" collection=\"Pads\" category=\"Warm\" name=\"Alpha\"/>"
+                                 "<f1 id=\"old\" collection=\"Pads\" category=\"Warm\" name=\"Shown Alpha\"/>"
+                                 "<f2 id=\"old\" collection=\"Elsewhere\" category=\"Warm\" name=\"\"/>"
+                                 "<f3 id=\"old\" collection=\"\" category=\"Warm\" name=\"Alpha\"/>"
+                                 "</Favorites></Stuff>");
+    PresetDB later;
+    later.LoadDatabase();
+    ASSERT_EQ (later.GetNumRecents(), 2);
+    RecentEntry recent;
+    ASSERT_TRUE (later.GetRecent (0, recent));
+    EXPECT_EQ (recent.snapName, "V");
+    EXPECT_EQ (recent.timeUsed, 0);
+    ASSERT_TRUE (later.GetRecent (1, recent));
+    EXPECT_EQ (recent.timeUsed, juce::Time::fromISO8601 ("20240101T120000.000Z").toMilliseconds());
+    ASSERT_EQ (later.GetNumFavorites(), 1);
+    FavoriteEntry favourite;
+    ASSERT_TRUE (later.GetFavorite (0, favourite));
+    EXPECT_EQ (favourite.presetID, id);
+    EXPECT_GE (later.FindCollection ("Elsewhere"), 0);
+    EXPECT_TRUE (UserRoot().getChildFile ("Elsewhere").isDirectory());
+    EXPECT_EQ (later.FindCollection (""), -1);
+}
