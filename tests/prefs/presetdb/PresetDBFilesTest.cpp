@@ -208,6 +208,12 @@ TEST_F (PresetFiles, UserFolderRulesAndPathMapping)
     EXPECT_TRUE (log.Contains ("Error: Cannot set user preset folder to be inside of the factory preset folder!"));
     EXPECT_FALSE (db.IsValidUserPresetFolder (""));
     EXPECT_FALSE (db.IsValidUserPresetFolder (TestSupport::GetTestRoot().getChildFile ("nowhere").getFullPathName()));
+    // A file of that name is no folder; a relative path names none.
+    const auto aFile = TestSupport::GetTestRoot().getChildFile ("a-file");
+    aFile.replaceWithText ("x");
+    EXPECT_FALSE (db.IsValidUserPresetFolder (aFile.getFullPathName()));
+    EXPECT_FALSE (db.IsValidUserPresetFolder ("relative/folder"));
+    aFile.deleteFile();
 
     const auto mine = TestSupport::GetTestRoot().getChildFile ("MyPresets");
     mine.createDirectory();
@@ -251,6 +257,9 @@ TEST_F (PresetFiles, IndexLookupsAreExact)
     EXPECT_EQ (db.GetCategoryFolder (c, k), UserRoot().getChildFile ("Pads/Warm").getFullPathName());
     EXPECT_EQ (db.GetCategoryFolder (c, 9), UserRoot().getChildFile ("Pads").getFullPathName());
     EXPECT_EQ (db.GetCategoryFolder (9, 0), "");
+    EXPECT_EQ (db.GetCollectionFolder (c), UserRoot().getFullPathName() + "/Pads");
+    EXPECT_EQ (db.GetCollectionFolder (-1), "");
+    EXPECT_EQ (db.GetCollectionFolder (db.GetNumCollections()), "");
     EXPECT_EQ (db.GetNumCategories (c), 1);
     EXPECT_EQ (info.presetType, 3);
     EXPECT_EQ (info.keywords, "warm soft");
@@ -296,4 +305,26 @@ TEST_F (PresetFiles, RecentsAndFavouritesComeBackByTheirRules)
     EXPECT_GE (later.FindCollection ("Elsewhere"), 0);
     EXPECT_TRUE (UserRoot().getChildFile ("Elsewhere").isDirectory());
     EXPECT_EQ (later.FindCollection (""), -1);
+}
+
+// Choosing a folder wakes the scanner once its scanning is on: a run that
+// is not under way starts, and its pass reads the new folder.
+TEST_F (PresetFiles, ANewFolderWakesTheScanner)
+{
+    const auto mine = TestSupport::GetTestRoot().getChildFile ("WokenPresets");
+    mine.deleteRecursively();
+    WritePreset (mine, "Mine", "Warm", "Soft");
+    ASSERT_TRUE (db.SetUserPresetFolder (mine.getFullPathName(), false));
+    EXPECT_FALSE (db.isThreadRunning());
+    EXPECT_EQ (db.GetPassCount(), 0);
+
+    db.LoadAndStartScanning();
+    ASSERT_TRUE (WaitForScanner (db));
+    const int passes = db.GetPassCount();
+    EXPECT_GE (db.FindCollection ("Mine"), 0);
+    ASSERT_TRUE (db.SetUserPresetFolder (UserRoot().getFullPathName(), false));
+    ASSERT_TRUE (WaitForScanner (db));
+    EXPECT_GT (db.GetPassCount(), passes);
+    EXPECT_EQ (db.FindCollection ("Mine"), -1);
+    mine.deleteRecursively();
 }
