@@ -182,8 +182,12 @@ TEST_F (PresetDatabase, FavouritesAndRecentsFollowTheirRules)
     EXPECT_EQ (db.GetNumFavorites(), 1);
     Delivered();
 
+    LogCapture log;
     for (int i = 0; i < 21; ++i)
         db.AddRecentPreset ("p" + juce::String (i), "");
+    EXPECT_TRUE (log.Contains ("AddRecentPreset -> p3 ")) << log.Text();
+    EXPECT_TRUE (log.Contains ("AddRecentPreset Inserted new item -> p3 ")) << log.Text();
+    EXPECT_FALSE (log.Contains ("Updated recent item with time only"));
     EXPECT_EQ (db.GetNumRecents(), 20);
     EXPECT_EQ (Delivered(), 21);
     RecentEntry entry;
@@ -192,6 +196,7 @@ TEST_F (PresetDatabase, FavouritesAndRecentsFollowTheirRules)
     ASSERT_TRUE (db.GetRecent (19, entry));
     EXPECT_EQ (entry.presetID, "p1");
     db.AddRecentPreset ("p5", "");
+    EXPECT_TRUE (log.Contains ("Updated recent item with time only"));
     ASSERT_TRUE (db.GetRecent (0, entry));
     EXPECT_EQ (entry.presetID, "p5");
     EXPECT_EQ (db.GetNumRecents(), 20);
