@@ -505,7 +505,18 @@ void PresetDB::RestoreCollectionFromFactory (const juce::String& collectionName,
                         continue;
                     const auto factoryPath = GetFactoryPresetPath (info.location);
                     if (factoryPath.isNotEmpty() && ! info.bIsDeletedFactoryPreset && MayDelete (AsFile (info.location)))
+                    {
                         AsFile (info.location).deleteFile();
+                        // The entry takes its factory file's place, name and
+                        // date now, as a single restore gives it: the copy's
+                        // place is gone and its name finds no factory file,
+                        // so the next scan would drop the entry (and its id,
+                        // which favourites and recents know it by).
+                        const juce::File original (factoryPath);
+                        node.setProperty ("location", factoryPath, nullptr);
+                        node.setProperty ("displayName", ReadPresetDisplayName (original), nullptr);
+                        node.setProperty ("file_date", PresetTimeText (original.getLastModificationTime()), nullptr);
+                    }
                     node.setProperty ("isfactorypreset", false, nullptr);
                     node.removeProperty ("bFakeDeleted", nullptr);
                     record.isDirty = true;
