@@ -405,3 +405,34 @@ TEST_F (PresetImport, RestoringAllCollectionsRestoresEachOfThem)
         RunScanner (db);
     }
 }
+
+// A user copy of a factory preset that the user deleted hides the factory
+// preset; restoring the collection shows it again, at the factory file and
+// under its id, also after the next scan.
+TEST_F (PresetImport, ADeletedCopyComesBackAsItsFactoryPreset)
+{
+    WritePreset (FactoryRoot(), "Keys", "Soft", "Piano");
+    RunScanner (db);
+    const auto copy = WritePreset (UserRoot(), "Keys", "Soft", "Piano", "My Piano");
+    copy.setLastModificationTime (juce::Time::getCurrentTime() + juce::RelativeTime::hours (1));
+    RunScanner (db);
+    const int keys = db.FindCollection ("Keys");
+    PresetInfo piano;
+    ASSERT_TRUE (db.GetPresetInfo (keys, 0, db.FindPresetIndexByName (keys, 0, "Piano"), piano));
+    const auto id = piano.presetID;
+    ASSERT_TRUE (db.DeletePreset (piano));
+    EXPECT_FALSE (copy.exists());
+
+    db.RestoreCollectionFromFactory ("Keys", true);
+    for (int pass = 0; pass < 2; ++pass)
+    {
+        SCOPED_TRACE (pass == 0 ? "restored" : "after a scan");
+        const int index = db.FindPresetIndexByName (keys, 0, "Piano");
+        ASSERT_GE (index, 0);
+        ASSERT_TRUE (db.GetPresetInfo (keys, 0, index, piano));
+        EXPECT_FALSE (piano.bIsDeletedFactoryPreset);
+        EXPECT_EQ (piano.location, FactoryRoot().getChildFile ("Keys/Soft/Piano.ombrixpreset").getFullPathName());
+        EXPECT_EQ (piano.presetID, id);
+        RunScanner (db);
+    }
+}
