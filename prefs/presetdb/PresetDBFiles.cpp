@@ -266,13 +266,14 @@ void PresetDB::LoadFavorites (const juce::ValueTree& stuff)
             continue;
         }
         // The id changed (the collection was rebuilt): found again by place.
+        // A favourite without a collection name would make a nameless one.
         const auto collection = child["collection"].toString();
-        const auto name = child["name"].toString();
-        if (collection.isEmpty() || name.isEmpty())
+        if (collection.isEmpty())
             continue;
         const int c = GetCollectionForFolderLocked (collection);
         const int k = FindCategory (c, child["category"].toString(), false);
-        if (c < 0 || k < 0)
+        const auto name = child["name"].toString();
+        if (c < 0 || k < 0 || name.isEmpty())
             continue;
         const int p = FindPresetIndexByName (c, k, name);
         if (p >= 0 && GetPresetInfoLocked (c, k, p, info) && ! info.bIsDeletedFactoryPreset)

@@ -495,7 +495,9 @@ void PresetDB::RestoreCollectionFromFactory (const juce::String& collectionName,
         if (c >= 0)
         {
             auto record = collections[c];
-            for (auto category : record.presetTree)
+            for (int k = 0; k < record.presetTree.getNumChildren(); ++k)
+            {
+                auto category = record.presetTree.getChild (k);
                 for (int p = category.getNumChildren(); --p >= 0;)
                 {
                     auto node = category.getChild (p);
@@ -506,10 +508,30 @@ void PresetDB::RestoreCollectionFromFactory (const juce::String& collectionName,
                     const auto factoryPath = GetFactoryPresetPath (info.location);
                     if (factoryPath.isNotEmpty() && ! info.bIsDeletedFactoryPreset && MayDelete (AsFile (info.location)))
                         AsFile (info.location).deleteFile();
+                    // The entry takes its factory file's place, name and date
+                    // now, as a single restore gives it. Left at a user
+                    // copy's place, it would be looked for under the copy's
+                    // name, which an edit usually changed, and the next scan
+                    // would drop it with its id, which favourites and
+                    // recents know it by. The factory file is found by the
+                    // entry's own file name when the record found none.
+                    const auto original = factoryPath.isNotEmpty()
+                        ? factoryPath
+                        : GetFactoryPresetPath (juce::File (GetCategoryFolder (c, k))
+                                                    .getChildFile (node.getType().toString() + presetFileExtension)
+                                                    .getFullPathName());
+                    if (original.isNotEmpty())
+                    {
+                        const juce::File file (original);
+                        node.setProperty ("location", original, nullptr);
+                        node.setProperty ("displayName", ReadPresetDisplayName (file), nullptr);
+                        node.setProperty ("file_date", PresetTimeText (file.getLastModificationTime()), nullptr);
+                    }
                     node.setProperty ("isfactorypreset", false, nullptr);
                     node.removeProperty ("bFakeDeleted", nullptr);
                     record.isDirty = true;
                 }
+            }
             if (record.isDirty)
                 StoreRecordLocked (c, record);
         }

@@ -121,6 +121,15 @@ void PresetDB::ScanAllFolders()
     // made when missing.
     auto scanCollection = [this, &seen] (const juce::File& folder, const juce::String& folderName, bool factory)
     {
+        // Every record's folder name is a legal file name; a folder whose
+        // name the rule changes (":" or "?" are allowed here) would find no
+        // record and make a new one at every pass.
+        if (folderName != juce::File::createLegalFileName (folderName))
+        {
+            juce::Logger::writeToLog ("Preset folder skipped, its name cannot be a collection's folder name: "
+                                      + folder.getFullPathName());
+            return;
+        }
         CollectionRecord record;
         int index;
         {

@@ -45,7 +45,10 @@ void SnapShotComponent::Trigger()
 void SnapShotComponent::SetValue (double value, bool, bool)
 {
     if (value != 0.0)
+    {
+        recallRequested = true;
         Trigger();
+    }
 }
 
 void SnapShotComponent::RepaintThreadSafe (juce::Rectangle<int>&, bool)
@@ -56,7 +59,10 @@ void SnapShotComponent::RepaintThreadSafe (juce::Rectangle<int>&, bool)
 void SnapShotComponent::SetNormalizedValueThreadSafe (double proportion, bool, bool, bool)
 {
     if (proportion == 1.0)
+    {
+        recallRequested = true;
         Trigger();
+    }
 }
 
 //==============================================================================
@@ -152,6 +158,20 @@ std::shared_ptr<SnapShotComponent> SnapshotManager::MakeComponent()
     return component;
 }
 
+void SnapshotManager::AttachToIOModule (const Variation& variation)
+{
+    // The module lists the control without owning it: the variation's
+    // copies do.
+    if (auto* io = rack.GetIOModule(); io != nullptr && variation.component != nullptr)
+        io->AddBorrowedComponent (*variation.component);
+}
+
+void SnapshotManager::DetachFromIOModule (const Variation& variation)
+{
+    if (auto* io = rack.GetIOModule(); io != nullptr && variation.component != nullptr)
+        io->RemoveOmbrixComponent (variation.component.get());
+}
+
 void SnapshotManager::BeginTransaction (const char* name)
 {
     rack.GetUndoManager().beginNewTransaction (Translate (name));
@@ -172,7 +192,10 @@ bool SnapshotManager::SaveVariation (const juce::String& requestedName)
     variation.name = name;
     variation.state = juce::ValueTree ("snapshot");
     if (existing < 0)
+    {
         variation.component = MakeComponent();
+        AttachToIOModule (variation);
+    }
     else
         variation.component = variations.getReference (existing).component;
     variation.component->SetDisplayName (name);
@@ -293,6 +316,7 @@ void SnapshotManager::RemoveAt (int index, bool mappingWithUndo)
         mappingHooks.stopLearning();
     if (id != 0 && component != nullptr && mappingHooks.unlearnControl)
         mappingHooks.unlearnControl (*component, mappingWithUndo);
+    DetachFromIOModule (variations.getReference (index));
 
     variations.remove (index);
 
@@ -355,6 +379,7 @@ void SnapshotManager::InsertVariation (const Variation& variation, int index)
         variations.add (variation);
     else
         variations.insert (index, variation);
+    AttachToIOModule (variation);
     NotifyModules (true);
 }
 
@@ -374,8 +399,11 @@ void SnapshotManager::ReplaceVariation (int index, const Variation& variation)
 void SnapshotManager::ClearVariations()
 {
     for (auto& variation : variations)
+    {
         if (variation.GetComponentID() != 0 && variation.component != nullptr && mappingHooks.unlearnControl)
             mappingHooks.unlearnControl (*variation.component, false);
+        DetachFromIOModule (variation);
+    }
     variations.clear();
     currentIndex = -1;
     NotifyModules (true);
@@ -476,6 +504,7 @@ void SnapshotManager::LoadFromPreset (const juce::ValueTree& snapshots)
             variation.component->removeChangeListener (this);
             continue;
         }
+        AttachToIOModule (variation);
         variations.add (variation);
     }
     currentIndex = active;
@@ -535,7 +564,11 @@ void SnapshotManager::changeListenerCallback (juce::ChangeBroadcaster* source)
     auto* component = dynamic_cast<SnapShotComponent*> (source);
     if (component == nullptr)
         return;
-    if (mappingHooks.isLearning && mappingHooks.isLearning())
+    // A repaint (the learn overlay, a mapping made or taken back) is no
+    // recall: its message may arrive after learning ended, and loading then
+    // would overwrite the rack's modules.
+    const bool recall = component->TakeRecallRequest();
+    if (! recall || (mappingHooks.isLearning && mappingHooks.isLearning()))
         return;
     const int index = FindVariationByComponentID (component->componentID);
     if (index >= 0)

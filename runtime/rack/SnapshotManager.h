@@ -4,6 +4,7 @@
 #include "runtime/controls/base/OmbrixComponent.h"
 #include "host/ui/SafeDialog.h"
 
+#include <atomic>
 #include <functional>
 #include <memory>
 
@@ -26,15 +27,21 @@ public:
     // Any value but 0 triggers (mappings through SetNormalizedValue and
     // SetValueThreadSafe end here).
     void SetValue (double value, bool updateControl, bool notifyJava) override;
-    // A learn overlay repaints its target: that triggers too, and the
-    // manager ignores it while mappings are learned.
+    // A learn overlay repaints its target: that sends a change message too
+    // (the variations dialog follows it), but asks for no recall.
     void RepaintThreadSafe (juce::Rectangle<int>& area, bool deferred) override;
     // Only exactly 1.0 triggers: the value a mapped controller sends at its top.
     void SetNormalizedValueThreadSafe (double proportion, bool updateControl, bool notifyJava,
                                        bool sendChangeMessage) override;
 
+    // True once since the last call when a value asked for a recall; a
+    // repaint alone sends its change message without asking. Any thread.
+    bool TakeRecallRequest() noexcept { return recallRequested.exchange (false); }
+
 private:
     void Trigger();
+
+    std::atomic<bool> recallRequested { false };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (SnapShotComponent)
 };
@@ -166,6 +173,11 @@ public:
 
 private:
     std::shared_ptr<SnapShotComponent> MakeComponent();
+    // A variation's control belongs to the rack's input/output module while
+    // the variation is listed, so that a mapping learnt for it has a module
+    // to name. Nothing without that module.
+    void AttachToIOModule (const Variation& variation);
+    void DetachFromIOModule (const Variation& variation);
     void BeginTransaction (const char* name);
     // Takes the variation out: its mapping, the current index, the notice.
     void RemoveAt (int index, bool mappingWithUndo);

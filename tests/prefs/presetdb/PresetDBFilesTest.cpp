@@ -208,6 +208,12 @@ TEST_F (PresetFiles, UserFolderRulesAndPathMapping)
     EXPECT_TRUE (log.Contains ("Error: Cannot set user preset folder to be inside of the factory preset folder!"));
     EXPECT_FALSE (db.IsValidUserPresetFolder (""));
     EXPECT_FALSE (db.IsValidUserPresetFolder (TestSupport::GetTestRoot().getChildFile ("nowhere").getFullPathName()));
+    // A file of that name is no folder; a relative path names none.
+    const auto aFile = TestSupport::GetTestRoot().getChildFile ("a-file");
+    aFile.replaceWithText ("x");
+    EXPECT_FALSE (db.IsValidUserPresetFolder (aFile.getFullPathName()));
+    EXPECT_FALSE (db.IsValidUserPresetFolder ("relative/folder"));
+    aFile.deleteFile();
 
     const auto mine = TestSupport::GetTestRoot().getChildFile ("MyPresets");
     mine.createDirectory();
@@ -251,7 +257,74 @@ TEST_F (PresetFiles, IndexLookupsAreExact)
     EXPECT_EQ (db.GetCategoryFolder (c, k), UserRoot().getChildFile ("Pads/Warm").getFullPathName());
     EXPECT_EQ (db.GetCategoryFolder (c, 9), UserRoot().getChildFile ("Pads").getFullPathName());
     EXPECT_EQ (db.GetCategoryFolder (9, 0), "");
+    EXPECT_EQ (db.GetCollectionFolder (c), UserRoot().getFullPathName() + "/Pads");
+    EXPECT_EQ (db.GetCollectionFolder (-1), "");
+    EXPECT_EQ (db.GetCollectionFolder (db.GetNumCollections()), "");
     EXPECT_EQ (db.GetNumCategories (c), 1);
     EXPECT_EQ (info.presetType, 3);
     EXPECT_EQ (info.keywords, "warm soft");
+}
+
+// What a favourites file brings back: a recent entry needs a found preset,
+// an id and a time (text that is no time gives time 0); a favourite whose id
+// is unknown is found by its place only when its name is the preset's file
+// name, and looking for its collection makes that collection.
+TEST_F (PresetFiles, RecentsAndFavouritesComeBackByTheirRules)
+{
+    WritePreset (UserRoot(), "Pads", "Warm", "Alpha", "Shown Alpha");
+    RunScanner (db);
+    PresetInfo info;
+    ASSERT_TRUE (db.GetPresetInfo (db.FindCollection ("Pads"), 0, 0, info));
+    const auto id = info.presetID;
+    db.SaveDatabase();
+    Favorites().replaceWithText ("<Stuff><RecentPresets>"
+                                 "<r0 presetID=\"" + id + "\" snapName=\"V\" timeUsed=\"not a time\"/>"
+                                 "<r1 presetID=\"\" timeUsed=\"20240101T120000.000Z\"/>"
+                                 "<r2 presetID=\"" + id + "\"/>"
+                                 "<r3 presetID=\"unknown\" timeUsed=\"20240101T120000.000Z\"/>"
+                                 "<r4 presetID=\"" + id + "\" timeUsed=\"20240101T120000.000Z\"/>"
+                                 "</RecentPresets><Favorites>"
+                                 "<f0 id=\"old\" collection=\"Pads\" category=\"Warm\" name=\"Alpha\"/>"
+                                 "<f1 id=\"old\" collection=\"Pads\" category=\"Warm\" name=\"Shown Alpha\"/>"
+                                 "<f2 id=\"old\" collection=\"Elsewhere\" category=\"Warm\" name=\"\"/>"
+                                 "<f3 id=\"old\" collection=\"\" category=\"Warm\" name=\"Alpha\"/>"
+                                 "</Favorites></Stuff>");
+    PresetDB later;
+    later.LoadDatabase();
+    ASSERT_EQ (later.GetNumRecents(), 2);
+    RecentEntry recent;
+    ASSERT_TRUE (later.GetRecent (0, recent));
+    EXPECT_EQ (recent.snapName, "V");
+    EXPECT_EQ (recent.timeUsed, 0);
+    ASSERT_TRUE (later.GetRecent (1, recent));
+    EXPECT_EQ (recent.timeUsed, juce::Time::fromISO8601 ("20240101T120000.000Z").toMilliseconds());
+    ASSERT_EQ (later.GetNumFavorites(), 1);
+    FavoriteEntry favourite;
+    ASSERT_TRUE (later.GetFavorite (0, favourite));
+    EXPECT_EQ (favourite.presetID, id);
+    EXPECT_GE (later.FindCollection ("Elsewhere"), 0);
+    EXPECT_TRUE (UserRoot().getChildFile ("Elsewhere").isDirectory());
+    EXPECT_EQ (later.FindCollection (""), -1);
+}
+
+// Choosing a folder wakes the scanner once its scanning is on: a run that
+// is not under way starts, and its pass reads the new folder.
+TEST_F (PresetFiles, ANewFolderWakesTheScanner)
+{
+    const auto mine = TestSupport::GetTestRoot().getChildFile ("WokenPresets");
+    mine.deleteRecursively();
+    WritePreset (mine, "Mine", "Warm", "Soft");
+    ASSERT_TRUE (db.SetUserPresetFolder (mine.getFullPathName(), false));
+    EXPECT_FALSE (db.isThreadRunning());
+    EXPECT_EQ (db.GetPassCount(), 0);
+
+    db.LoadAndStartScanning();
+    ASSERT_TRUE (WaitForScanner (db));
+    const int passes = db.GetPassCount();
+    EXPECT_GE (db.FindCollection ("Mine"), 0);
+    ASSERT_TRUE (db.SetUserPresetFolder (UserRoot().getFullPathName(), false));
+    ASSERT_TRUE (WaitForScanner (db));
+    EXPECT_GT (db.GetPassCount(), passes);
+    EXPECT_EQ (db.FindCollection ("Mine"), -1);
+    mine.deleteRecursively();
 }

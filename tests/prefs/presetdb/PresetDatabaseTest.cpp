@@ -182,8 +182,12 @@ TEST_F (PresetDatabase, FavouritesAndRecentsFollowTheirRules)
     EXPECT_EQ (db.GetNumFavorites(), 1);
     Delivered();
 
+    LogCapture log;
     for (int i = 0; i < 21; ++i)
         db.AddRecentPreset ("p" + juce::String (i), "");
+    EXPECT_TRUE (log.Contains ("AddRecentPreset -> p3 ")) << log.Text();
+    EXPECT_TRUE (log.Contains ("AddRecentPreset Inserted new item -> p3 ")) << log.Text();
+    EXPECT_FALSE (log.Contains ("Updated recent item with time only"));
     EXPECT_EQ (db.GetNumRecents(), 20);
     EXPECT_EQ (Delivered(), 21);
     RecentEntry entry;
@@ -192,6 +196,7 @@ TEST_F (PresetDatabase, FavouritesAndRecentsFollowTheirRules)
     ASSERT_TRUE (db.GetRecent (19, entry));
     EXPECT_EQ (entry.presetID, "p1");
     db.AddRecentPreset ("p5", "");
+    EXPECT_TRUE (log.Contains ("Updated recent item with time only"));
     ASSERT_TRUE (db.GetRecent (0, entry));
     EXPECT_EQ (entry.presetID, "p5");
     EXPECT_EQ (db.GetNumRecents(), 20);
@@ -246,4 +251,56 @@ TEST_F (PresetDatabase, MovingTheUserPresets)
     EXPECT_EQ (db.GetMoveToFolder(), "");
     target.deleteRecursively();
     locked.deleteRecursively();
+}
+
+// Deleting hides what the factory folder holds and removes what the user
+// made: a user copy of a factory preset loses its file and hides the
+// factory version; a deleted category keeps its factory presets, marked and
+// pointing at the factory files, and loses the user's files and nodes.
+TEST_F (PresetDatabase, DeletionsHideFactoryPresetsAndRemoveTheUsers)
+{
+    WritePreset (FactoryRoot(), "Keys", "Soft", "Piano");
+    WritePreset (FactoryRoot(), "Keys", "Hard", "Organ");
+    RunScanner (db);
+    const auto copy = WritePreset (UserRoot(), "Keys", "Soft", "Piano", "My Piano");
+    const auto mine = WritePreset (UserRoot(), "Keys", "Hard", "Mine");
+    RunScanner (db);
+    const int c = db.FindCollection ("Keys");
+    const int soft = db.FindCategory (c, "Soft", false), hard = db.FindCategory (c, "Hard", false);
+    PresetInfo piano;
+    ASSERT_TRUE (db.GetPresetInfo (c, soft, db.FindPresetIndexByName (c, soft, "Piano"), piano));
+    ASSERT_TRUE (piano.bIsEditedFactoryPreset);
+    Delivered();
+    ASSERT_TRUE (db.DeletePreset (piano));
+    EXPECT_EQ (Delivered(), 1);
+    EXPECT_FALSE (copy.exists());
+    EXPECT_TRUE (piano.bIsDeletedFactoryPreset);
+    EXPECT_EQ (piano.location, FactoryRoot().getChildFile ("Keys/Soft/Piano.ombrixpreset").getFullPathName());
+    EXPECT_TRUE ((bool) db.GetCollection (c).presetTree.getChild (soft).getChildWithName ("Piano")["bFakeDeleted"]);
+
+    ASSERT_TRUE (db.DeleteCategory (c, hard));
+    EXPECT_EQ (Delivered(), 1);
+    EXPECT_FALSE (mine.exists());
+    const auto category = db.GetCollection (c).presetTree.getChildWithName ("Hard");
+    ASSERT_TRUE (category.isValid());
+    EXPECT_FALSE (category.getChildWithName ("Mine").isValid());
+    const auto organ = category.getChildWithName ("Organ");
+    EXPECT_TRUE ((bool) organ["bFakeDeleted"]);
+    EXPECT_EQ (organ["location"].toString(), FactoryRoot().getChildFile ("Keys/Hard/Organ.ombrixpreset").getFullPathName());
+    EXPECT_TRUE (FactoryRoot().getChildFile ("Keys/Hard/Organ.ombrixpreset").existsAsFile());
+    EXPECT_FALSE (db.DeleteCategory (9, 0));
+
+    // A record whose file went: the factory copy of its name, else no place.
+    const int k = db.FindCategory (c, "Hard", false);
+    auto node = db.GetCollection (c).presetTree.getChild (k).getChildWithName ("Organ");
+    node.setProperty ("location", UserRoot().getChildFile ("gone.ombrixpreset").getFullPathName(), nullptr);
+    const int p = db.GetCollection (c).presetTree.getChild (k).indexOf (node);
+    PresetInfo record;
+    ASSERT_TRUE (db.GetPresetInfo (c, k, p, record));
+    EXPECT_EQ (record.location, FactoryRoot().getChildFile ("Keys/Hard/Organ.ombrixpreset").getFullPathName());
+    FactoryRoot().getChildFile ("Keys/Hard/Organ.ombrixpreset").deleteFile();
+    ASSERT_TRUE (db.GetPresetInfo (c, k, p, record));
+    EXPECT_EQ (record.location, "");
+    EXPECT_EQ (db.GetCollectionPath ("Keys"), UserRoot().getFullPathName() + "/Keys");
+    EXPECT_EQ (db.GetCollectionPath ("keys"), "");
 }

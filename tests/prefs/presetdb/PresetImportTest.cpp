@@ -318,3 +318,121 @@ TEST_F (PresetImport, RestoringFactoryPresets)
     db.RestoreCollectionFromFactory ("Nothing", false);
     EXPECT_TRUE (log.Contains ("PresetDB::RestoreCollectionFromFactory(Nothing)"));
 }
+
+// Each import says what it did, word for word, and wakes a scanner whose
+// scanning is on; a factory import whose redundant copies empty the user's
+// collection folder removes that folder too, each step with its line.
+TEST_F (PresetImport, ImportsSayWhatTheyDidAndWakeTheScanner)
+{
+    db.LoadAndStartScanning();
+    ASSERT_TRUE (WaitForScanner (db));
+    const int passes = db.GetPassCount();
+    LogCapture log;
+    const auto zip = Zip ("Any.zip", { Preset ("Mine/Warm/Soft.ombrixpreset") });
+    {
+        juce::ZipFile archive (zip);
+        EXPECT_TRUE (db.ImportCollection (archive, "Mine", false));
+    }
+    const auto destination = UserRoot().getChildFile ("Mine");
+    EXPECT_TRUE (log.Contains ("PresetDB::ImportCollection - enter ( Mine ) ")) << log.Text();
+    EXPECT_TRUE (log.Contains ("PresetDB::ImportCollection zip contains collection = true"));
+    EXPECT_TRUE (log.Contains ("PresetDB::ImportCollection - Extracted to folder : " + destination.getFullPathName()));
+    ASSERT_TRUE (WaitForScanner (db));
+    EXPECT_GT (db.GetPassCount(), passes);
+    EXPECT_EQ (db.GetNumPresets (db.FindCollection ("Mine"), 0), 1);
+
+    // The user's copy is the factory file byte for byte: it goes, then its
+    // category folder, then the collection folder.
+    const auto copy = UserRoot().getChildFile ("Pads/Warm/Soft.ombrixpreset");
+    copy.getParentDirectory().createDirectory();
+    copy.replaceWithData (PresetBytes ("Warm/Soft.ombrixpreset").getData(), PresetBytes ("Warm/Soft.ombrixpreset").getSize());
+    const auto factoryZip = Zip ("Pads.zip", { Preset ("Warm/Soft.ombrixpreset") });
+    {
+        juce::ZipFile archive (factoryZip);
+        EXPECT_TRUE (db.ImportCollection (archive, "Pads", true));
+    }
+    EXPECT_TRUE (log.Contains ("PresetDB::ImportCollection [factory] - Extracted to folder "
+                               + FactoryRoot().getChildFile ("Pads").getFullPathName()));
+    EXPECT_TRUE (log.Contains ("Removed redundant factory preset => " + copy.getFullPathName()));
+    EXPECT_TRUE (log.Contains ("Removed redundant factory folder => " + copy.getParentDirectory().getFullPathName()));
+    EXPECT_TRUE (log.Contains ("Removed redundant factory collection folder => " + UserRoot().getChildFile ("Pads").getFullPathName()));
+    EXPECT_FALSE (UserRoot().getChildFile ("Pads").exists());
+    ASSERT_TRUE (WaitForScanner (db));
+}
+
+// Restoring every collection: its line, then each collection's; user copies
+// of factory presets go and deleted factory presets come back, in every
+// collection, and a plain user preset stays. A restored copy's entry points
+// at once at its factory file, with that file's name, and keeps its id
+// through the next scan.
+TEST_F (PresetImport, RestoringAllCollectionsRestoresEachOfThem)
+{
+    LogCapture log;
+    WritePreset (FactoryRoot(), "Keys", "Soft", "Piano");
+    WritePreset (FactoryRoot(), "Pads", "Warm", "Soft");
+    RunScanner (db);
+    const auto pianoCopy = WritePreset (UserRoot(), "Keys", "Soft", "Piano", "My Piano");
+    pianoCopy.setLastModificationTime (juce::Time::getCurrentTime() + juce::RelativeTime::hours (1));
+    const auto mine = WritePreset (UserRoot(), "Keys", "Soft", "Mine");
+    RunScanner (db);
+    const int pads = db.FindCollection ("Pads");
+    PresetInfo soft;
+    ASSERT_TRUE (db.GetPresetInfo (pads, 0, 0, soft));
+    ASSERT_TRUE (db.DeletePreset (soft));
+    const int keys = db.FindCollection ("Keys");
+    PresetInfo piano;
+    ASSERT_TRUE (db.GetPresetInfo (keys, 0, db.FindPresetIndexByName (keys, 0, "Piano"), piano));
+    ASSERT_EQ (piano.name, "My Piano");
+    const auto id = piano.presetID;
+
+    db.RestoreAllFromFactory();
+    EXPECT_TRUE (log.Contains ("PresetDB::RestoreAllFromFactory()"));
+    EXPECT_TRUE (log.Contains ("PresetDB::RestoreCollectionFromFactory(Keys)"));
+    EXPECT_TRUE (log.Contains ("PresetDB::RestoreCollectionFromFactory(Pads)"));
+    EXPECT_FALSE (pianoCopy.exists());
+    EXPECT_TRUE (mine.existsAsFile());
+    EXPECT_FALSE (db.GetCollection (pads).presetTree.getChild (0).getChild (0).hasProperty ("bFakeDeleted"));
+    for (int pass = 0; pass < 2; ++pass)
+    {
+        SCOPED_TRACE (pass == 0 ? "restored" : "after a scan");
+        const int index = db.FindPresetIndexByName (keys, 0, "Piano");
+        ASSERT_GE (index, 0);
+        ASSERT_TRUE (db.GetPresetInfo (keys, 0, index, piano));
+        EXPECT_EQ (piano.location, FactoryRoot().getChildFile ("Keys/Soft/Piano.ombrixpreset").getFullPathName());
+        EXPECT_EQ (piano.name, "Piano");
+        EXPECT_EQ (piano.presetID, id);
+        EXPECT_FALSE (piano.bIsEditedFactoryPreset);
+        RunScanner (db);
+    }
+}
+
+// A user copy of a factory preset that the user deleted hides the factory
+// preset; restoring the collection shows it again, at the factory file and
+// under its id, also after the next scan.
+TEST_F (PresetImport, ADeletedCopyComesBackAsItsFactoryPreset)
+{
+    WritePreset (FactoryRoot(), "Keys", "Soft", "Piano");
+    RunScanner (db);
+    const auto copy = WritePreset (UserRoot(), "Keys", "Soft", "Piano", "My Piano");
+    copy.setLastModificationTime (juce::Time::getCurrentTime() + juce::RelativeTime::hours (1));
+    RunScanner (db);
+    const int keys = db.FindCollection ("Keys");
+    PresetInfo piano;
+    ASSERT_TRUE (db.GetPresetInfo (keys, 0, db.FindPresetIndexByName (keys, 0, "Piano"), piano));
+    const auto id = piano.presetID;
+    ASSERT_TRUE (db.DeletePreset (piano));
+    EXPECT_FALSE (copy.exists());
+
+    db.RestoreCollectionFromFactory ("Keys", true);
+    for (int pass = 0; pass < 2; ++pass)
+    {
+        SCOPED_TRACE (pass == 0 ? "restored" : "after a scan");
+        const int index = db.FindPresetIndexByName (keys, 0, "Piano");
+        ASSERT_GE (index, 0);
+        ASSERT_TRUE (db.GetPresetInfo (keys, 0, index, piano));
+        EXPECT_FALSE (piano.bIsDeletedFactoryPreset);
+        EXPECT_EQ (piano.location, FactoryRoot().getChildFile ("Keys/Soft/Piano.ombrixpreset").getFullPathName());
+        EXPECT_EQ (piano.presetID, id);
+        RunScanner (db);
+    }
+}

@@ -188,3 +188,90 @@ TEST_F (PresetScanner, AStopRequestEndsThePassButKeepsTheSave)
     TestSupport::PumpUntil ([] { return false; }, 50);
     EXPECT_EQ (updates.count, 0);
 }
+
+// At the end of a collection's scan a user node whose file is gone or lies
+// outside the user preset folder goes, a factory node stays, and a category
+// left without presets goes too (which alone counts as no change).
+TEST_F (PresetScanner, StaleUserNodesAndEmptyCategoriesGo)
+{
+    WritePreset (UserRoot(), "Pads", "Warm", "Kept");
+    WritePreset (UserRoot(), "Pads", "Warm", "Gone");
+    UserRoot().getChildFile ("Pads/Empty").createDirectory();
+    RunScanner (db);
+    EXPECT_TRUE (NodeOf ("Pads", "Warm", "Gone").isValid());
+    EXPECT_FALSE (db.GetCollection (db.FindCollection ("Pads")).presetTree.getChildWithName ("Empty").isValid());
+
+    const auto elsewhere = TestSupport::GetTestRoot().getChildFile ("not-presets/Away.ombrixpreset");
+    elsewhere.getParentDirectory().createDirectory();
+    elsewhere.replaceWithText ("x");
+    auto tree = db.GetCollection (db.FindCollection ("Pads")).presetTree;
+    auto warm = tree.getChildWithName ("Warm");
+    tree.appendChild (juce::ValueTree ("Nothing"), nullptr);
+    EXPECT_FALSE (db.RemoveStaleEntries (tree));
+    EXPECT_FALSE (tree.getChildWithName ("Nothing").isValid());
+
+    juce::ValueTree away ("Away"), factory ("Factory");
+    away.setProperty ("location", elsewhere.getFullPathName(), nullptr);
+    factory.setProperty ("isfactorypreset", true, nullptr);
+    warm.appendChild (away, nullptr);
+    warm.appendChild (factory, nullptr);
+    UserRoot().getChildFile ("Pads/Warm/Gone.ombrixpreset").deleteFile();
+    EXPECT_TRUE (db.RemoveStaleEntries (tree));
+    EXPECT_FALSE (NodeOf ("Pads", "Warm", "Gone").isValid());
+    EXPECT_FALSE (NodeOf ("Pads", "Warm", "Away").isValid());
+    EXPECT_TRUE (NodeOf ("Pads", "Warm", "Factory").isValid());
+    EXPECT_TRUE (NodeOf ("Pads", "Warm", "Kept").isValid());
+    elsewhere.getParentDirectory().deleteRecursively();
+}
+
+// A collection folder whose name the legal-file-name rule would change (this
+// system's file names may hold ":" or "?") can have no record, since every
+// record's folder name is legal: it is passed over with a line, instead of
+// making a new record at every pass.
+TEST_F (PresetScanner, AFolderNameNoRecordCanHaveIsPassedOver)
+{
+    LogCapture log;
+    WritePreset (UserRoot(), "Bass: Deep", "Warm", "Soft");
+    WritePreset (UserRoot(), "Plain", "Warm", "Soft");
+    RunScanner (db);
+    const int collections = db.GetNumCollections();
+    RunScanner (db);
+    RunScanner (db);
+    EXPECT_EQ (db.GetNumCollections(), collections);
+    EXPECT_EQ (db.FindCollection ("Bass: Deep"), -1);
+    EXPECT_FALSE (UserRoot().getChildFile ("Bass Deep").exists());
+    EXPECT_TRUE (NodeOf ("Plain", "Warm", "Soft").isValid());
+    EXPECT_TRUE (log.Contains ("Preset folder skipped, its name cannot be a collection's folder name: "
+                               + UserRoot().getChildFile ("Bass: Deep").getFullPathName()))
+        << log.Text();
+}
+
+// Before a factory import a collection loses its factory nodes: those whose
+// place is in the factory presets folder, and those without a place whose
+// only copy is the factory one. User nodes stay, and so does a node without
+// a place that has no copy at all; an emptied category goes, and the record
+// is marked for saving.
+TEST_F (PresetScanner, RemovingFactoryEntriesKeepsTheUsersPresets)
+{
+    WritePreset (FactoryRoot(), "Keys", "Soft", "Piano");
+    WritePreset (FactoryRoot(), "Keys", "Soft", "Harp");
+    WritePreset (FactoryRoot(), "Keys", "Hard", "Organ");
+    WritePreset (UserRoot(), "Keys", "Soft", "Mine");
+    WritePreset (UserRoot(), "Keys", "Soft", "Copied");
+    RunScanner (db);
+    auto soft = NodeOf ("Keys", "Soft", "Piano").getParent();
+    ASSERT_TRUE (soft.isValid());
+    soft.appendChild (juce::ValueTree ("Lost"), nullptr);
+    NodeOf ("Keys", "Soft", "Harp").removeProperty ("location", nullptr);
+    NodeOf ("Keys", "Soft", "Copied").removeProperty ("location", nullptr);
+
+    db.RemoveFactoryEntries ("Keys");
+    EXPECT_FALSE (NodeOf ("Keys", "Soft", "Piano").isValid());
+    EXPECT_FALSE (NodeOf ("Keys", "Soft", "Harp").isValid());
+    EXPECT_TRUE (NodeOf ("Keys", "Soft", "Lost").isValid());
+    EXPECT_TRUE (NodeOf ("Keys", "Soft", "Mine").isValid());
+    EXPECT_TRUE (NodeOf ("Keys", "Soft", "Copied").isValid());
+    const auto record = db.GetCollection (db.FindCollection ("Keys"));
+    EXPECT_FALSE (record.presetTree.getChildWithName ("Hard").isValid());
+    EXPECT_TRUE (record.isDirty);
+}

@@ -5,6 +5,7 @@
 
 #include "runtime/mapping/MappingTestSupport.h"
 #include "runtime/rack/mapping/PerformPanelModule.h"
+#include "runtime/rack/SnapshotManager.h"
 #include <gtest/gtest.h>
 #include <atomic>
 
@@ -323,4 +324,56 @@ TEST (MappingUndo, AChangedMappingComesBackInPlaceAndNameStepsNeedAPanel)
         EXPECT_EQ (action->getSizeInUnits(), 112);
         EXPECT_EQ (action->createCoalescedAction (action), nullptr);
     }
+}
+
+// A variation's control belongs to the rack's input/output module while the
+// variation is listed: a controller learnt for it makes a mapping that the
+// variations manager finds, and the controller at its top recalls the
+// variation. A deleted variation leaves the module and undo brings it back
+// with its mapping; a preset's variations join the module again.
+TEST (MidiLearn, AVariationIsLearntAndRecalledThroughTheInputOutputModule)
+{
+    MappingRack rack;
+    rack.cabinet.makeIoModule = [] (OmbrixObjects* objects) -> Module* { return new JavaModule (objects, false); };
+    rack.cabinet.CreateSpecialCabinets();
+    auto* io = rack.cabinet.GetIOModule();
+    ASSERT_NE (io, nullptr);
+    auto& store = *rack.cabinet.GetSnapshotManager();
+    auto& manager = rack.Manager();
+    ASSERT_TRUE (store.SaveVariation ("A"));
+    ASSERT_TRUE (store.SaveVariation ("B"));
+    auto* a = store.GetVariationComponent (0);
+    const auto nameOfA = a->name;
+    EXPECT_EQ (io->FindComponentByName (nameOfA), a);
+    EXPECT_EQ (dynamic_cast<Module*> (a->ownerModule.get()), io);
+
+    rack.Undo().beginNewTransaction ("MIDI Learn");
+    rack.Learn (*a, MidiMessage::controllerEvent (1, 30, 0), true);
+    ASSERT_EQ (manager.GetNumMappings(), 1);
+    EXPECT_EQ (manager.FindVariationMapping ((int) a->componentID), manager.GetMapping (0));
+    EXPECT_EQ (store.GetCurrentIndex(), 1);
+
+    // Only the controller's top recalls it.
+    rack.FromAudioThread (MidiMessage::controllerEvent (1, 30, 64));
+    TestSupport::PumpUntil ([] { return false; }, 30);
+    EXPECT_EQ (store.GetCurrentIndex(), 1);
+    rack.FromAudioThread (MidiMessage::controllerEvent (1, 30, 127));
+    EXPECT_TRUE (TestSupport::PumpUntil ([&] { return store.GetCurrentIndex() == 0; }));
+
+    ASSERT_TRUE (store.DeleteVariation (0, true));
+    EXPECT_EQ (io->FindComponentByName (nameOfA), nullptr);
+    EXPECT_EQ (a->ownerModule.get(), nullptr);
+    EXPECT_EQ (manager.GetNumMappings(), 0);
+    ASSERT_TRUE (rack.Undo().undo());
+    EXPECT_EQ (io->FindComponentByName (nameOfA), a);
+    EXPECT_NE (manager.FindVariationMapping ((int) a->componentID), nullptr);
+
+    juce::ValueTree snapshots ("snapshots");
+    store.SaveToPreset (snapshots);
+    store.ClearVariations();
+    EXPECT_EQ (io->FindComponentByName (nameOfA), nullptr);
+    store.LoadFromPreset (snapshots);
+    ASSERT_EQ (store.GetNumberOfVariations(), 2);
+    EXPECT_EQ (io->FindComponentByName (nameOfA), store.GetVariationComponent (0));
+    rack.cabinet.makeIoModule = {};
 }

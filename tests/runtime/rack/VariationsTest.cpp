@@ -338,6 +338,8 @@ TEST_F (Variations, NamesFromFilesLeaveEmptyNamesOut)
     for (auto* name : { "One", "", "Three" })
         snapshots.appendChild (juce::ValueTree ("snapshot").setProperty ("name", name, nullptr), nullptr);
     const auto file = folder.getChildFile ("with.ombrixpreset");
+    // The stream writes after what a file holds already.
+    file.deleteFile();
     {
         juce::FileOutputStream out (file);
         juce::ValueTree ("main").writeToStream (out);
