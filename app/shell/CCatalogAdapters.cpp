@@ -59,6 +59,14 @@ juce::ActionBroadcaster* CCatalogRackAdapter::GetDownloadBroadcaster()
     return web;
 }
 
+void CCatalogRackAdapter::PrepareMissingProduct (const juce::String& productID)
+{
+    if (productID.isEmpty() || web == nullptr || ! web->IsLoggedIn())
+        return;
+    web->PrepareModules (juce::StringArray (productID));
+    catalog.CheckProductDownloads (productID);
+}
+
 juce::String CCatalogRackAdapter::SaveLocalProduct (const juce::String& productType, const juce::String& name,
                                                    const juce::String& category, const juce::MemoryBlock& data,
                                                    const juce::Image& image, const juce::String& extension)

@@ -27,6 +27,7 @@ public:
     bool IsProductDownloading (const juce::String& productID) override;
     int GetDownloadPercent (const juce::String& productID) override;
     juce::ActionBroadcaster* GetDownloadBroadcaster() override;
+    void PrepareMissingProduct (const juce::String& productID) override;
     // Local products are the catalog's.
     juce::String SaveLocalProduct (const juce::String& productType, const juce::String& name,
                                    const juce::String& category, const juce::MemoryBlock& data,

@@ -261,6 +261,8 @@ Module* Cabinet::LoadModuleFromPresetTree (const juce::ValueTree& savedEntry, co
         }
         else
             juce::Logger::writeToLog ("Missing module info was bad -> deleting.");
+        if (known && product.productID.isNotEmpty())
+            rack->GetCatalog().PrepareMissingProduct (product.productID);
     }
     juce::Logger::writeToLog ("FAILED To load module :" + type + " ID:" + id + "\r\n");
     return nullptr;

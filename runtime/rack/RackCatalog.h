@@ -55,6 +55,11 @@ public:
     // Where the web client announces finished downloads ("downloaded_image_"
     // and "downloaded_file_" followed by an id); null without one.
     virtual juce::ActionBroadcaster* GetDownloadBroadcaster() { return nullptr; }
+    // A placeholder stands in the rack for a product that is not installed
+    // here: while the user is logged in, the web client is asked to prepare
+    // that product's module and the catalog checks its downloads. Nothing
+    // without a web client.
+    virtual void PrepareMissingProduct (const juce::String& productID) { juce::ignoreUnused (productID); }
 
     // Local products (saved cabinets): written under the name, made a legal
     // file name, with the extension; the new product's id, or empty when

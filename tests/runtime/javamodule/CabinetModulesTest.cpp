@@ -8,6 +8,14 @@ using EngineTestSupport::Logger;
 
 namespace
 {
+// A catalog table that keeps which products a placeholder asked it to
+// prepare.
+struct PreparingRackCatalog : public TableRackCatalog
+{
+    void PrepareMissingProduct (const juce::String& productID) override { prepared.add (productID); }
+    juce::StringArray prepared;
+};
+
 // A rack of real Java modules made from fixture module files, with a catalog
 // that knows the fixtures it is told of.
 struct JavaRack
@@ -51,7 +59,7 @@ struct JavaRack
 
     const bool messagesReady = (juce::MessageManager::getInstance(), true);
     OmbrixObjects record;
-    TableRackCatalog catalog;
+    PreparingRackCatalog catalog;
     std::unique_ptr<CabinetMgr> rack;
 };
 
@@ -276,10 +284,19 @@ TEST (CabinetModules, UnknownClassWithMissingInfoIsKeptAndComesBackWhenKnown)
     EXPECT_TRUE (Logger().GetLines().contains ("call SetStateInformation 5"));
 }
 
+// A placeholder, well made or not, asks the catalog to prepare its product
+// when the catalog knows the product but has no file of it here.
 TEST (CabinetModules, BadMissingInfoAndUnknownEntriesLeaveLaterEntriesLoading)
 {
     JavaRack rack;
     rack.Know ("RecordingModule");
+    for (const juce::String name : { "Gone", "Huge" })
+    {
+        TRackProduct notInstalled;
+        notInstalled.productID = "id-" + name;
+        notInstalled.fullyQualifiedPackage = "com/maker/" + name;
+        rack.catalog.AddProduct (notInstalled);
+    }
     auto& cabinet = rack.NewCabinet();
     juce::ValueTree node ("cabinet_0");
     auto zero = Entry (0, "com/maker/Gone", "000000000000000000000000000000a1", 0, 100);
@@ -304,6 +321,8 @@ TEST (CabinetModules, BadMissingInfoAndUnknownEntriesLeaveLaterEntriesLoading)
     EXPECT_TRUE (lines.contains ("Missing module info was bad -> deleting."));
     EXPECT_TRUE (lines.contains ("Cabinet::LoadModuleFromPresetTree: Could not find module in catalog -> com/maker/Plain"));
     EXPECT_TRUE (lines.contains ("FAILED To load module :com/maker/Plain ID:000000000000000000000000000000a3"));
+    // "Plain" is no product the catalog knows, and it has no placeholder.
+    EXPECT_EQ (rack.catalog.prepared, juce::StringArray ({ "id-Gone", "id-Huge" }));
 }
 
 TEST (CabinetModules, CatalogAdditionUndoesAndRedoesUnderOneId)
