@@ -1,7 +1,10 @@
 #include "ui/helpers/CFocusedTooltipWindow.h"
 #include "ui/helpers/CUncoveredAreaRepainter.h"
+#include "host/ui/WindowPaint.h"
 #include "support/TestSupport.h"
 #include <gtest/gtest.h>
+#include <chrono>
+#include <thread>
 
 // What one window of the program leaves on another when it goes away or
 // moves, and which window's tooltips show: real windows on the display.
@@ -75,6 +78,16 @@ TEST (UncoveredAreaRepainter, RepaintsWhatAHiddenOrMovedWindowUncovered)
         { "moved 60 to the right", [&] { above.setTopLeftPosition (210, 150); }, { 50, 50, 60, 80 } },
         { "shrunk to 30 high", [&] { above.setSize (100, 30); }, { 110, 80, 100, 50 } },
     };
+    // The window paints nothing while the display has not said it took its
+    // last paint: that word is waited for (only it is read off the
+    // connection), so that a paint asked for is a paint made.
+    auto paintNow = [&below]
+    {
+        const auto giveUp = juce::Time::getMillisecondCounter() + 5000;
+        while (IsWindowPaintPending (below) && juce::Time::getMillisecondCounter() < giveUp)
+            std::this_thread::sleep_for (std::chrono::milliseconds (1));
+        below.getPeer()->performAnyPendingRepaintsNow();
+    };
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.what);
@@ -82,10 +95,10 @@ TEST (UncoveredAreaRepainter, RepaintsWhatAHiddenOrMovedWindowUncovered)
         // What is already pending (an exposure the display sent late for the
         // last case, under load) is painted first: only the repainter's own
         // request may remain, since no event is read before the look.
-        below.getPeer()->performAnyPendingRepaintsNow();
+        paintNow();
         below.painted.clear();
         repainter.CheckNow();
-        below.getPeer()->performAnyPendingRepaintsNow();
+        paintNow();
         if (c.expected.isEmpty())
             EXPECT_TRUE (below.painted.isEmpty()) << below.painted.getBounds().toString();
         else
