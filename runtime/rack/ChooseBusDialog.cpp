@@ -173,7 +173,10 @@ void ChooseBusDialog::ShowDialog (juce::Component* owner, std::optional<juce::Po
 
 void ChooseBusDialog::dialogShown()
 {
-    nameEditor->grabKeyboardFocus();
+    // Only a field on the screen can take the keyboard: a form shown inside
+    // an owner that is not (yet) on the screen keeps its focus where it is.
+    if (nameEditor->isShowing())
+        nameEditor->grabKeyboardFocus();
 }
 
 void ChooseBusDialog::buttonClicked (juce::Button* button)
