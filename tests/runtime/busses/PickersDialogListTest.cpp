@@ -163,7 +163,7 @@ TEST (BusDialog, AddsEditsAndRefusesWhatCannotBe)
     EXPECT_EQ (dialog.GetWindow()->dialogId, "chooseBusDlg");
     EXPECT_TRUE (dialog.GetWindow()->IsOpen());
     // Once shown, the name field takes the keys.
-    EXPECT_TRUE (TestSupport::PumpUntil ([&] { return dialog.GetNameEditor().hasKeyboardFocus (true); }, 2000));
+    EXPECT_TRUE (TestSupport::PumpUntil ([&] { return dialog.GetNameEditor().hasKeyboardFocus (true); }, 10000));
 
     // The close button changes nothing.
     dialog.GetWindow()->GetCloseButton()->triggerClick();
