@@ -12,11 +12,14 @@ set(TRELLANE_WARNINGS -Wall -Wextra -Wno-unused-parameter -Wno-missing-field-ini
 # decides no test: the code under test keeps its build's flags, and the
 # test code is compiled lightly optimised in an optimised build and not
 # optimised at all under AddressSanitizer, where a test that keeps a
-# reference to a dead temporary is reported at its use all the same. A
-# program that reads the tests' precompiled header must be compiled at the
-# same level: the compiler can fail on a header made at another.
+# reference to a dead temporary is reported at its use all the same. There
+# it carries the address checks only: the undefined-behaviour checks look
+# for faults of the code under test, whose own files keep them, and in the
+# tests' code they cost a seventh of the tree's compile time. A program that
+# reads the tests' precompiled header must be compiled at the same level:
+# the compiler can fail on a header made at another.
 if(TRELLANE_ASAN)
-  set(TRELLANE_TEST_CODE_OPTIONS -O0)
+  set(TRELLANE_TEST_CODE_OPTIONS -O0 -fno-sanitize=undefined)
 elseif(NOT TRELLANE_TSAN AND CMAKE_BUILD_TYPE MATCHES "^(RelWithDebInfo|Release)$")
   set(TRELLANE_TEST_CODE_OPTIONS -O1)
 else()
@@ -154,8 +157,6 @@ function(trellane_test name)
     add_executable(${name} ${sources})
   endif()
   target_link_libraries(${name} PRIVATE trellane_test_support ${ARG_LIBS})
-  # The tests' own code is built with the code under test's flags: a test
-  # that keeps a reference to a dead temporary fails where users' builds would.
   target_compile_options(${name} PRIVATE ${TRELLANE_WARNINGS} ${TRELLANE_TEST_CODE_OPTIONS})
   target_precompile_headers(${name} REUSE_FROM trellane_test_support)
   trellane_batched_sources(${name})

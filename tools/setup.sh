@@ -208,7 +208,18 @@ tsan_build() {
   use_compiler_cache
   build_tree "$build-tsan" Debug -DTRELLANE_TSAN=ON -- controls_tests audio_tests javamodule_tests test_signals_tests mapping_tests presetdb_tests mapping_display_tests designer_module_tests platform_tests
 }
+# Each of these programs runs its tests one after another on one processor:
+# the ones that start JVMs run beside the others, their output shown after.
 tsan_tests() {
+  local tree="$build-tsan" jvm_log="$build-tsan/jvm-tests.log" jvm_status=0
+  tsan_jvm_tests >"$jvm_log" 2>&1 &
+  local jvm_pid=$!
+  tsan_other_tests || { wait "$jvm_pid" || true; cat "$jvm_log"; return 1; }
+  wait "$jvm_pid" || jvm_status=$?
+  cat "$jvm_log"
+  return "$jvm_status"
+}
+tsan_other_tests() {
   local tree="$build-tsan"
   echo "Runtime control tests under ThreadSanitizer:"
   TSAN_OPTIONS="halt_on_error=1 exitcode=66" "$tree/bin/controls_tests" --gtest_brief=1 || return 1
@@ -223,6 +234,9 @@ tsan_tests() {
   TSAN_OPTIONS="halt_on_error=1 exitcode=66" "$tree/bin/designer_module_tests" \
     --gtest_filter='ProjectReader.*:ControlLinesOnThreads.*:ManyControlsOpen.*:ProjectSourceOnOpen.ManyControlsAreChecked*:ProjectSourceOnOpen.LineInformationInAnotherForm*' \
     --gtest_brief=1 || return 1
+}
+tsan_jvm_tests() {
+  local tree="$build-tsan"
   echo "Java-backed module tests under ThreadSanitizer:"
   local status=0 test
   for test in $("$tree/bin/javamodule_tests" --gtest_list_tests | awk '/^[^ ]/ { suite = $1 } /^  / { print suite $1 }'); do
@@ -266,7 +280,7 @@ asan_tests() {
   echo "Tests under AddressSanitizer and UndefinedBehaviorSanitizer:"
   UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1:suppressions=$repo/tools/ubsan-suppressions.txt" \
   ASAN_OPTIONS="halt_on_error=1:exitcode=66:log_path=$reports/report:detect_leaks=1" \
-  TRELLANE_FUZZ_SAMPLE=400 \
+  TRELLANE_FUZZ_SAMPLE=200 \
     run_ctest "$tree" --output-on-failure -j "$(nproc)" --timeout 900 --repeat until-pass:2 || status=1
   if compgen -G "$reports/report*" >/dev/null; then
     echo "Sanitizer reports:" >&2

@@ -180,8 +180,9 @@ TEST_F (ManyControlsOpen, KnobsStoredWithoutNamesAreNamedOneNumberApart)
     auto project = WriteKnobsProject (folder.getChildFile ("Nameless.obxm"), model, count);
     {
         // The same project with the names and the count taken out.
-        juce::FileInputStream in (project);
-        auto root = juce::ValueTree::readFromStream (in);
+        juce::MemoryBlock bytes;
+        ASSERT_TRUE (project.loadFileAsData (bytes));
+        auto root = juce::ValueTree::readFromData (bytes.getData(), bytes.getSize());
         ASSERT_TRUE (root.isValid());
         root.removeProperty ("next knob ID", nullptr);
         auto list = root.getChildWithName ("controls");

@@ -540,8 +540,9 @@ TEST_F (ProjectWindowTest, TheBrowseInfoFileCarriesItsJavaVersion)
     EXPECT_EQ (file.getFileName(), "javaBrowseInfo-17.0.9.obxd");
     Controller().SaveJavaBrowseInfoFile();
     ASSERT_TRUE (file.existsAsFile());
-    juce::FileInputStream in (file);
-    const auto tree = juce::ValueTree::readFromStream (in);
+    juce::MemoryBlock bytes;
+    ASSERT_TRUE (file.loadFileAsData (bytes));
+    const auto tree = juce::ValueTree::readFromData (bytes.getData(), bytes.getSize());
     EXPECT_TRUE (tree.hasType ("java browse info"));
     EXPECT_EQ (tree["java version"].toString(), "17.0.9");
     file.deleteFile();

@@ -121,16 +121,29 @@ public:
 namespace ProjectTests
 {
 // The tree a project file holds, read the framework's way (plain or zipped).
+// The file is read once and parsed from memory: a zip reader opened on a
+// plain tree file searches all of it for a directory, and a tree read
+// straight from a file asks the system for each byte on its own.
 inline juce::ValueTree ReadFileTree (const juce::File& file)
 {
-    juce::ZipFile zip (file);
-    if (zip.getNumEntries() > 0)
+    juce::MemoryBlock bytes;
+    if (! file.loadFileAsData (bytes))
+        return {};
+    const auto* start = static_cast<const char*> (bytes.getData());
+    if (bytes.getSize() >= 4 && start[0] == 'P' && start[1] == 'K' && start[2] == 3 && start[3] == 4)
     {
-        std::unique_ptr<juce::InputStream> entry (zip.createStreamForEntry (0));
-        return entry != nullptr ? juce::ValueTree::readFromStream (*entry) : juce::ValueTree();
+        juce::MemoryInputStream source (bytes, false);
+        juce::ZipFile zip (source);
+        if (zip.getNumEntries() > 0)
+        {
+            std::unique_ptr<juce::InputStream> entry (zip.createStreamForEntry (0));
+            juce::MemoryBlock unpacked;
+            if (entry != nullptr)
+                entry->readIntoMemoryBlock (unpacked);
+            return juce::ValueTree::readFromData (unpacked.getData(), unpacked.getSize());
+        }
     }
-    juce::FileInputStream in (file);
-    return in.openedOk() ? juce::ValueTree::readFromStream (in) : juce::ValueTree();
+    return juce::ValueTree::readFromData (bytes.getData(), bytes.getSize());
 }
 
 inline juce::File MakePng (const juce::File& file, int w, int h, juce::Colour colour)
