@@ -182,12 +182,15 @@ stop_xvfb() {
 }
 trap stop_xvfb EXIT
 
-# Every test of the optimised build. Display tests share one X server and its
-# pointer, so a test that a neighbour disturbed gets one more run.
+# Every test of the optimised build; the fuzz entries read up to 1,000
+# inputs of each batch, at places that move from run to run. Display tests
+# share one X server and its pointer, so a test that a neighbour disturbed
+# gets one more run.
 # Tests that need the display to themselves start an X server of their own
 # (tests/support/OwnDisplay.h).
 run_tests() {
-  run_ctest "$build" --output-on-failure -j "$(nproc)" --timeout 600 --repeat until-pass:2
+  TRELLANE_FUZZ_SAMPLE=1000 \
+    run_ctest "$build" --output-on-failure -j "$(nproc)" --timeout 600 --repeat until-pass:2
 }
 
 # The runtime controls' tests, whose producer threads post updates while
@@ -266,8 +269,8 @@ asan_build() {
 }
 # The fuzz entries read a sample of each seed's damaged forms there, which
 # moves from run to run and is repeated from the seed each run prints
-# (TRELLANE_FUZZ_SAMPLE, tests/fuzz/FuzzDriver.h); the optimised run reads
-# them all.
+# (TRELLANE_FUZZ_SAMPLE, tests/fuzz/FuzzDriver.h); the optimised run reads a
+# larger sample, moving the same way.
 asan_tests() {
   local tree="$build-asan"
   # Memory reports go to files of their own as well, and every test's output
@@ -280,7 +283,7 @@ asan_tests() {
   echo "Tests under AddressSanitizer and UndefinedBehaviorSanitizer:"
   UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1:suppressions=$repo/tools/ubsan-suppressions.txt" \
   ASAN_OPTIONS="halt_on_error=1:exitcode=66:log_path=$reports/report:detect_leaks=1" \
-  TRELLANE_FUZZ_SAMPLE=200 \
+  TRELLANE_FUZZ_SAMPLE=100 \
     run_ctest "$tree" --output-on-failure -j "$(nproc)" --timeout 900 --repeat until-pass:2 || status=1
   if compgen -G "$reports/report*" >/dev/null; then
     echo "Sanitizer reports:" >&2

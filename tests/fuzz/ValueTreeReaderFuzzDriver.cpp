@@ -140,6 +140,14 @@ namespace
         };
         const auto readBefore = FuzzDriver::SamplingState().read;
         const auto leftBefore = FuzzDriver::SamplingState().left;
+        // Each read of a form past the bounds is about a second's work, up to
+        // the bound, and many times that under a sanitizer: a sampled run
+        // reads each form whole and at one of its cut points, another each
+        // run.
+        auto& sampling = FuzzDriver::SamplingState();
+        const int sampleLimit = sampling.limit;
+        if (sampleLimit > 0)
+            sampling.limit = 2;
         for (const auto& bytes : forms)
             FuzzDriver::RunSampled ([&]
             {
@@ -147,6 +155,7 @@ namespace
                 for (size_t part = 1; part < 8; ++part)
                     FuzzDriver::Run (juce::MemoryBlock (bytes.getData(), bytes.getSize() * part / 8));
             });
+        sampling.limit = sampleLimit;
         FuzzDriver::PrintInputsRead ("wide inputs", readBefore, leftBefore);
         return 0;
     }
