@@ -10,18 +10,19 @@ set(TRELLANE_WARNINGS -Wall -Wextra -Wno-unused-parameter -Wno-missing-field-ini
 # The tests' own code (fixtures, drivers and checks, and the fuzz programs'
 # drivers) is more than half of each build's compile time, and its speed
 # decides no test: the code under test keeps its build's flags, and the test
-# code is not optimised, which takes a sixth off its compile time, and has no
-# debug information, which takes a tenth more (a failed check names its own
-# file and line, and a stack still names the test's functions). Under
-# AddressSanitizer a test that keeps a reference to a dead temporary is
-# reported at its use all the same. There the test code carries the address
-# checks only: the undefined-behaviour checks look for faults of the code
-# under test, whose own files keep them, and in the tests' code they cost a
-# seventh of the tree's compile time. A program that reads the tests'
+# code is not optimised, which takes a sixth off its compile time. In the
+# optimised build it has no debug information either, which takes a tenth
+# more (a failed check names its own file and line); the sanitizer trees keep
+# it, since the framework-assertion check names a test's own file as the
+# caller it found. Under AddressSanitizer a test that keeps a reference to a
+# dead temporary is reported at its use all the same. There the test code
+# carries the address checks only: the undefined-behaviour checks look for
+# faults of the code under test, whose own files keep them, and in the tests'
+# code they cost a seventh of the tree's compile time. A program that reads the tests'
 # precompiled header must be compiled at the same level: the compiler can
 # fail on a header made at another.
 if(TRELLANE_ASAN)
-  set(TRELLANE_TEST_CODE_OPTIONS -O0 -g0 -fno-sanitize=undefined)
+  set(TRELLANE_TEST_CODE_OPTIONS -O0 -fno-sanitize=undefined)
 elseif(NOT TRELLANE_TSAN AND CMAKE_BUILD_TYPE MATCHES "^(RelWithDebInfo|Release)$")
   set(TRELLANE_TEST_CODE_OPTIONS -O0 -g0)
 else()
