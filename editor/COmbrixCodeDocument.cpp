@@ -1,5 +1,6 @@
 #include "editor/COmbrixCodeDocument.h"
 #include "editor/COmbrixCodeDocumentTagIndex.h"
+#include "platform/SlicedRelease.h"
 #include "platform/TranslationTable.h"
 
 namespace
@@ -585,7 +586,7 @@ void COmbrixCodeDocument::RemoveNow (int startIndex, int endIndex, bool keepEndL
             last->UpdateLength();
             for (int i = startLine; i < endLine; ++i)
                 UnindexTag (lines.getUnchecked (i));
-            lines.removeRange (startLine, endLine - startLine);
+            TakeOutLines (startLine, endLine - startLine);
             countedLineIndices = juce::jmin (countedLineIndices, startLine);
         }
         else
@@ -594,7 +595,7 @@ void COmbrixCodeDocument::RemoveNow (int startIndex, int endIndex, bool keepEndL
             first->UpdateLength();
             for (int i = startLine + 1; i <= endLine; ++i)
                 UnindexTag (lines.getUnchecked (i));
-            lines.removeRange (startLine + 1, endLine - startLine);
+            TakeOutLines (startLine + 1, endLine - startLine);
             countedLineIndices = juce::jmin (countedLineIndices, startLine + 1);
         }
     }
@@ -617,6 +618,24 @@ void COmbrixCodeDocument::RemoveNow (int startIndex, int endIndex, bool keepEndL
     for (int i = listeners.size(); --i >= 0;)
         if (auto* l = listeners[i])
             l->codeDocumentTextDeleted (startIndex, endIndex);
+}
+
+void COmbrixCodeDocument::TakeOutLines (int start, int count)
+{
+    // A few hundred lines go at once; most of a big source (a closing
+    // project empties it) goes a slice at a time.
+    constexpr size_t linesPerSlice = 8192;
+    if ((size_t) count <= linesPerSlice)
+    {
+        lines.removeRange (start, count);
+        return;
+    }
+    std::vector<std::unique_ptr<COmbrixCodeDocumentLine>> records;
+    records.reserve ((size_t) count);
+    for (int i = start; i < start + count; ++i)
+        records.emplace_back (lines.getUnchecked (i));
+    lines.removeRange (start, count, false);
+    ReleaseInSlices (std::move (records), linesPerSlice);
 }
 
 void COmbrixCodeDocument::UpdateLineStarts (int fromLine) noexcept

@@ -340,6 +340,8 @@ private:
     void IndexTag (COmbrixCodeDocumentLine* line) const;
     void UnindexTag (COmbrixCodeDocumentLine* line) const;
     void DropTagIndex() const noexcept;
+    // Removes the records; many at once are freed in slices later.
+    void TakeOutLines (int start, int count);
     // Where the record stands, counting on past the lines counted so far.
     int IndexOfRecord (const COmbrixCodeDocumentLine* line) const noexcept;
     int GetEndOfLineText (int lineIndex) const noexcept;

@@ -361,19 +361,18 @@ int COmbrixCodeDocument::FindTaggedLine (const juce::Identifier& name1, const ju
             tagIndex->Add (l);
     }
 
-    const auto bucket = tagIndex->buckets.find (TagIndex::Combine (hash1, hash2));
-    if (bucket == tagIndex->buckets.end())
-        return -1;
     // A tag may stand on several lines (a tagged line split in two): the
     // first of them is the one asked for.
     int found = -1;
-    for (const auto* line : bucket->second)
+    tagIndex->ForEachWithKey (TagIndex::Combine (hash1, hash2), [&] (const COmbrixCodeDocumentLine* line)
+    {
         if (HasPropertyValue (line->lineProperties, name1, value1) && HasPropertyValue (line->lineProperties, name2, value2))
         {
             const int at = IndexOfRecord (line);
             if (found < 0 || at < found)
                 found = at;
         }
+    });
     return found;
 }
 

@@ -2,13 +2,12 @@
 
 #include "editor/COmbrixCodeDocument.h"
 
-#include <unordered_map>
 #include <vector>
 
 // The tagged lines of a document by the values of one pair of tag
-// properties. A key only sorts the lines into buckets: the search still
-// compares each line of the bucket as the scan would, so two values that
-// share a key cost a comparison, never a wrong answer.
+// properties. A key only sorts the lines into places: the search still
+// compares each line found under the key as the scan would, so two values
+// that share a key cost a comparison, never a wrong answer.
 struct COmbrixCodeDocument::TagIndex
 {
     // The key part of a value, false for a type the index does not sort
@@ -45,29 +44,89 @@ struct COmbrixCodeDocument::TagIndex
 
     void Add (COmbrixCodeDocumentLine* line)
     {
-        if (line->IsTagged())
-            buckets[KeyOf (line->lineProperties)].push_back (line);
+        if (! line->IsTagged())
+            return;
+        // At most half the slots in use, gone ones included, keeps each
+        // search a few steps long.
+        if (2 * (used + 1) > slots.size())
+            Rebuild();
+        Place ({ KeyOf (line->lineProperties), line });
     }
 
     void Remove (COmbrixCodeDocumentLine* line)
     {
-        if (! line->IsTagged())
+        if (! line->IsTagged() || slots.empty())
             return;
-        auto bucket = buckets.find (KeyOf (line->lineProperties));
-        if (bucket == buckets.end())
-            return;
-        auto& list = bucket->second;
-        for (auto i = list.size(); i-- > 0;)
-            if (list[i] == line)
+        const auto key = KeyOf (line->lineProperties);
+        for (auto i = Home (key); ! slots[i].IsFree(); i = (i + 1) & mask)
+            if (slots[i].line == line)
             {
-                list[i] = list.back();
-                list.pop_back();
-                break;
+                slots[i] = Slot::Gone();
+                --live;
+                return;
             }
-        if (list.empty())
-            buckets.erase (bucket);
+    }
+
+    // Every line indexed under the key, in no particular order.
+    template <typename Visit>
+    void ForEachWithKey (juce::uint64 key, Visit&& visit) const
+    {
+        if (slots.empty())
+            return;
+        for (auto i = Home (key); ! slots[i].IsFree(); i = (i + 1) & mask)
+            if (slots[i].line != nullptr && slots[i].key == key)
+                visit (slots[i].line);
     }
 
     juce::Identifier name1, name2;
-    std::unordered_map<juce::uint64, std::vector<COmbrixCodeDocumentLine*>> buckets;
+
+private:
+    // One flat table, probed from the key's home slot on: a document of some
+    // hundred thousand tagged lines builds it in one allocation and frees it
+    // in one, where a node per line made the close of a big project wait for
+    // as many frees. A removed line leaves a gone slot, which a search steps
+    // over and the next rebuild drops.
+    struct Slot
+    {
+        juce::uint64 key = 0;
+        COmbrixCodeDocumentLine* line = nullptr;
+
+        static Slot Gone() noexcept { return { 1, nullptr }; }
+        bool IsFree() const noexcept { return line == nullptr && key == 0; }
+    };
+
+    size_t Home (juce::uint64 key) const noexcept
+    {
+        return (size_t) ((key * 0x9e3779b97f4a7c15ull) >> shift);
+    }
+
+    void Place (Slot slot)
+    {
+        auto i = Home (slot.key);
+        while (slots[i].line != nullptr)
+            i = (i + 1) & mask;
+        if (slots[i].IsFree())
+            ++used;
+        slots[i] = slot;
+        ++live;
+    }
+
+    void Rebuild()
+    {
+        int bits = 4;
+        while (((size_t) 1 << bits) < 4 * (live + 1))
+            ++bits;
+        std::vector<Slot> old ((size_t) 1 << bits);
+        old.swap (slots);
+        mask = slots.size() - 1;
+        shift = 64 - bits;
+        used = live = 0;
+        for (const auto& slot : old)
+            if (slot.line != nullptr)
+                Place (slot);
+    }
+
+    std::vector<Slot> slots;
+    size_t mask = 0, used = 0, live = 0;
+    int shift = 64;
 };

@@ -237,8 +237,11 @@ public:
     // The token lines of a copy of the text, as TokenizeLines gives them
     // with `expandTabs` false: the copy is cut into lines and tokens on the
     // calling thread, any thread, while the text itself may be edited. On a
-    // thread asked to end it stops early, as the parse does.
-    static void TokenizeText (const juce::String& text, juce::OwnedArray<CodeEditorLine>& destination);
+    // thread asked to end it stops early, as the parse does. The copy is
+    // the caller's: freeing the lines of a big source takes a while, and a
+    // parse that gives way frees it after it has let go.
+    static void TokenizeText (const juce::String& text, juce::OwnedArray<CodeEditorLine>& destination,
+                              COmbrixCodeDocument& copy);
     void InstallBrowseInfo (const TBrowseInfo& tree);
     TBrowseInfo GetBrowseInfoCopy();
 

@@ -124,9 +124,9 @@ void COmbrixCodeEditorComponent::TokenizeLines (juce::OwnedArray<CodeEditorLine>
     CallListeners ([] (Listener& l) { l.LinesRetokenized(); });
 }
 
-void COmbrixCodeEditorComponent::TokenizeText (const juce::String& text, juce::OwnedArray<CodeEditorLine>& destination)
+void COmbrixCodeEditorComponent::TokenizeText (const juce::String& text, juce::OwnedArray<CodeEditorLine>& destination,
+                                               COmbrixCodeDocument& copy)
 {
-    COmbrixCodeDocument copy;
     copy.replaceAllContent (text, false);
     const int count = copy.getNumLines();
     destination.clear();

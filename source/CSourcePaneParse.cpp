@@ -168,9 +168,11 @@ bool CSourcePane::RunParse (CParserThread& thread, std::unique_ptr<juce::String>
     // newer copy of the text waits for it.
     auto givesWay = [&thread, this] { return thread.threadShouldExit() || parseSuperseded.load(); };
 
-    // What the parse makes is its own. The guard, made after it and so gone
-    // before it, tells a waiting close that the parse has let go of the pane
-    // and its editors, while the thread still frees what it made.
+    // What the parse makes is its own, the copy of the text cut into lines
+    // included. The guard, made after it and so gone before it, tells a
+    // waiting close that the parse has let go of the pane and its editors,
+    // while the thread still frees what it made.
+    COmbrixCodeDocument copy;
     juce::OwnedArray<CodeEditorLine> lines;
     TBrowseInfo tree;
     struct TLetGo
@@ -187,7 +189,7 @@ bool CSourcePane::RunParse (CParserThread& thread, std::unique_ptr<juce::String>
     if (component == nullptr || text == nullptr || givesWay())
         return false;
 
-    COmbrixCodeEditorComponent::TokenizeText (*text, lines);
+    COmbrixCodeEditorComponent::TokenizeText (*text, lines, copy);
     text.reset();
     if (givesWay())
         return false;

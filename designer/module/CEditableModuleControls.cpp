@@ -1,5 +1,6 @@
 #include "designer/module/CEditableModule.h"
 #include "editor/CCodeEditor.h"
+#include "platform/SlicedRelease.h"
 #include "platform/TranslationTable.h"
 
 #include "designer/controls/CDesignerPrompts.h"
@@ -434,9 +435,17 @@ void CEditableModule::DeleteAllControls()
     TakeComponentsOffLayers (controls);
     controls.clear();
 
+    // The controls' trees leave the module now and are freed in slices
+    // after: a big panel's trees took a close a tenth of a second to free.
     const juce::ScopedValueSetter<bool> deleting (bDeletingControls, true);
+    std::vector<juce::ValueTree> trees;
+    trees.reserve ((size_t) controlsTree.getNumChildren());
     for (int i = controlsTree.getNumChildren(); --i >= 0;)
+    {
+        trees.push_back (controlsTree.getChild (i));
         controlsTree.removeChild (i, nullptr);
+    }
+    ReleaseInSlices (std::move (trees), 1024);
 }
 
 void CEditableModule::ClearPendingSettingFlags()

@@ -20,13 +20,15 @@
 // milliseconds, the open's time per knob, and the headline ratio: the median
 // of the rounds' open / bare read, whose goal is 2 or less at every size.
 // A second line for each size gives the median close of the opened document
-// (its controls and their components freed) and its time per knob, which
-// stays flat from size to size.
+// (its controls and their components freed; their trees go in slices from
+// the message loop after it, untimed) and its time per knob, which stays
+// flat from size to size.
 
 #include "ProjectFileFixture.h"
 #include "designer/controls/CEditableKnob.h"
 #include "designer/module/CModuleProjectReader.h"
 #include "platform/ProgramFolders.h"
+#include "platform/SlicedRelease.h"
 #include "platform/ValueTreeReader.h"
 #include "runtime/controls/base/OmbrixComponent.h"
 #include "runtime/controls/skins/ResourceManager.h"
@@ -182,6 +184,10 @@ int main (int argc, char** argv)
             opened.reset();
             closeMs.push_back (Now() - closeStart);
             ValueTreeReader::WaitForReleasesAside();
+            // What the close left to the message loop, as the designer's
+            // loop frees it after a close.
+            while (SlicedRelease::IsReleasing())
+                juce::MessageManager::getInstance()->runDispatchLoopUntil (5);
             return took;
         };
 

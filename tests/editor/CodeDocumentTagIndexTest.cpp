@@ -179,3 +179,34 @@ TEST (CodeDocumentTagIndex, ValuesTheIndexDoesNotSortAreStillFoundByTheScan)
     EXPECT_EQ (doc.FindTaggedLine ("ID", "0.5", "Control ID", "k1"), 1);
     EXPECT_EQ (doc.FindTaggedLine ("ID", true, "Control ID", "k1"), -1);
 }
+
+// A closing project empties a source of some hundred thousand lines: the
+// document is right at once, the records it let go of are freed while the
+// loop runs after, and the document goes on being edited meanwhile.
+TEST (CodeDocumentTagIndex, ABigSourceEmptiedIsRightAtOnceAndStaysRightWhileItsLinesAreFreed)
+{
+    for (const bool keepEndLine : { false, true })
+    {
+        COmbrixCodeDocument doc;
+        for (int i = 0; i < 20000; ++i)
+            doc.InsertLine ("line " + juce::String (i), -1, false, IndexTag ("control.SetPosition", "k" + juce::String (i)), true);
+        ASSERT_EQ (doc.FindTaggedLine ("ID", "control.SetPosition", "Control ID", "k19999"), 19999);
+
+        doc.remove (COmbrixCodeDocument::Position (doc, 2, 0).getPosition(),
+                    COmbrixCodeDocument::Position (doc, 19998, 0).getPosition(), false, keepEndLine);
+        auto check = [&] (const char* when)
+        {
+            ASSERT_EQ (doc.getNumCharacters(), doc.getAllContent().length()) << when;
+            for (const char* control : { "k0", "k1", "k2", "k5000", "k19997", "k19998", "k19999", "k20000" })
+                EXPECT_EQ (doc.FindTaggedLine ("ID", "control.SetPosition", "Control ID", control),
+                           ScanForTag (doc, "control.SetPosition", control))
+                    << when << ", " << control << (keepEndLine ? ", the end line kept" : "");
+        };
+        EXPECT_TRUE (doc.getAllContent().startsWith ("line 0\nline 1\nline 19998\nline 19999")) << doc.getAllContent().substring (0, 80);
+        check ("at once");
+
+        doc.InsertLine ("line 20000", 1, false, IndexTag ("control.SetPosition", "k20000"), true);
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (50);
+        check ("after the loop ran");
+    }
+}
