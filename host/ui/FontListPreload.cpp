@@ -1,5 +1,6 @@
 #include "host/ui/FontListPreload.h"
 #include "host/ui/FontFileTypeface.h"
+#include "host/ui/FontFolders.h"
 
 #include <mutex>
 #include <thread>
@@ -155,6 +156,8 @@ void FontListPreload::Start()
     JUCE_ASSERT_MESSAGE_THREAD
     if (std::exchange (FontListStarted(), true))
         return;
+    // Before the thread: the path is read from the environment.
+    FontFolders::LeaveOutDuplicateType1Copies();
     FontListThread() = std::thread (LookThroughFontsAndLoadFaces);
 }
 

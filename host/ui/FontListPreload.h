@@ -22,7 +22,9 @@
 namespace FontListPreload
 {
     // Starts looking through the fonts on a thread; nothing when it was
-    // started before. Message thread, before any font is used.
+    // started before. Message thread, before any font is used and before
+    // other threads run: it first sets the framework's font path past
+    // duplicate Type 1 copies (FontFolders).
     void Start();
 
     // Returns once the look-through that Start began has ended; at once when
