@@ -235,8 +235,9 @@ TEST (JdwpFakeServer, SilenceTimesOutWithTheRequestNamed)
         CDebugComm comm;
         comm.SetPort (server.GetPort());
         comm.startThread();
+        // The session's thread writes the two lines one after the other.
         EXPECT_TRUE (LogHas (log, "GetAllClassIDs: send message falied"));
-        EXPECT_TRUE (log.Contains ("GetAllClassIDs: no reply within 2000 ms"));
+        EXPECT_TRUE (LogHas (log, "GetAllClassIDs: no reply within 2000 ms"));
         EXPECT_TRUE (comm.IsAttached());
         EXPECT_EQ (comm.loadedClasses.size(), 0);
         comm.StopThreads (2000);
