@@ -40,16 +40,21 @@ void OmbrixDevEnvApplication::initialise (const juce::String& commandLine)
     // program. An allocator that is not fork-safe (a sanitizer's) leaves such
     // a child stuck for good when another thread allocated at that moment, so
     // under a sanitizer the desktop is asked before any other thread runs.
-    // The C library's allocator is fork-safe: there the fonts and the engine
-    // begin first, and the desktop's questions run beside them. The launcher
+    // The designer asks first too: its first paint waits for the desktop's
+    // answer (the framework sleeps until the theme's child process ends) and
+    // for the fonts, never for its engine, and begun beside the engine's
+    // start that child shared a small machine's processors with it and took
+    // twice as long. A test client's rack needs its engine, which begins
+    // first there, the desktop's questions running beside it. The launcher
     // proxy shows nothing.
 #if defined (__SANITIZE_ADDRESS__) || defined (__SANITIZE_THREAD__)
-    constexpr bool desktopBeforeThreads = true;
+    constexpr bool sanitized = true;
 #else
-    constexpr bool desktopBeforeThreads = false;
+    constexpr bool sanitized = false;
 #endif
     const auto role = CMainInterface::ParseRoleArguments (getCommandLineParameterArray());
     const bool showsWindows = ! role.launcherProxy;
+    const bool desktopBeforeThreads = sanitized || role.role == CMainInterface::ProcessRole::designer;
     if (desktopBeforeThreads && showsWindows)
         juce::Desktop::getInstance().getDisplays();
     // The fonts are looked through while the window, the log and the rack
