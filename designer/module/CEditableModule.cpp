@@ -84,8 +84,8 @@ CEditableModule::~CEditableModule()
     DeleteOmbrixComponents();
 
     selection.ForgetAll();
-    DeleteAllControls();
-    PurgeRemovedControls();
+    DeleteDetachedControls();
+    PurgeDetachedRemovedControls();
 
     screwsLayer->ClearScrews();
 

@@ -926,6 +926,11 @@ private:
     // component deleted while it has a parent looks itself up in the
     // parent's list from the front, which over a whole panel is quadratic.
     void TakeComponentsOffLayers (const juce::OwnedArray<CEditableControl>& list);
+    // What DeleteAllControls and PurgeRemovedControls do once the controls
+    // have left the rack base (the closing document detaches every control
+    // first, before the base frees its own).
+    void DeleteDetachedControls();
+    void PurgeDetachedRemovedControls();
     void PaintDesignGrid (juce::Graphics& g);
     void FinishLasso();
     bool ControlIntersects (CEditableControl* control, juce::Rectangle<int> area) const;

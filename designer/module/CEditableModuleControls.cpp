@@ -11,6 +11,7 @@
 #include "runtime/controls/skins/ResourceManager.h"
 #include "ui/lists/CIxoListbox.h"
 
+#include <algorithm>
 #include <unordered_set>
 
 namespace
@@ -401,11 +402,15 @@ void CEditableModule::TakeComponentsOffLayers (const juce::OwnedArray<CEditableC
 {
     if (list.isEmpty())
         return;
-    std::unordered_set<juce::Component*> components;
+    // A sorted list rather than a hash set: a whole panel's components are
+    // looked up once per layer child, and the scattered nodes of a set cost
+    // more than the search.
+    std::vector<juce::Component*> components;
     components.reserve ((size_t) list.size());
     for (auto* control : list)
         if (auto* component = control->GetRuntimeComponent())
-            components.insert (component);
+            components.push_back (component);
+    std::sort (components.begin(), components.end());
 
     for (auto* layer : { backgroundLayer.get(), foregroundLayer.get() })
     {
@@ -416,7 +421,7 @@ void CEditableModule::TakeComponentsOffLayers (const juce::OwnedArray<CEditableC
         const bool wasVisible = layer->isVisible();
         layer->setVisible (false);
         for (int i = layer->getNumChildComponents(); --i >= 0;)
-            if (components.count (layer->getChildComponent (i)) > 0)
+            if (std::binary_search (components.begin(), components.end(), layer->getChildComponent (i)))
                 layer->removeChildComponent (i);
         layer->setVisible (wasVisible);
     }
@@ -425,6 +430,11 @@ void CEditableModule::TakeComponentsOffLayers (const juce::OwnedArray<CEditableC
 void CEditableModule::PurgeRemovedControls()
 {
     DetachFromModuleBase (juce::Array<CEditableControl*> (removedControls.begin(), removedControls.size()));
+    PurgeDetachedRemovedControls();
+}
+
+void CEditableModule::PurgeDetachedRemovedControls()
+{
     TakeComponentsOffLayers (removedControls);
     removedControls.clear();
 }
@@ -432,14 +442,23 @@ void CEditableModule::PurgeRemovedControls()
 void CEditableModule::DeleteAllControls()
 {
     DetachFromModuleBase (juce::Array<CEditableControl*> (controls.begin(), controls.size()));
+    DeleteDetachedControls();
+}
+
+void CEditableModule::DeleteDetachedControls()
+{
     TakeComponentsOffLayers (controls);
+
+    // The controls' trees and their property panels' trees leave the module
+    // with them and are freed in slices after: a big panel's trees took a
+    // close a tenth of a second to free.
+    std::vector<juce::ValueTree> trees;
+    trees.reserve ((size_t) (controls.size() + controlsTree.getNumChildren()));
+    for (auto* control : controls)
+        trees.push_back (control->GetPanelTree());
     controls.clear();
 
-    // The controls' trees leave the module now and are freed in slices
-    // after: a big panel's trees took a close a tenth of a second to free.
     const juce::ScopedValueSetter<bool> deleting (bDeletingControls, true);
-    std::vector<juce::ValueTree> trees;
-    trees.reserve ((size_t) controlsTree.getNumChildren());
     for (int i = controlsTree.getNumChildren(); --i >= 0;)
     {
         trees.push_back (controlsTree.getChild (i));

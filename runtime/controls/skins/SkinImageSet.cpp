@@ -346,6 +346,16 @@ void SkinImageSet::CopyFrom (const SkinImageSet& other)
 
 void SkinImageSet::ClearEntry (ImageEntry& entry)
 {
+    // A control's sets are cleared when its skin goes and again when they
+    // go themselves: an entry with nothing in it has nothing to let go of.
+    if (! entry.present && ! entry.ownsContent && entry.image == nullptr && entry.drawable == nullptr
+        && entry.sharedDrawable == nullptr && entry.resourceId.isNull())
+    {
+        entry.isBitmap = false;
+        entry.opacity = 1.0f;
+        return;
+    }
+
     if (entry.sharedDrawable != nullptr)
         SvgDrawableCache::ReleaseDrawable (entry.sharedDrawable);
 
