@@ -1,8 +1,8 @@
 #include "platform/ValueTreeReader.h"
 
 #include <algorithm>
+#include <array>
 #include <atomic>
-
 #include <cstring>
 #include <string>
 #include <string_view>
@@ -357,11 +357,28 @@ namespace
         // notes it where it stands, so both count the same names.
         bool NoteName()
         {
-            const auto count = building ? identifiers.size()
-                                        : (seenNames.emplace (nameStart, nameSize), seenNames.size());
+            if (! building)
+            {
+                // The same few names come tree after tree: one met before
+                // is found in a small table by its bytes, without hashing it.
+                auto& recent = recentNames[RecentSlot (nameStart, nameSize)];
+                if (recent.size() == nameSize && std::memcmp (recent.data(), nameStart, nameSize) == 0)
+                    return true;
+                seenNames.emplace (nameStart, nameSize);
+                recent = std::string_view (nameStart, nameSize);
+            }
+            const auto count = building ? identifiers.size() : seenNames.size();
             if (count > (size_t) ValueTreeReader::maximumNames)
                 return Fail ("more than " + juce::String (ValueTreeReader::maximumNames) + " different names");
             return true;
+        }
+
+        static size_t RecentSlot (const char* name, size_t size) noexcept
+        {
+            const auto first = size > 0 ? (size_t) (juce::uint8) name[0] : 0;
+            const auto last = size > 0 ? (size_t) (juce::uint8) name[size - 1] : 0;
+            const auto middle = size > 0 ? (size_t) (juce::uint8) name[size / 2] : 0;
+            return (size * 131 + first * 31 + middle * 7 + last) % recentSlots;
         }
 
         // A survey's name: found in place, checked, never made a text. Its
@@ -750,6 +767,10 @@ namespace
         std::unordered_map<std::string, juce::Identifier> identifiers;
         // The names a survey or a walk has met, in the bytes themselves.
         std::unordered_set<std::string_view> seenNames;
+        // Names of seenNames, each in the slot its bytes give (a later name
+        // of the same slot takes it over).
+        static constexpr size_t recentSlots = 251;
+        std::array<std::string_view, recentSlots> recentNames {};
         // Property comparisons the current read has cost.
         juce::int64 propertyPairs = 0;
 

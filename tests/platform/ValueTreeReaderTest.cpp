@@ -148,6 +148,8 @@ TEST (ValueTreeReader, DamagedDataIsRefusedWithAReason)
         // framework's sorted pool, each property is looked for among its
         // tree's others.
         { "too many different names", WideForms::Tree (0, false, ValueTreeReader::maximumNames), "different names" },
+        { "too many different names after one repeated",
+          WideForms::Tree (1000, false, ValueTreeReader::maximumNames), "different names" },
         { "too many properties on one tree", WideForms::Tree (PropertiesPastTheBound(), false, 0), "in good time" },
         { "too many properties on many trees",
           WideForms::ManyTrees (1100, 1400),
