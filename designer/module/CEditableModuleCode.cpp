@@ -6,6 +6,7 @@
 #include "editor/COmbrixCodeEditorComponent.h"
 
 #include <sched.h>
+#include <atomic>
 #include <thread>
 #include <vector>
 
@@ -42,50 +43,59 @@ bool HoldsJustTheLinesWritten (const COmbrixCodeDocument& document, int written)
     return document.getNumLines() == written + 1 && last != nullptr && last->lineLength == 0;
 }
 
-// Splits the parts [0, units) into `workers` contiguous chunks in order;
-// `write (code, 0, first, end)` writes the parts [first, end) from the start
-// of `code` and answers the index after its last line. The calling thread
-// writes the first chunk, a thread of its own each other one; all are
-// joined before the lines go in front of the target's line `lineIndex`.
-// Answers how many lines went in, or -1 with the target unchanged when they
-// could not go in as written (the caller then writes them in place).
+// Splits the parts [0, units) into contiguous chunks in order, a few per
+// worker; `write (code, 0, first, end)` writes the parts [first, end) from
+// the start of `code` and answers the index after its last line. The
+// calling thread and `workers - 1` threads of their own each take the next
+// chunk not yet taken until none is left, so that a thread slowed by the
+// machine (or by fresh memory of its own) leaves its share to the others
+// instead of being waited for. All are joined before the lines go in front
+// of the target's line `lineIndex`. Answers how many lines went in, or -1
+// with the target unchanged when they could not go in as written (the caller
+// then writes them in place).
 template <typename Writer>
 int WriteInOrder (COmbrixCodeDocument& target, int lineIndex, int units, int workers, const Writer& write)
 {
     if (workers < 2 || units < 1 || ! juce::isPositiveAndBelow (lineIndex, target.getNumLines()))
         return -1;
 
+    constexpr int chunksPerWorker = 4;
+    const int pieces = juce::jmin (units, workers * chunksPerWorker);
     juce::OwnedArray<COmbrixCodeDocument> chunks;
-    std::vector<int> written ((size_t) workers, 0);
-    for (int k = 0; k < workers; ++k)
+    std::vector<int> written ((size_t) pieces, 0);
+    for (int k = 0; k < pieces; ++k)
         chunks.add (new COmbrixCodeDocument());
 
-    auto writeChunk = [&] (int k)
+    std::atomic<int> nextChunk { 0 };
+    auto writeChunks = [&]
     {
-        CDocumentCodeLines code (*chunks.getUnchecked (k));
-        const auto first = (int) ((juce::int64) units * k / workers);
-        const auto end = (int) ((juce::int64) units * (k + 1) / workers);
-        written[(size_t) k] = write (code, 0, first, end);
+        for (int k = nextChunk++; k < pieces; k = nextChunk++)
+        {
+            CDocumentCodeLines code (*chunks.getUnchecked (k));
+            const auto first = (int) ((juce::int64) units * k / pieces);
+            const auto end = (int) ((juce::int64) units * (k + 1) / pieces);
+            written[(size_t) k] = write (code, 0, first, end);
+        }
     };
 
     {
         std::vector<std::thread> threads;
         threads.reserve ((size_t) workers - 1);
         for (int k = 1; k < workers; ++k)
-            threads.emplace_back (writeChunk, k);
-        writeChunk (0);
+            threads.emplace_back (writeChunks);
+        writeChunks();
         for (auto& thread : threads)
             thread.join();
     }
 
-    for (int k = 0; k < workers; ++k)
+    for (int k = 0; k < pieces; ++k)
         if (! HoldsJustTheLinesWritten (*chunks.getUnchecked (k), written[(size_t) k]))
             return -1;
 
     // Every line now ends with its break and the line named exists: no
     // chunk is refused, and the line after one chunk's lines is the next's.
     int at = lineIndex;
-    for (int k = 0; k < workers; ++k)
+    for (int k = 0; k < pieces; ++k)
     {
         if (written[(size_t) k] == 0)
             continue;
