@@ -88,6 +88,26 @@ struct XConnection
         return { attributes.x, attributes.y, attributes.width, attributes.height };
     }
 
+    // The window that has the keyboard focus (None or PointerRoot when no
+    // window has it).
+    Window FocusedWindow()
+    {
+        Window focus = 0;
+        int revert = 0;
+        XGetInputFocus (display, &focus, &revert);
+        return focus;
+    }
+
+    // Whether one of the process's mapped windows has the keyboard focus.
+    bool HasFocusIn (pid_t pid)
+    {
+        const auto focus = FocusedWindow();
+        for (auto window : MappedWindowsOf (pid))
+            if (window == focus)
+                return true;
+        return false;
+    }
+
     // What a window manager sends when the user presses the close button.
     void SendCloseRequest (Window window) { SendProtocolMessage (window, protocols, (long) deleteWindow); }
 
