@@ -12,7 +12,6 @@
 #include "ui/lists/CIxoListbox.h"
 
 #include <algorithm>
-#include <unordered_set>
 
 namespace
 {

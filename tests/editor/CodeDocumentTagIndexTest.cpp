@@ -1,4 +1,6 @@
 #include "editor/COmbrixCodeDocument.h"
+#include "platform/SlicedRelease.h"
+#include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -206,7 +208,8 @@ TEST (CodeDocumentTagIndex, ABigSourceEmptiedIsRightAtOnceAndStaysRightWhileItsL
         check ("at once");
 
         doc.InsertLine ("line 20000", 1, false, IndexTag ("control.SetPosition", "k20000"), true);
-        juce::MessageManager::getInstance()->runDispatchLoopUntil (50);
-        check ("after the loop ran");
+        EXPECT_TRUE (SlicedRelease::IsReleasing()) << "the records go in slices";
+        ASSERT_TRUE (TestSupport::PumpUntil ([] { return ! SlicedRelease::IsReleasing(); }, 20000));
+        check ("after the records were freed");
     }
 }

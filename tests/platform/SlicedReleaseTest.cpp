@@ -1,8 +1,8 @@
 #include "platform/SlicedRelease.h"
+#include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <thread>
 #include <utility>
 
@@ -37,14 +37,6 @@ namespace
             made.emplace_back (freed);
         return made;
     }
-
-    bool PumpUntil (const std::function<bool()>& done)
-    {
-        const auto giveUp = juce::Time::getMillisecondCounter() + 20000;
-        while (! done() && juce::Time::getMillisecondCounter() < giveUp)
-            juce::MessageManager::getInstance()->runDispatchLoopUntil (5);
-        return done();
-    }
 }
 
 TEST (SlicedRelease, ManyObjectsGoASliceAtATimeWithTheLoopsMessagesBetween)
@@ -57,7 +49,7 @@ TEST (SlicedRelease, ManyObjectsGoASliceAtATimeWithTheLoopsMessagesBetween)
     int freedWhenTheMessageRan = -1;
     juce::MessageManager::callAsync ([&] { freedWhenTheMessageRan = freed; });
     EXPECT_TRUE (SlicedRelease::IsReleasing());
-    ASSERT_TRUE (PumpUntil ([&] { return ! SlicedRelease::IsReleasing(); }));
+    ASSERT_TRUE (TestSupport::PumpUntil ([] { return ! SlicedRelease::IsReleasing(); }, 20000));
     EXPECT_EQ (freed, 2500);
     EXPECT_EQ (freedWhenTheMessageRan, 1000);
 }

@@ -521,15 +521,10 @@ TEST (AuthorRoadExit, FileExitAnsweredNoQuitsWithoutWaitingForThePointer)
     // The keys go to the login window, which is modal over the main one:
     // given the focus, the main window hands it on to it at once, so the
     // focus is waited for in any window of the designer, not in the main
-    // one alone. On a busy machine the server can refuse the focus for a
-    // moment while the designer's windows are still coming up: asked again
-    // while no window of the designer has it.
-    ASSERT_TRUE (TestSupport::PumpUntil ([&] {
-        if (x.HasFocusIn (designer.pid))
-            return true;
-        TestSupport::RunToEnd ({ "xdotool", "windowfocus", id }, 2000);
-        return x.HasFocusIn (designer.pid);
-    }, 20000)) << "the keyboard focus in a window of the designer";
+    // one alone.
+    ASSERT_TRUE (TestSupport::RunXdotool ({ "windowfocus", id }));
+    ASSERT_TRUE (TestSupport::PumpUntil ([&] { return x.HasFocusIn (designer.pid); }, 20000))
+        << "the keyboard focus in a window of the designer";
     // The first start's login window goes with Escape; a letter typed into
     // the source editor changes the project.
     ASSERT_TRUE (AuthorRoadKey ("Escape"));
