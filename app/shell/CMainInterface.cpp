@@ -21,6 +21,7 @@
 #include "services/TimeStampLogger.h"
 #include "runtime/engine/JavaEngineProcessFlags.h"
 #include "platform/PlatformFolders.h"
+#include "platform/PortClaim.h"
 #include "platform/ProgramFolders.h"
 #include "runtime/controls/skins/ResourceManager.h"
 #include "ui/lookandfeel/CTrellaneLookAndFeel.h"
@@ -397,7 +398,9 @@ int CMainInterface::FindFreePort (int startPort)
 
         auto bound = probe.getBoundPort();
         probe.close();
-        if (bound > 0)
+        // Free, but another designer may have chosen it an instant ago and
+        // not yet bound it: its claim says so.
+        if (bound > 0 && PortClaim::TakeForThisProcess (bound))
             return bound;
     }
     return -1;

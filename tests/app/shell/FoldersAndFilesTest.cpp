@@ -3,6 +3,8 @@
 #include "platform/ProgramFolders.h"
 #include "runtime/controls/skins/ResourceManager.h"
 #include <cstdlib>
+#include <sys/wait.h>
+#include <unistd.h>
 
 using namespace ShellTest;
 
@@ -126,6 +128,65 @@ TEST (DebuggerPort, SearchSkipsHeldPortsOnLoopback)
         return;
     }
     FAIL() << "no free range of three ports found";
+}
+
+// Two designers starting at the same moment both find the first port free;
+// the one that chose it first keeps it until its process ends, and the other
+// passes over it although nothing is bound there yet.
+TEST (DebuggerPort, APortAnotherProcessChoseIsPassedOverUntilThatProcessEnds)
+{
+    for (int attempt = 0; attempt < 20; ++attempt)
+    {
+        const auto base = 20000 + juce::Random::getSystemRandom().nextInt (30000);
+        {
+            juce::StreamingSocket first, second;
+            if (! first.createListener (base, "127.0.0.1") || ! second.createListener (base + 1, "127.0.0.1"))
+                continue;
+        }
+
+        // The other designer: a process of its own, which chooses and then
+        // waits until it is told to end.
+        int answer[2], hold[2];
+        ASSERT_EQ (::pipe (answer), 0);
+        ASSERT_EQ (::pipe (hold), 0);
+        const pid_t other = ::fork();
+        ASSERT_GE (other, 0);
+        if (other == 0)
+        {
+            ::close (answer[0]);
+            ::close (hold[1]);
+            const int chosen = CMainInterface::FindFreePort (base);
+            if (::write (answer[1], &chosen, sizeof (chosen)) != (ssize_t) sizeof (chosen))
+                ::_exit (1);
+            char end;
+            while (::read (hold[0], &end, 1) > 0) {}
+            ::_exit (0);
+        }
+        ::close (answer[1]);
+        ::close (hold[0]);
+        int otherChose = -1;
+        const bool heard = ::read (answer[0], &otherChose, sizeof (otherChose)) == (ssize_t) sizeof (otherChose);
+        ::close (answer[0]);
+
+        const int whileOtherLives = heard ? CMainInterface::FindFreePort (base) : -1;
+        ::close (hold[1]);
+        int status = 0;
+        ::waitpid (other, &status, 0);
+
+        if (otherChose != base)
+            continue;   // someone else took the port in between: another range
+        if (whileOtherLives != base + 1)
+        {
+            juce::StreamingSocket next;
+            if (next.createListener (base + 1, "127.0.0.1"))
+                FAIL() << "port " << base << " was chosen by another process, " << base + 1
+                       << " was free, and the search answered " << whileOtherLives;
+            continue;
+        }
+        EXPECT_EQ (CMainInterface::FindFreePort (base), base) << "the claim ends with its process";
+        return;
+    }
+    FAIL() << "no free range of two ports found";
 }
 
 TEST (DebuggerPort, SearchRefusesAStartThatWouldOverflow)

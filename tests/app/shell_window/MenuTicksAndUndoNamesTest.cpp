@@ -22,8 +22,10 @@ TEST_F (AuthorPointerTest, TheGridMenuTicksTheGridSizeInUseAndEachChoiceOfIt)
     // wanted item, Return.
     // The sub-menu's window shows before its keys are sent: on a slow
     // machine they otherwise reach the menu above it.
-    auto openGridMenu = [this]
+    juce::Component::SafePointer<juce::Component> subMenu;
+    auto openGridMenu = [this, &subMenu]
     {
+        subMenu = nullptr;
         if (! OpenMenu ("View"))
             return false;
         // The windows there before the sub-menu: a menu closed just before
@@ -34,27 +36,45 @@ TEST_F (AuthorPointerTest, TheGridMenuTicksTheGridSizeInUseAndEachChoiceOfIt)
             windowsBefore.push_back (desktop.getComponent (i));
         // Made is not yet shown: the keys wait until the display server has
         // the sub-menu's own window on the screen.
-        auto subMenuOnScreen = [windowsBefore, &desktop]
+        auto subMenuOnScreen = [windowsBefore, &desktop, &subMenu]
         {
             for (int i = desktop.getNumComponents(); --i >= 0;)
                 if (auto* window = desktop.getComponent (i);
                     window != nullptr && std::find (windowsBefore.begin(), windowsBefore.end(), window) == windowsBefore.end())
+                {
+                    subMenu = window;
                     return window->isShowing() && IsWindowOnScreen (*window);
+                }
             return false;
         };
         return Keys ({ "Up", "Right" }) && TestSupport::PumpUntil (subMenuOnScreen, 5000);
     };
+    // The item the sub-menu shows highlighted: the one its keys have moved to.
+    auto highlighted = [&subMenu]() -> juce::String
+    {
+        if (subMenu == nullptr)
+            return {};
+        for (auto* item : subMenu->getChildren())
+            if (auto* handler = item->getAccessibilityHandler();
+                handler != nullptr && handler->getRole() == juce::AccessibilityRole::menuItem && handler->hasFocus (false))
+                return handler->getTitle();
+        return {};
+    };
     auto choose = [&] (int downs)
     {
         ASSERT_TRUE (openGridMenu());
-        // One key at a time, each handled before the next: a slow build let
-        // a burst of them reach the menu before it had taken the first.
+        // One key at a time, each seen to move the highlight before the
+        // next: a slow build let a key reach the menu after the one sent
+        // after it was expected.
+        ASSERT_TRUE (TestSupport::PumpUntil ([&] { return highlighted().isNotEmpty(); }, 5000))
+            << "the sub-menu highlights its first item";
         for (int i = 0; i < downs; ++i)
         {
+            const auto before = highlighted();
             ASSERT_TRUE (Keys ({ "Down" }));
-            TestSupport::PumpUntil ([] { return false; }, 200);
+            ASSERT_TRUE (TestSupport::PumpUntil ([&] { const auto now = highlighted(); return now.isNotEmpty() && now != before; }, 5000))
+                << "Down " << i + 1 << " moved the highlight from " << before;
         }
-        TestSupport::PumpUntil ([] { return false; }, 200);
         ASSERT_TRUE (Keys ({ "Return" }));
         ASSERT_TRUE (TestSupport::PumpUntil ([] { return ! AnyModal(); }, 5000));
     };
