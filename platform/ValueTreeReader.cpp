@@ -360,12 +360,12 @@ namespace
             if (! building)
             {
                 // The same few names come tree after tree: one met before
-                // is found in a small table by its bytes, without hashing it.
-                auto& recent = recentNames[RecentSlot (nameStart, nameSize)];
-                if (recent.size() == nameSize && std::memcmp (recent.data(), nameStart, nameSize) == 0)
+                // was found in the small table by its bytes when it was
+                // checked, without hashing it.
+                if (nameIsRecent)
                     return true;
                 seenNames.emplace (nameStart, nameSize);
-                recent = std::string_view (nameStart, nameSize);
+                recentNames[nameSlot] = std::string_view (nameStart, nameSize);
             }
             const auto count = building ? identifiers.size() : seenNames.size();
             if (count > (size_t) ValueTreeReader::maximumNames)
@@ -397,9 +397,37 @@ namespace
             nameSize = (size_t) (end - start);
             offset += (juce::int64) nameSize + 1;
             bytesLeft -= (juce::int64) nameSize + 1;
-            if (nameSize > 0 && ! IsValidUtf8 (nameStart, nameSize))
+            // A name with the bytes of one already noted was checked then.
+            nameSlot = RecentSlot (nameStart, nameSize);
+            const auto& recent = recentNames[nameSlot];
+            nameIsRecent = nameSize > 0 && recent.size() == nameSize && SameBytes (recent.data(), nameStart, nameSize);
+            if (nameSize > 0 && ! nameIsRecent && ! IsValidUtf8 (nameStart, nameSize))
                 return Fail (juce::String (what) + " is not valid UTF-8");
             return true;
+        }
+
+        // Short names compared in words, without a call.
+        static bool SameBytes (const char* a, const char* b, size_t size) noexcept
+        {
+            if (size < 8)
+            {
+                for (size_t i = 0; i < size; ++i)
+                    if (a[i] != b[i])
+                        return false;
+                return true;
+            }
+            juce::uint64 x, y;
+            for (size_t at = 0; at + 8 < size; at += 8)
+            {
+                std::memcpy (&x, a + at, 8);
+                std::memcpy (&y, b + at, 8);
+                if (x != y)
+                    return false;
+            }
+            // The last eight bytes, overlapping those compared before.
+            std::memcpy (&x, a + size - 8, 8);
+            std::memcpy (&y, b + size - 8, 8);
+            return x == y;
         }
 
         bool MakeText (juce::String& text, const char* data, size_t size, const char* what)
@@ -690,6 +718,8 @@ namespace
             propertyPairs += (juce::int64) numProperties * (numProperties - 1) / 2;
             if (propertyPairs > ValueTreeReader::maximumPropertyPairs)
                 return Fail ("trees hold more properties than are read in good time");
+            // Each value read replaces the one before.
+            juce::var value;
             for (int i = 0; i < numProperties; ++i)
             {
                 juce::Identifier name;
@@ -709,7 +739,6 @@ namespace
                     return false;
                 const auto* propertyName = nameStart;
                 const auto propertyNameSize = nameSize;
-                juce::var value;
                 if (! ReadValue (value, depth))
                     return false;
                 if (building)
@@ -779,6 +808,9 @@ namespace
         juce::Identifier listedType;
         const char* nameStart = nullptr;
         size_t nameSize = 0;
+        // The name's slot in recentNames, and whether it holds that name.
+        size_t nameSlot = 0;
+        bool nameIsRecent = false;
         // A part's read: the survey it was found by, and the top tree's
         // children to pass over.
         const ValueTreeReader::TTreeSurvey* surveyed = nullptr;

@@ -4,12 +4,14 @@
 #include "callbacks/OmbrixCallbacks.h"
 #include "host/audio/JackMessages.h"
 #include "host/ui/FontListPreload.h"
+#include "platform/ProcessAllocator.h"
 #include "platform/ProgramFolders.h"
 #include "source/ApiCatalogue.h"
 #include "ui/helpers/ModalWindowStacking.h"
 
 OmbrixDevEnvApplication::OmbrixDevEnvApplication()
 {
+    ProcessAllocator::MergeFreedBlocksAtOnce();
     InstallTerminationHandlers();
     InstallOmbrixCallbacks();
     // Requests are looked for from the start: the start-up itself may wait in

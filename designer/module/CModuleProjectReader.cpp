@@ -893,8 +893,12 @@ private:
 
 // Reads the controls' trees of checked bytes one after the other on a thread
 // of its own, each handed to the message thread as soon as it is read, so
-// that the controls are made while the rest are still read. Where no thread
-// can be started, each is read when it is asked for.
+// that the controls are made while the rest are still read. The first few
+// the message thread reads itself: it would otherwise only wait for the
+// thread to start and hand over its first batch, and then for a processor to
+// be woken on, while the thread and the stored source's walk hold both of a
+// small machine's. Where no thread can be started, each is read when it is
+// asked for.
 class TControlReading : private juce::Thread
 {
 public:
@@ -902,9 +906,11 @@ public:
         : juce::Thread ("project control reading"),
           spans (checked.survey.listedChildren),
           reader (checked.bytes.getData(), checked.bytes.getSize()),
-          trees (spans.size())
+          readerHere (checked.bytes.getData(), checked.bytes.getSize()),
+          trees (spans.size()),
+          readHere (juce::jmin (spans.size(), firstReadHere))
     {
-        started = ! spans.empty() && startThread();
+        started = spans.size() > readHere && startThread();
     }
 
     ~TControlReading() override
@@ -921,8 +927,8 @@ public:
     {
         if (! juce::isPositiveAndBelow (index, GetCount()))
             return {};
-        if (! started)
-            return ReadOne ((size_t) index);
+        if (! started || (size_t) index < readHere)
+            return ReadOne (readerHere, (size_t) index);
         while (ready.load (std::memory_order_acquire) <= index)
             arrived.wait (20);
         return std::move (trees[(size_t) index]);
@@ -936,10 +942,14 @@ public:
     }
 
 private:
-    juce::ValueTree ReadOne (size_t index)
+    // Enough for the thread to have its first batch ready by the time the
+    // message thread has made these controls.
+    static constexpr size_t firstReadHere = 64;
+
+    juce::ValueTree ReadOne (ValueTreeReader::TPartReader& partReader, size_t index)
     {
         juce::String why;
-        auto tree = reader.Read (spans[index], &why);
+        auto tree = partReader.Read (spans[index], &why);
         if (! tree.isValid())
         {
             const juce::ScopedLock hold (faultLock);
@@ -951,22 +961,24 @@ private:
 
     void run() override
     {
-        for (size_t i = 0; i < spans.size(); ++i)
+        for (size_t i = readHere; i < spans.size(); ++i)
         {
             // An early end still hands over every index, so that no take waits.
             if (! threadShouldExit())
-                trees[i] = ReadOne (i);
+                trees[i] = ReadOne (reader, i);
             ready.store ((int) i + 1, std::memory_order_release);
             // Told in batches: woken for every tree, the message thread would
             // take the processor from this one as often.
-            if ((i + 1) % 32 == 0 || i + 1 == spans.size())
+            if ((i + 1 - readHere) % 32 == 0 || i + 1 == spans.size())
                 arrived.signal();
         }
     }
 
     const std::vector<ValueTreeReader::TSpan>& spans;
-    ValueTreeReader::TPartReader reader;
+    // One each: a part reader serves one thread at a time.
+    ValueTreeReader::TPartReader reader, readerHere;
     std::vector<juce::ValueTree> trees;
+    size_t readHere = 0;
     std::atomic<int> ready { 0 };
     juce::WaitableEvent arrived;
     juce::CriticalSection faultLock;

@@ -41,6 +41,7 @@
 #include "runtime/engine/OmbrixObjects.h"
 #include "support/audio/OfflineAudioDevice.h"
 #include "support/engine/EngineTestSupport.h"
+#include "platform/ProcessAllocator.h"
 
 #include <algorithm>
 #include <atomic>
@@ -669,6 +670,7 @@ struct RealEngineRig
 
 int main (int argc, char** argv)
 {
+    ProcessAllocator::MergeFreedBlocksAtOnce();
     juce::ScopedJuceInitialiser_GUI gui;
     juce::Logger::setCurrentLogger (nullptr);
     double seconds = 10.0;

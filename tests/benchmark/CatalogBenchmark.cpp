@@ -14,6 +14,7 @@
 
 #include "BenchmarkTimes.h"
 #include "web/catalog/Catalog.h"
+#include "platform/ProcessAllocator.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -59,6 +60,7 @@ struct Measure
 
 int main (int argc, char** argv)
 {
+    ProcessAllocator::MergeFreedBlocksAtOnce();
     juce::ScopedJuceInitialiser_GUI framework;
     const int rounds = argc > 1 ? juce::jmax (1, juce::String (argv[1]).getIntValue()) : 9;
 

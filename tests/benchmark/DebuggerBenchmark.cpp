@@ -34,6 +34,7 @@
 #include "source/CSourcePane.h"
 #include "support/StoredTestAccount.h"
 #include "support/WindowManagerAtoms.h"
+#include "platform/ProcessAllocator.h"
 
 #include <algorithm>
 #include <arpa/inet.h>
@@ -694,6 +695,7 @@ int Run (int rounds, const juce::File& root)
 
 int main (int argc, char** argv)
 {
+    ProcessAllocator::MergeFreedBlocksAtOnce();
     // Its own home, settings and temporary folders, and a web client that
     // reaches nothing, as the window tests have: the designer it opens
     // touches no real settings and logs in with a dummy account.

@@ -27,6 +27,7 @@
 #include "platform/SpawnArguments.h"
 #include "source/CBuildPipeline.h"
 #include "source/CSourcePane.h"
+#include "platform/ProcessAllocator.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -385,6 +386,7 @@ int RunBenchmark (int rounds)
 
 int main (int argc, char** argv)
 {
+    ProcessAllocator::MergeFreedBlocksAtOnce();
     // A home, configuration and temporary folder of its own, which the test
     // client it starts shares.
     char pattern[] = "/tmp/trellane-bench-XXXXXX";

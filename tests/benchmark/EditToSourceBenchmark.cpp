@@ -26,6 +26,7 @@
 #include "support/KnobsProject.h"
 #include "support/StoredTestAccount.h"
 #include "support/WindowManagerAtoms.h"
+#include "platform/ProcessAllocator.h"
 
 #include <algorithm>
 #include <chrono>
@@ -311,6 +312,7 @@ int Run (int edits, const juce::File& folder)
 
 int main (int argc, char** argv)
 {
+    ProcessAllocator::MergeFreedBlocksAtOnce();
     // Its own home, settings and temporary folders, and a web client that
     // reaches nothing, as the window tests have: the designer it opens
     // touches no real settings and logs in with a dummy account.

@@ -15,6 +15,7 @@
 
 #include "engine_probe/JvmInspection.h"
 #include "runtime/engine/OmbrixObjects.h"
+#include "platform/ProcessAllocator.h"
 #include <algorithm>
 #include <chrono>
 #include <condition_variable>
@@ -98,6 +99,7 @@ namespace
 //   engine_call_benchmark [calls per round] [rounds]
 int main (int argc, char** argv)
 {
+    ProcessAllocator::MergeFreedBlocksAtOnce();
     const int calls = argc > 1 ? juce::jmax (1000, std::atoi (argv[1])) : 100000;
     const int rounds = argc > 2 ? juce::jmax (1, std::atoi (argv[2])) : 61;
     constexpr int warmUpCalls = 2000000;

@@ -16,6 +16,7 @@
 
 #include "BenchmarkTimes.h"
 #include "librarybrowser/LibraryCategoryBuilder.h"
+#include "platform/ProcessAllocator.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -184,6 +185,7 @@ bool SameGroups (const TGroups& first, const TGroups& second)
 
 int main (int argc, char** argv)
 {
+    ProcessAllocator::MergeFreedBlocksAtOnce();
     juce::ScopedJuceInitialiser_GUI framework;
     const auto home = BenchmarkTimes::MakeHome ("/tmp/trellane-libbench-XXXXXX");
     const int rounds = argc > 1 ? juce::jmax (1, atoi (argv[1])) : 9;

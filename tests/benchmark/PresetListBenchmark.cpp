@@ -20,6 +20,7 @@
 #include "presetmanager/PresetManager.h"
 #include "prefs/presetdb/PresetDB.h"
 #include "runtime/engine/OmbrixObjects.h"
+#include "platform/ProcessAllocator.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -132,6 +133,7 @@ bool SameLists (const PresetCategoryList& categories, const BareCategories& bare
 
 int main (int argc, char** argv)
 {
+    ProcessAllocator::MergeFreedBlocksAtOnce();
     const int rounds = argc > 1 ? juce::jmax (1, juce::String (argv[1]).getIntValue()) : 9;
     const auto home = BenchmarkTimes::MakeHome ("/tmp/trellane-preset-list-bench-XXXXXX");
     if (home == juce::File())

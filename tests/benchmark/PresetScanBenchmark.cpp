@@ -19,6 +19,7 @@
 #include "BenchmarkTimes.h"
 #include "prefs/presetdb/PresetDB.h"
 #include "platform/ValueTreeReader.h"
+#include "platform/ProcessAllocator.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -76,6 +77,7 @@ int CountPresets (PresetDB& db)
 
 int main (int argc, char** argv)
 {
+    ProcessAllocator::MergeFreedBlocksAtOnce();
     const int rounds = argc > 1 ? juce::jmax (1, juce::String (argv[1]).getIntValue()) : 5;
     juce::ScopedJuceInitialiser_GUI framework;
     const auto home = BenchmarkTimes::MakeHome ("/tmp/trellane-preset-bench-XXXXXX");

@@ -33,6 +33,7 @@
 #include "runtime/controls/base/OmbrixComponent.h"
 #include "runtime/controls/skins/ResourceManager.h"
 #include "runtime/controls/skins/Skin.h"
+#include "platform/ProcessAllocator.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -70,6 +71,7 @@ double Now() { return juce::Time::getMillisecondCounterHiRes(); }
 
 int main (int argc, char** argv)
 {
+    ProcessAllocator::MergeFreedBlocksAtOnce();
     const int rounds = argc > 1 ? juce::jmax (1, juce::String (argv[1]).getIntValue()) : 5;
     juce::ScopedJuceInitialiser_GUI framework;
 

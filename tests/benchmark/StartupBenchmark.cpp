@@ -20,6 +20,7 @@
 #include "runtime/engine/JavaEngineProcessFlags.h"
 #include "platform/FirstPaintSignal.h"
 #include "web/client/SharedLoginFile.h"
+#include "platform/ProcessAllocator.h"
 #include <X11/Xlib.h>
 #include <jni.h>
 #include <dlfcn.h>
@@ -229,6 +230,7 @@ namespace
 
 int main (int argc, char** argv)
 {
+    ProcessAllocator::MergeFreedBlocksAtOnce();
     if (argc > 1 && std::string (argv[1]) == "--bare")
         return RunBareProgram (true);
     if (argc > 1 && std::string (argv[1]) == "--floor")

@@ -2,6 +2,7 @@
 #include "support/FrameworkAssertionCheck.h"
 #include "support/OwnDisplay.h"
 #include "support/WindowManagerAtoms.h"
+#include "platform/ProcessAllocator.h"
 #include <gtest/gtest.h>
 #include <cstdio>
 #include <cstdlib>
@@ -29,6 +30,7 @@ static void ReportMissingDisplay (const char* program)
 // so that no test reads or writes the real ones, and two tests never share.
 int main (int argc, char** argv)
 {
+    ProcessAllocator::MergeFreedBlocksAtOnce();
     char pattern[] = "/tmp/trellane-test-XXXXXX";
     const char* made = ::mkdtemp (pattern);
     if (made == nullptr)
