@@ -4,6 +4,7 @@
 #include "platform/TranslationTable.h"
 
 #include <algorithm>
+#include <functional>
 #include <vector>
 
 // View > Grid ticks the grid size in use, from the designer's first start
@@ -60,7 +61,9 @@ TEST_F (AuthorPointerTest, TheGridMenuTicksTheGridSizeInUseAndEachChoiceOfIt)
                 return handler->getTitle();
         return {};
     };
-    auto choose = [&] (int downs)
+    // The menu's command runs after its window has closed, from a message of
+    // its own: each choice waits for what it should have done.
+    auto choose = [&] (int downs, const std::function<bool()>& done)
     {
         ASSERT_TRUE (openGridMenu());
         // One key at a time, each seen to move the highlight before the
@@ -77,14 +80,16 @@ TEST_F (AuthorPointerTest, TheGridMenuTicksTheGridSizeInUseAndEachChoiceOfIt)
         }
         ASSERT_TRUE (Keys ({ "Return" }));
         ASSERT_TRUE (TestSupport::PumpUntil ([] { return ! AnyModal(); }, 5000));
+        EXPECT_TRUE (TestSupport::PumpUntil (done, 5000)) << "the choice after " << downs << " Down keys";
     };
 
-    choose (2);
+    choose (2, [this] { return Controller().GetGridSize() == 20.0f; });
     EXPECT_FLOAT_EQ (Controller().GetGridSize(), 20.0f);
     EXPECT_TRUE (TickedItems ("View").contains ("20 pixels"));
     EXPECT_FALSE (TickedItems ("View").contains ("10 pixels"));
 
-    choose (4);   // below the separator: "Snap left edges to grid"
+    // Below the separator: "Snap left edges to grid".
+    choose (4, [this] { return (Controller().GetSnapOptions() & 1) == 1; });
     EXPECT_EQ (Controller().GetSnapOptions() & 1, 1);
     EXPECT_TRUE (TickedItems ("View").contains (Translate ("menu_grid:snapLeft")));
 
@@ -93,7 +98,7 @@ TEST_F (AuthorPointerTest, TheGridMenuTicksTheGridSizeInUseAndEachChoiceOfIt)
     ShootScreen ("view-grid-menu-ticks.png");
     CloseMenus();
 
-    choose (0);
+    choose (0, [this] { return Controller().GetGridSize() == 0.0f; });
     EXPECT_FLOAT_EQ (Controller().GetGridSize(), 0.0f);
     auto items = MenuItems ("View");
     for (auto& item : items)
