@@ -521,7 +521,10 @@ TEST (AuthorRoadExit, FileExitAnsweredNoQuitsWithoutWaitingForThePointer)
     // The keys go to the login window, which is modal over the main one:
     // given the focus, the main window hands it on to it at once, so the
     // focus is waited for in any window of the designer, not in the main
-    // one alone.
+    // one alone. Without a window manager the server refuses the focus to
+    // a window that is not viewable when asked, as the main window is for a
+    // moment while the designer's windows come up: the ask waits for it.
+    ASSERT_TRUE (TestSupport::PumpUntil ([&] { return x.IsMapped (main); }, 20000)) << "the main window viewable";
     ASSERT_TRUE (TestSupport::RunXdotool ({ "windowfocus", id }));
     ASSERT_TRUE (TestSupport::PumpUntil ([&] { return x.HasFocusIn (designer.pid); }, 20000))
         << "the keyboard focus in a window of the designer";
