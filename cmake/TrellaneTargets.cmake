@@ -115,6 +115,30 @@ function(trellane_library name)
   endif()
 endfunction()
 
+# Under AddressSanitizer a program's start and end are a large part of a
+# small test's time (its shared libraries' shadow memory, the leak check):
+# about a quarter of a second a test, several minutes for the tree. A
+# program whose tests need no process of their own (no JVM, which a process
+# starts once, and no X server of its own) therefore runs as one CTest test,
+# its tests one after another; a leak or a fault fails it all the same, and
+# the failing tests are named in its output. The tests of OpenGL contexts run
+# as a second test of the program, without the leak check.
+function(trellane_whole_program_tests name filter labels environment gl)
+  set(arguments --gtest_brief=1)
+  if(filter)
+    list(GET filter 1 pattern)
+    list(APPEND arguments "--gtest_filter=${pattern}")
+  endif()
+  add_test(NAME ${name} COMMAND ${name} ${arguments})
+  set_tests_properties(${name} PROPERTIES LABELS "${labels}" TIMEOUT 900 ${environment})
+  if(gl)
+    list(JOIN gl ":" gl)
+    add_test(NAME ${name}.OpenGL COMMAND ${name} --gtest_brief=1 "--gtest_filter=${gl}")
+    set_tests_properties(${name}.OpenGL PROPERTIES LABELS "${labels}" TIMEOUT 900
+      ${environment} ENVIRONMENT_MODIFICATION "ASAN_OPTIONS=string_append::detect_leaks=0")
+  endif()
+endfunction()
+
 # One test program per folder of tests/ (not its sub-folders, which have
 # programs of their own); every TEST in it becomes a CTest test.
 # LABELS "display" marks programs that need an X display (the test command
@@ -190,6 +214,10 @@ function(trellane_test name)
   elseif(apart)
     list(JOIN apart ":" apart)
     set(filter TEST_FILTER "-${apart}")
+  endif()
+  if(TRELLANE_ASAN AND NOT ARG_JVM)
+    trellane_whole_program_tests(${name} "${filter}" "${labels}" "${environment}" "${ARG_GL}")
+    return()
   endif()
   gtest_discover_tests(${name}
     DISCOVERY_TIMEOUT 60

@@ -554,12 +554,16 @@ void SkinEditor::AddNodeProperties (juce::ValueTree node, juce::Array<juce::Prop
 void SkinEditor::AddAttributeProperties (juce::ValueTree node, juce::Array<juce::PropertyComponent*>& rows)
 {
     using SkinTemplate::Placeholder;
-    juce::Array<std::pair<juce::Identifier, juce::String>> noted;
+    struct TRow { juce::Identifier attribute; Placeholder kind; juce::String label, text; };
+    std::vector<TRow> shown;
 
     juce::Array<juce::Identifier> names;
     for (int i = 0; i < node.getNumProperties(); ++i)
         names.add (node.getPropertyName (i));
 
+    // Every value is set before any row refers to one, so that loading marks
+    // no change. Each row's value listens to the whole tree: set among rows
+    // already made, each attribute would call all of them.
     for (const auto& attribute : names)
     {
         const auto attributeName = attribute.toString();
@@ -595,13 +599,19 @@ void SkinEditor::AddAttributeProperties (juce::ValueTree node, juce::Array<juce:
             if (const auto shipped = loadedFileFolder.getChildFile (defaultText); shipped.existsAsFile())
                 defaultText = shipped.getFullPathName();
 
-        noted.add ({ juce::Identifier ("_OrigVal_" + attributeName), text });
-        // Set before any row refers to it, so that loading marks no change;
-        // the rows' values report synchronously, so each edit is seen at once.
         node.setProperty (attribute, defaultText, nullptr);
-        auto value = node.getPropertyAsValue (attribute, nullptr, true);
+        shown.push_back ({ attribute, kind, label, text });
+    }
+    for (const auto& row : shown)
+        node.setProperty ("_OrigVal_" + row.attribute.toString(), row.text, nullptr);
 
-        switch (kind)
+    for (const auto& row : shown)
+    {
+        // The rows' values report synchronously, so each edit is seen at once.
+        auto value = node.getPropertyAsValue (row.attribute, nullptr, true);
+        const auto& label = row.label;
+
+        switch (row.kind)
         {
             case Placeholder::intValue:
             case Placeholder::floatValue:
@@ -609,7 +619,7 @@ void SkinEditor::AddAttributeProperties (juce::ValueTree node, juce::Array<juce:
             {
                 rows.add (new juce::TextPropertyComponent (value, label, 0, false, true));
                 rowValues.add (new juce::Value (value))->addListener (this);
-                if (kind == Placeholder::text && label == skinNameLabel)
+                if (row.kind == Placeholder::text && label == skinNameLabel)
                     skinNameValue.referTo (value);
                 break;
             }
@@ -621,14 +631,14 @@ void SkinEditor::AddAttributeProperties (juce::ValueTree node, juce::Array<juce:
                 break;
             case Placeholder::choice:
             {
-                const auto items = SkinTemplate::ChoiceItems (text);
+                const auto items = SkinTemplate::ChoiceItems (row.text);
                 juce::Array<juce::var> itemValues;
                 for (const auto& item : items)
                     itemValues.add (item);
-                auto* row = new juce::ChoicePropertyComponent (value, label, items, itemValues);
-                if (auto* box = FindComboBox (*row))
+                auto* choice = new juce::ChoicePropertyComponent (value, label, items, itemValues);
+                if (auto* box = FindComboBox (*choice))
                     box->addListener (this);
-                rows.add (row);
+                rows.add (choice);
                 break;
             }
             case Placeholder::none:
@@ -636,9 +646,6 @@ void SkinEditor::AddAttributeProperties (juce::ValueTree node, juce::Array<juce:
                 break;
         }
     }
-
-    for (const auto& pair : noted)
-        node.setProperty (pair.first, pair.second, nullptr);
 }
 
 void SkinEditor::AddSection (juce::ValueTree repeatNode)

@@ -26,8 +26,19 @@ static void ReportMissingDisplay (const char* program)
                   juce::String (program).fromLastOccurrenceOf ("/", false, false).toRawUTF8(), reason.toRawUTF8());
 }
 
+// The framework keeps every name it has made in one sorted pool, which lets
+// go of the names nobody holds only now and then; a test that makes many
+// different names would slow every later test's new names in the same
+// process. After each test the pool keeps only the names still held.
+class NamePoolTrim : public ::testing::EmptyTestEventListener
+{
+    void OnTestEnd (const ::testing::TestInfo&) override { juce::StringPool::getGlobalPool().garbageCollect(); }
+};
+
 // Every test process gets its own home, configuration and temporary folders,
-// so that no test reads or writes the real ones, and two tests never share.
+// so that no test reads or writes the real ones, and two processes never
+// share. (A program that runs as one test runs its tests one after another
+// in the same ones.)
 int main (int argc, char** argv)
 {
     ProcessAllocator::MergeFreedBlocksAtOnce();
@@ -69,6 +80,7 @@ int main (int argc, char** argv)
     auto framework = std::make_unique<juce::ScopedJuceInitialiser_GUI>();
 
     ::testing::InitGoogleTest (&argc, argv);
+    ::testing::UnitTest::GetInstance()->listeners().Append (new NamePoolTrim());
     int result = 0;
     OwnDisplay ownDisplay;
     // From here on a framework assertion fails the test that raised it.
