@@ -507,27 +507,42 @@ TEST (AuthorRoadExit, FileExitAnsweredNoQuitsWithoutWaitingForThePointer)
 
     XConnection x;
     Window main = 0;
-    ASSERT_TRUE (TestSupport::PumpUntil ([&] {
+    // The main window is the designer's wide one that is viewable now.
+    auto findMain = [&] {
+        main = 0;
         for (auto w : x.MappedWindowsOf (designer.pid))
             if (x.NameOf (w).contains ("Trellane") && x.SizeOf (w).getWidth() > 800)
                 main = w;
         return main != 0;
-    }, 60000));
+    };
+    // What the designer shows and says, for a failure.
     const auto log = DesignerTest::ProductFolderOf (home).getChildFile ("Trellane.log");
-    ASSERT_TRUE (TestSupport::PumpUntil ([&] { return log.loadFileAsString().contains ("OmbrixWeb - login window requested"); }, 60000));
+    auto designerState = [&] {
+        juce::String text (designer.HasExited() ? "the designer has ended, status " + juce::String (designer.status)
+                                                : juce::String ("the designer runs"));
+        text << "; its windows:";
+        for (auto w : x.WindowsOf (designer.pid))
+            text << " " << juce::String ((juce::int64) w) << " \"" << x.NameOf (w) << "\" " << x.SizeOf (w).toString()
+                 << (x.IsMapped (w) ? " viewable" : " not viewable");
+        return text + "\n" + log.loadFileAsString().getLastCharacters (3000);
+    };
+    ASSERT_TRUE (TestSupport::PumpUntil (findMain, 60000)) << designerState();
+    ASSERT_TRUE (TestSupport::PumpUntil ([&] { return log.loadFileAsString().contains ("OmbrixWeb - login window requested"); }, 60000))
+        << designerState();
     AuthorRoadPause (1500);
-    const auto frame = x.SizeOf (main);
-    const auto id = juce::String ((juce::int64) main);
     // The keys go to the login window, which is modal over the main one:
     // given the focus, the main window hands it on to it at once, so the
     // focus is waited for in any window of the designer, not in the main
     // one alone. Without a window manager the server refuses the focus to
     // a window that is not viewable when asked, as the main window is for a
-    // moment while the designer's windows come up: the ask waits for it.
-    ASSERT_TRUE (TestSupport::PumpUntil ([&] { return x.IsMapped (main); }, 20000)) << "the main window viewable";
+    // moment while the designer's windows come up: the ask waits for one,
+    // found again, in case the first was made anew.
+    ASSERT_TRUE (TestSupport::PumpUntil (findMain, 20000)) << "the main window viewable; " << designerState();
+    const auto frame = x.SizeOf (main);
+    const auto id = juce::String ((juce::int64) main);
     ASSERT_TRUE (TestSupport::RunXdotool ({ "windowfocus", id }));
     ASSERT_TRUE (TestSupport::PumpUntil ([&] { return x.HasFocusIn (designer.pid); }, 20000))
-        << "the keyboard focus in a window of the designer";
+        << "the keyboard focus in a window of the designer; " << designerState();
     // The first start's login window goes with Escape; a letter typed into
     // the source editor changes the project.
     ASSERT_TRUE (AuthorRoadKey ("Escape"));
