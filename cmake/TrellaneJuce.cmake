@@ -22,7 +22,6 @@ target_link_libraries(trellane_juce
     juce::juce_audio_formats
     juce::juce_audio_processors
     juce::juce_audio_utils
-    juce::juce_recommended_config_flags
   PUBLIC
     PkgConfig::TRELLANE_CODECS
     PkgConfig::TRELLANE_IMAGES
@@ -30,6 +29,14 @@ target_link_libraries(trellane_juce
     ${CMAKE_DL_LIBS})
 
 target_include_directories(trellane_juce PRIVATE ${TRELLANE_CURL_INCLUDE_DIRS})
+
+# The framework is compiled with its tree's flags, but unoptimised in the
+# Debug trees (the sanitizer runs): optimising its large sources under the
+# sanitizers doubles their compile time. Its debug information is the tree's
+# line tables, which name every frame of a report; full information (the
+# framework's own recommendation for Debug) took an eighth more time to
+# compile and made its objects larger to link.
+target_compile_options(trellane_juce PRIVATE $<$<CONFIG:Debug>:-O0>)
 
 # In the Debug trees (the sanitizer runs) the framework reads a header of this
 # system before its own, which sends every assertion to a handler that a test
