@@ -31,12 +31,15 @@ endif()
 
 # Each library and test program compiles its sources in batches of a few files
 # to one translation unit: most of a file's compile time is the framework's
-# headers, so a batch costs little more than one file, and the test command
-# stays within its time on a small machine. Names local to a file (anonymous
+# headers and the code of the framework's inline functions and templates,
+# made again in every unit that uses them, so a batch costs little more than
+# one file, and the test command stays within its time on a small machine
+# (batches of sixteen took a tenth less processor time than batches of
+# eight). Names local to a file (anonymous
 # namespaces, static functions, file-level macros) must therefore be unique
 # within their target.
 option(TRELLANE_UNITY_BUILD "Compile the system's sources in batches" ON)
-set(TRELLANE_UNITY_BATCH_SIZE 8 CACHE STRING "Source files per batch of a batched build")
+set(TRELLANE_UNITY_BATCH_SIZE 16 CACHE STRING "Source files per batch of a batched build")
 function(trellane_batched_sources target)
   if(TRELLANE_UNITY_BUILD)
     set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${TRELLANE_UNITY_BATCH_SIZE})

@@ -121,20 +121,20 @@ void CJavaVariable::CopyChildrenFrom (const CJavaVariable& other)
 
 namespace
 {
-    const juce::String stringSignature ("Ljava/lang/String;"), enumSignature ("Ljava/lang/Enum;");
+    const juce::String javaStringSignature ("Ljava/lang/String;"), javaEnumSignature ("Ljava/lang/Enum;");
     constexpr juce::uint32 enumModifier = 0x4000;
 }
 
 bool CJavaVariable::IsStringValue() const
 {
-    return jniName == stringSignature || (superVariable != nullptr && superVariable->jniName == stringSignature);
+    return jniName == javaStringSignature || (superVariable != nullptr && superVariable->jniName == javaStringSignature);
 }
 
 bool CJavaVariable::ShowsValueText() const
 {
-    if (jniName == stringSignature)
+    if (jniName == javaStringSignature)
         return true;
-    if (superVariable != nullptr && (superVariable->jniName == stringSignature || superVariable->jniName == enumSignature))
+    if (superVariable != nullptr && (superVariable->jniName == javaStringSignature || superVariable->jniName == javaEnumSignature))
         return true;
     return (javaClassVariableProperties.modifierFlags & enumModifier) != 0;
 }

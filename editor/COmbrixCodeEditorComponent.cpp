@@ -15,8 +15,6 @@ constexpr int maxIndex = std::numeric_limits<int>::max();
 constexpr int textChangeDelayMs = 1000;
 // Typing within this time of the previous edit joins the same undo step.
 constexpr int transactionTimeoutMs = 600;
-// The component lock never logs (empty name); the threshold only matters for named holds.
-constexpr juce::uint32 lockThresholdMs = 60000;
 
 // A character the clipboard may carry that must never reach the source.
 constexpr juce::juce_wchar zeroWidthSpace = 0x200b;

@@ -377,6 +377,9 @@ public:
     bool textChangePending = false;
 
 private:
+    // The component lock never logs (empty name); the threshold only matters for named holds.
+    static constexpr juce::uint32 lockThresholdMs = 60000;
+
     COmbrixCodeDocument& document;
     juce::Array<Listener*> listeners;
 

@@ -5,7 +5,7 @@
 
 namespace
 {
-    bool IsBlankOrTab (juce::juce_wchar c) noexcept { return c == ' ' || c == '\t'; }
+    bool IsSpaceOrTab (juce::juce_wchar c) noexcept { return c == ' ' || c == '\t'; }
 
     bool IsCommentOrString (const SyntaxToken& token) noexcept
     {
@@ -163,7 +163,7 @@ bool COmbrixCodeEditorComponent::handleReturnKey()
     {
         const auto text = document.getLine (line);
         int run = 0;
-        while (run < text.length() && IsBlankOrTab (text[run]))
+        while (run < text.length() && IsSpaceOrTab (text[run]))
             ++run;
         indent = text.substring (0, juce::jmin (run, caretPos.getIndexInLine()));
     }

@@ -6,11 +6,6 @@
 
 #include <algorithm>
 
-namespace
-{
-constexpr juce::uint32 lockThresholdMs = 60000;
-} // namespace
-
 //==============================================================================
 void COmbrixCodeEditorComponent::TokenizeLines (juce::OwnedArray<CodeEditorLine>* destination, bool expandTabs)
 {
