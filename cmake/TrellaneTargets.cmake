@@ -34,8 +34,8 @@ endif()
 # headers and the code of the framework's inline functions and templates,
 # made again in every unit that uses them, so a batch costs little more than
 # one file, and the test command stays within its time on a small machine
-# (batches of sixteen took a tenth less processor time than batches of
-# eight). Names local to a file (anonymous
+# (under the sanitizers batches of sixteen took a tenth less processor time
+# than batches of eight; at -O3 the two were even). Names local to a file (anonymous
 # namespaces, static functions, file-level macros) must therefore be unique
 # within their target.
 option(TRELLANE_UNITY_BUILD "Compile the system's sources in batches" ON)
@@ -122,8 +122,9 @@ endfunction()
 # small test's time (its shared libraries' shadow memory, the leak check):
 # about a quarter of a second a test, several minutes for the tree. A
 # program whose tests need no process of their own (no JVM, which a process
-# starts once, and no X server of its own) therefore runs as one CTest test,
-# its tests one after another; a leak or a fault fails it all the same, and
+# starts only once) therefore runs as one CTest test, its tests one after
+# another (a SERIAL program's on one X server of its own, which no neighbour
+# shares); a leak or a fault fails it all the same, and
 # the failing tests are named in its output. The tests of OpenGL contexts run
 # as a second test of the program, without the leak check.
 function(trellane_whole_program_tests name filter labels environment gl)
