@@ -37,6 +37,16 @@ target_include_directories(trellane_juce PRIVATE ${TRELLANE_CURL_INCLUDE_DIRS})
 # framework's own recommendation for Debug) took an eighth more time to
 # compile and made its objects larger to link.
 target_compile_options(trellane_juce PRIVATE $<$<CONFIG:Debug>:-O0>)
+# Except, under the address sanitizer, the four modules whose inner loops
+# its tests spend their time in (text, messages, value trees, pictures and
+# their painting): unoptimised, they took two fifths of those tests'
+# processor time, which -O1 cuts by about 500 s for some 60 s more compile.
+if(TRELLANE_ASAN)
+  foreach(module IN ITEMS juce_core juce_events juce_data_structures juce_graphics)
+    set_source_files_properties("${JUCE_MODULES_DIR}/${module}/${module}.cpp"
+      PROPERTIES COMPILE_OPTIONS "$<$<CONFIG:Debug>:-O1>")
+  endforeach()
+endif()
 
 # In the Debug trees (the sanitizer runs) the framework reads a header of this
 # system before its own, which sends every assertion to a handler that a test
