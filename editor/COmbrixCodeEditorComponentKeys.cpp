@@ -5,8 +5,6 @@
 
 namespace
 {
-    bool IsSpaceOrTab (juce::juce_wchar c) noexcept { return c == ' ' || c == '\t'; }
-
     bool IsCommentOrString (const SyntaxToken& token) noexcept
     {
         return token.tokenType == CJavaCodeTokenizer::tokenType_comment
@@ -160,13 +158,7 @@ bool COmbrixCodeEditorComponent::handleReturnKey()
     juce::String indent;
 
     if (juce::isPositiveAndBelow (line, document.getNumLines()))
-    {
-        const auto text = document.getLine (line);
-        int run = 0;
-        while (run < text.length() && IsSpaceOrTab (text[run]))
-            ++run;
-        indent = text.substring (0, juce::jmin (run, caretPos.getIndexInLine()));
-    }
+        indent = document.GetLineIndentation (line).substring (0, caretPos.getIndexInLine());
 
     insertTextAtCaret (document.getNewLineCharacters() + indent);
     repaint();
