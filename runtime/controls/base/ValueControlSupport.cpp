@@ -1,4 +1,5 @@
 #include "runtime/controls/base/ValueControlSupport.h"
+#include "runtime/controls/base/ControlRack.h"
 #include "runtime/engine/JavaEngine.h"
 #include "runtime/engine/OmbrixObjects.h"
 #include <cmath>
@@ -41,9 +42,18 @@ std::optional<double> SkewForMidpoint (double minimum, double maximum, double va
     return std::log (0.5) / std::log ((value - minimum) / (maximum - minimum));
 }
 
+bool NativeDialogOpen (const OmbrixComponent& control)
+{
+    return control.globals != nullptr && control.globals->cabinetManager != nullptr
+        && control.globals->cabinetManager->IsNativeDialogOpen();
+}
+
 bool JavaAllowed (const OmbrixComponent& control)
 {
-    return control.javaPeer != nullptr && control.ownerModule.get() != nullptr;
+    // A module's file dialog runs a loop of its own while the module's Java
+    // thread waits for its answer: a value sent then would reach a module in
+    // the middle of that call.
+    return control.javaPeer != nullptr && control.ownerModule.get() != nullptr && ! NativeDialogOpen (control);
 }
 
 void CallJavaSetValue (OmbrixComponent& control, jmethodID setValue, double value)

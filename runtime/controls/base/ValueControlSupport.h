@@ -27,8 +27,10 @@ namespace ValueControlSupport
     // when the value is not strictly inside the range.
     std::optional<double> SkewForMidpoint (double minimum, double maximum, double value);
 
+    // True while a file dialog of a module of the control's rack is open.
+    bool NativeDialogOpen (const OmbrixComponent& control);
     // Whether the control may tell Java of value changes: it has a parent
-    // module and a Java peer.
+    // module and a Java peer, and no module's file dialog is open.
     bool JavaAllowed (const OmbrixComponent& control);
 
     // Calls the peer's method with (value, false) on the calling thread.

@@ -332,10 +332,19 @@ void OmbrixButton::mouseDrag (const juce::MouseEvent& e)
 {
     if (! isEnabled() || ownerModule.get() == nullptr)
         return;
-    if (pressed)
-        juce::Button::mouseDrag (e);
-    if (dragMode)
-        SweepTo (e);
+    if (ValueControlSupport::NativeDialogOpen (*this))
+    {
+        // A module's dialog opened during the press: the press ends here for
+        // Java, so the release sends it nothing either.
+        pressed = false;
+    }
+    else
+    {
+        if (pressed)
+            juce::Button::mouseDrag (e);
+        if (dragMode)
+            SweepTo (e);
+    }
     NotifyJavaMouseMove (e);
 }
 

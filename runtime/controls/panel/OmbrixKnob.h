@@ -37,6 +37,9 @@ public:
     // Ignores the enabled state.
     void SetNormalizedValue (double proportion, bool updateDisplay, bool notifyJava, bool notifyListeners) override;
     double ProportionToValue (double proportion) override;
+    // A disabled knob still tells Java of changes and shows their bubble:
+    // only its mouse handling stops.
+    bool ValueChangesNeedEnabled() const override { return false; }
 
     // ---- JUCE
     // The knob has no hover image; a disabled knob still passes the pointer

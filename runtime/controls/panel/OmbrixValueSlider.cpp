@@ -120,7 +120,7 @@ void OmbrixValueSlider::SetValue (double x, bool updateDisplay, bool notifyJava)
 
 void OmbrixValueSlider::sliderValueChanged (juce::Slider*)
 {
-    if (! isEnabled())
+    if (! isEnabled() && ValueChangesNeedEnabled())
         return;
     if (javaSetValue != nullptr && ValueControlSupport::JavaAllowed (*this))
     {

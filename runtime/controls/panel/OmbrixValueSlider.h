@@ -113,6 +113,9 @@ protected:
     virtual juce::String DragTransactionName() const { return "Set " + displayName; }
     // Called at the end of a release, once the mouse-down flag is down.
     virtual void PressEnded() {}
+    // Whether a value change of a disabled control is passed over (no Java
+    // call, no value bubble).
+    virtual bool ValueChangesNeedEnabled() const { return true; }
 
     // minimum + (maximum′ − minimum) × p, no skew.
     double ValueAtProportion (double proportion) const;

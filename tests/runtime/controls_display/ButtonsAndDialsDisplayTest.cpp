@@ -8,6 +8,7 @@
 #include "runtime/controls/skins/ResourceManager.h"
 #include "support/TestSupport.h"
 #include <gtest/gtest.h>
+#include <functional>
 
 using ControlsDisplaySupport::Panel;
 
@@ -405,4 +406,65 @@ TEST_F (ControlsDisplay, OverlayNativesFindImagesByNameAndKind)
     toggle->CollectResources (used);
     EXPECT_TRUE (used.contains (starResource.get()));
     EXPECT_TRUE (used.contains (pictureResource.get()));
+}
+
+// While a module's file dialog is open the controls still move under the
+// pointer, but nothing of it reaches Java; the values are Java's again once
+// the dialog has closed.
+TEST_F (ControlsDisplay, WhileAModuleDialogIsOpenControlsMoveButTellJavaNothing)
+{
+    auto* knob = panel.Find<OmbrixKnob> ("knob");
+    auto* slider = panel.Find<OmbrixSlider> ("slider");
+    auto* sweep = panel.Find<OmbrixButton> ("sweep");
+    auto* power = panel.Find<OmbrixToggle> ("power");
+    ASSERT_TRUE (knob != nullptr && slider != nullptr && sweep != nullptr && power != nullptr);
+    Events();
+
+    struct Gesture
+    {
+        const char* name;
+        juce::Component* control;
+        std::function<double()> value;
+        std::vector<juce::Point<int>> path;
+    };
+    const std::vector<Gesture> gestures {
+        { "knob", knob, [&] { return knob->GetValue(); }, { { 30, 40 }, { 30, 15 }, { 30, -10 } } },
+        { "slider", slider, [&] { return slider->GetValue(); }, { { 10, 98 }, { 10, 50 }, { 10, 2 } } },
+        { "sweep", sweep, [&] { return sweep->GetValue(); }, { { 10, 10 }, { 60, 10 }, { 160, 12 } } },
+        { "power", power, [&] { return power->getToggleState() ? 1.0 : 0.0; }, { { 5, 5 } } },
+    };
+    for (const auto& g : gestures)
+    {
+        const double before = g.value();
+        panel.cabinet.nativeDialogOpen = true;
+        panel.Press (*g.control, g.path.front());
+        for (size_t i = 1; i < g.path.size(); ++i)
+            panel.Drag (*g.control, g.path[i]);
+        const double during = g.value();
+        panel.Release (*g.control, g.path.back());
+        panel.cabinet.nativeDialogOpen = false;
+        EXPECT_EQ (Events(), "") << g.name;
+        if (g.control == sweep)
+            EXPECT_EQ (during, 1.0) << "the button is down under the pointer";
+        else
+            EXPECT_NE (g.value(), before) << g.name << " still moves";
+    }
+
+    // A dialog that opens during a press ends it: the drag clears the pressed
+    // flag, and the release after the dialog has closed sends nothing.
+    panel.Press (*sweep, { 10, 10 });
+    EXPECT_EQ (Events().upToFirstOccurrenceOf (" @", false, false), "sweep 1.0");
+    EXPECT_TRUE (sweep->pressed);
+    panel.cabinet.nativeDialogOpen = true;
+    panel.Drag (*sweep, { 60, 10 });
+    EXPECT_FALSE (sweep->pressed);
+    panel.cabinet.nativeDialogOpen = false;
+    panel.Release (*sweep, { 60, 10 });
+    EXPECT_EQ (Events(), "");
+
+    // With the dialog closed the same knob gesture is heard again.
+    panel.Press (*knob, { 30, 40 });
+    panel.Drag (*knob, { 30, 15 });
+    panel.Release (*knob, { 30, 15 });
+    EXPECT_TRUE (Events().startsWith ("knob "));
 }

@@ -1,5 +1,6 @@
 #include "RackBench.h"
 #include "runtime/controls/panel/OmbrixKnob.h"
+#include "runtime/controls/panel/OmbrixSlider.h"
 #include "runtime/rack/OmbrixToolTipManager.h"
 #include "support/rack/HostMainServicesStub.h"
 #include "support/TestSupport.h"
@@ -130,6 +131,32 @@ TEST (ValueTooltips, ReuseSuppressionAndControlsWithoutBubbles)
     b.Tips().MouseMovedOver (&plain);
     EXPECT_FALSE (b.Tips().isTimerRunning (OmbrixToolTipManager::hoverTimer));
     EXPECT_EQ (b.Tips().GetNumToolTips(), 0);
+}
+
+// A knob moved while it is disabled still shows its value; a disabled slider
+// passes the change over.
+TEST (ValueTooltips, ADisabledKnobShowsItsNewValueAndADisabledSliderDoesNot)
+{
+    TipBench b;
+    b.knob->setEnabled (false);
+    b.knob->SetValue (7.0, true, false);
+    ASSERT_NE (b.Bubble(), nullptr);
+    EXPECT_EQ (b.Bubble()->GetShownText(), b.knob->GetValueText());
+
+    b.Tips().DeleteAll();
+    auto* slider = new OmbrixSlider (&b.bench.objects, true);
+    slider->SetName ("level");
+    slider->SetSliderRange (0.0, 1.0, 0.5, 0.0);
+    slider->setBounds (140, 60, 20, 100);
+    b.module.addAndMakeVisible (slider);
+    b.module.AddOmbrixComponent (OwnedControl (slider));
+    slider->SetValue (0.25, true, false);
+    EXPECT_NE (b.Tips().FindToolTip (slider), nullptr) << "an enabled slider shows it";
+    b.Tips().DeleteAll();
+    slider->setEnabled (false);
+    slider->SetValue (0.75, true, false);
+    EXPECT_EQ (slider->getValue(), 0.75);
+    EXPECT_EQ (b.Tips().FindToolTip (slider), nullptr);
 }
 
 // A pointer resting within a pixel for the hover delay gets a bubble;
