@@ -1,6 +1,8 @@
 #include "prefs/presets/PresetInfo.h"
 #include "support/TestSupport.h"
 #include <gtest/gtest.h>
+#include <functional>
+#include <vector>
 
 namespace
 {
@@ -10,41 +12,6 @@ namespace
         o.millisecondsBeforeSaving = -1;
         return std::make_unique<juce::PropertiesFile> (TestSupport::GetTestRoot().getChildFile (name), o);
     }
-}
-
-TEST (PresetInfo, RoundTripsThroughPrefixedKeys)
-{
-    auto file = OpenFile ("preset.settings");
-    PresetInfo info;
-    info.collection = "Factory";
-    info.category = "Bass";
-    info.name = "deep";
-    info.displayName = "Deep Bass";
-    info.location = "/presets/deep.preset";
-    info.keywords = "low, warm";
-    info.presetID = "1234";
-    info.presetType = 3;
-    info.snapshotNames = juce::StringArray ("Verse", "Chorus");
-    info.mainPresetDisplayName = "Main";
-    info.mainPresetID = "99";
-    info.bIsEditedFactoryPreset = true;
-    info.SaveToProperties (*file, "last-preset-");
-
-    EXPECT_EQ (file->getValue ("last-preset-snapshotNames"), "Verse,Chorus");
-    EXPECT_EQ (file->getValue ("last-preset-bIsEditedFactoryPreset"), "1");
-    EXPECT_EQ (file->getValue ("last-preset-bIsDeletedFactoryPreset"), "0");
-    EXPECT_EQ (file->getValue ("last-preset-presetType"), "3");
-
-    PresetInfo back;
-    back.LoadFromProperties (*file, "last-preset-");
-    EXPECT_EQ (back.collection, "Factory");
-    EXPECT_EQ (back.displayName, "Deep Bass");
-    EXPECT_EQ (back.keywords, "low, warm");
-    EXPECT_EQ (back.presetType, 3);
-    EXPECT_EQ (back.snapshotNames, juce::StringArray ("Verse", "Chorus"));
-    EXPECT_EQ (back.mainPresetID, "99");
-    EXPECT_TRUE (back.bIsEditedFactoryPreset);
-    EXPECT_FALSE (back.bIsDeletedFactoryPreset);
 }
 
 TEST (PresetInfo, CommasSplitNamesAndMissingKeysGiveAnEmptyDescription)
@@ -70,48 +37,73 @@ TEST (PresetInfo, CommasSplitNamesAndMissingKeysGiveAnEmptyDescription)
     EXPECT_TRUE (empty.snapshotNames.isEmpty());
 }
 
-// Each field under its own key, in the writing order, and names split at
-// every comma with the pieces unchanged (empty ones included).
-TEST (PresetInfo, EachFieldHasItsOwnKeyInOrder)
+// Each field under its own key, in the writing order, and read back from
+// that key alone: every field holds a value of its own, so a field read from
+// another's key shows. Names split at every comma with the pieces unchanged
+// (empty ones included).
+TEST (PresetInfo, EachFieldRoundTripsThroughItsOwnPrefixedKey)
 {
-    const auto path = TestSupport::GetTestRoot().getChildFile ("preset3.settings");
+    struct Field
+    {
+        const char* key;
+        const char* stored;
+        std::function<void (PresetInfo&)> set;
+        std::function<juce::String (const PresetInfo&)> get;
+    };
+    using P = PresetInfo;
+    const std::vector<Field> fields {
+        { "collection", "Factory", [] (P& p) { p.collection = "Factory"; }, [] (const P& p) { return p.collection; } },
+        { "category", "Bass", [] (P& p) { p.category = "Bass"; }, [] (const P& p) { return p.category; } },
+        { "name", "deep", [] (P& p) { p.name = "deep"; }, [] (const P& p) { return p.name; } },
+        { "displayName", "Deep Bass", [] (P& p) { p.displayName = "Deep Bass"; }, [] (const P& p) { return p.displayName; } },
+        { "location", "/presets/deep.preset", [] (P& p) { p.location = "/presets/deep.preset"; }, [] (const P& p) { return p.location; } },
+        { "keywords", "low, warm", [] (P& p) { p.keywords = "low, warm"; }, [] (const P& p) { return p.keywords; } },
+        { "presetID", "1234", [] (P& p) { p.presetID = "1234"; }, [] (const P& p) { return p.presetID; } },
+        { "bIsEditedFactoryPreset", "1", [] (P& p) { p.bIsEditedFactoryPreset = true; },
+          [] (const P& p) { return juce::String ((int) p.bIsEditedFactoryPreset); } },
+        { "bIsDeletedFactoryPreset", "0", [] (P& p) { p.bIsDeletedFactoryPreset = false; },
+          [] (const P& p) { return juce::String ((int) p.bIsDeletedFactoryPreset); } },
+        { "presetType", "12", [] (P& p) { p.presetType = 12; }, [] (const P& p) { return juce::String (p.presetType); } },
+        { "snapshotNames", "Verse,, Chorus ", [] (P& p) { p.snapshotNames = juce::StringArray ("Verse", "", " Chorus "); },
+          [] (const P& p) { return p.snapshotNames.joinIntoString ("|"); } },
+        { "mainPresetDisplayName", "Main", [] (P& p) { p.mainPresetDisplayName = "Main"; }, [] (const P& p) { return p.mainPresetDisplayName; } },
+        { "mainPresetID", "99", [] (P& p) { p.mainPresetID = "99"; }, [] (const P& p) { return p.mainPresetID; } },
+    };
+
+    const auto path = TestSupport::GetTestRoot().getChildFile ("preset-fields.settings");
     path.deleteFile();
     {
-        auto file = OpenFile ("preset3.settings");
+        auto file = OpenFile ("preset-fields.settings");
         PresetInfo info;
-        info.collection = "c1";
-        info.category = "c2";
-        info.name = "n";
-        info.displayName = "d";
-        info.location = "l";
-        info.keywords = "k";
-        info.presetID = "i";
         info.bIsDeletedFactoryPreset = true;
-        info.presetType = 12;
-        info.snapshotNames = juce::StringArray ("Verse", "", " Chorus ");
-        info.mainPresetDisplayName = "md";
-        info.mainPresetID = "mi";
+        for (const auto& f : fields)
+            f.set (info);
         info.SaveToProperties (*file, "x-");
         file->save();
     }
 
     auto xml = juce::parseXML (path);
     ASSERT_NE (xml, nullptr);
-    juce::StringArray pairs;
+    juce::StringArray pairs, expected;
     for (auto* value : xml->getChildIterator())
         pairs.add (value->getStringAttribute ("name") + "=" + value->getStringAttribute ("val"));
-    EXPECT_EQ (pairs.joinIntoString ("|"),
-               "x-collection=c1|x-category=c2|x-name=n|x-displayName=d|x-location=l|x-keywords=k|x-presetID=i|"
-               "x-bIsEditedFactoryPreset=0|x-bIsDeletedFactoryPreset=1|x-presetType=12|x-snapshotNames=Verse,, Chorus |"
-               "x-mainPresetDisplayName=md|x-mainPresetID=mi");
+    for (const auto& f : fields)
+        expected.add (juce::String ("x-") + f.key + "=" + f.stored);
+    EXPECT_EQ (pairs.joinIntoString ("\n"), expected.joinIntoString ("\n"));
 
+    PresetInfo written;
+    for (const auto& f : fields)
+        f.set (written);
     PresetInfo back;
-    back.LoadFromProperties (*OpenFile ("preset3.settings"), "x-");
-    EXPECT_EQ (back.snapshotNames, juce::StringArray ("Verse", "", " Chorus "));
-    EXPECT_EQ (back.collection + back.category + back.name + back.location + back.presetID + back.mainPresetDisplayName,
-               "c1c2nlimd");
-    EXPECT_TRUE (back.bIsDeletedFactoryPreset);
-    EXPECT_EQ (back.presetType, 12);
+    back.bIsDeletedFactoryPreset = true;
+    back.LoadFromProperties (*OpenFile ("preset-fields.settings"), "x-");
+    for (const auto& f : fields)
+        EXPECT_EQ (f.get (back), f.get (written)) << f.key;
+
+    // A key of another prefix is not read.
+    PresetInfo other;
+    other.LoadFromProperties (*OpenFile ("preset-fields.settings"), "y-");
+    EXPECT_TRUE (other.collection.isEmpty());
 }
 
 namespace

@@ -286,6 +286,41 @@ TEST (BusList, RowsSortingWidthClicksAndMenu)
         EXPECT_EQ (order (sorted), expected) << column;
     }
 
+    // A full rack's rows (three kinds of 32 channels) with few distinct keys:
+    // every column, both ways, keeps rows of equal keys in their order. A
+    // handful of rows would not show it, since a sort of a few keeps them.
+    {
+        juce::Array<BusInfo> many;
+        juce::Array<int> placeOf;
+        juce::Random random (20261231);
+        const char* names[] = { "Bass", "bass", "Drums", "DRUMS", "keys" };
+        for (int i = 0; i < 96; ++i)
+        {
+            BusInfo info;
+            info.kind = random.nextInt (3);
+            info.channel = 1 + random.nextInt (32);
+            info.name = names[random.nextInt (5)];
+            info.jackCount = random.nextInt (4);
+            // The colour carries the row's first place.
+            info.colour = (juce::uint32) i;
+            many.add (info);
+        }
+        for (int column : { (int) BusListModel::channelColumn, (int) BusListModel::nameColumn,
+                            (int) BusListModel::kindColumn, (int) BusListModel::jacksColumn })
+            for (bool forwards : { true, false })
+            {
+                auto sorted = many;
+                BusListModel::SortBusRows (sorted, column, forwards);
+                for (int i = 1; i < sorted.size(); ++i)
+                {
+                    const auto c = BusListModel::CompareBusRows (sorted[i - 1], sorted[i], column, forwards);
+                    EXPECT_LE (c, 0) << "column " << column << " row " << i;
+                    if (c == 0)
+                        EXPECT_LT (sorted[i - 1].colour, sorted[i].colour) << "column " << column << (forwards ? " forwards" : " backwards") << " row " << i;
+                }
+            }
+    }
+
     // The jack-count column takes the width that is left.
     auto& header = list.GetView().getHeader();
     int sum = 0;

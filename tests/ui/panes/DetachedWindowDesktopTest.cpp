@@ -1,5 +1,6 @@
 #include "PaneTestSupport.h"
 #include "ui/panes/CDetachedWindow.h"
+#include "ui/helpers/HeldLoopInput.h"
 #include "support/TestSupport.h"
 #include "support/XConnection.h"
 
@@ -62,6 +63,10 @@ TEST (DetachedWindowDesktop, TheWindowIsATopLevelWindowThatBelongsToTheMainWindo
     host.parent.setTopLeftPosition (300, 250);
     host.parent.addToDesktop (juce::ComponentPeer::windowHasTitleBar);
     host.parent.setVisible (true);
+    // As the main window does: a close request read off the connection by a
+    // paint or a pointer query waits in the display library's queue, and
+    // only the watcher wakes the loop for it.
+    CHeldInputWatcher watcher (host.parent);
     host.BuildDesigner();
 
     ASSERT_TRUE (host.manager->DetachPane (host.controls, false));
@@ -95,13 +100,13 @@ TEST (DetachedWindowDesktop, TheWindowIsATopLevelWindowThatBelongsToTheMainWindo
         << XScreenPositionOf (x.display, handle).toString();
     EXPECT_EQ (x.SizeOf (handle).getHeight(), window->getHeight());
 
-    // The window manager's close button docks the pane back.
+    // The window manager's close button docks the pane back, also when a
+    // pointer query of this program read the request off the connection
+    // before the loop saw it there: the watcher wakes the loop for it.
     x.SendCloseRequest (handle);
-    EXPECT_TRUE (TestSupport::PumpUntil ([&]
-    {
-        x.SendNudge (handle);
-        return ! host.controls->IsDetached();
-    }, 5000));
+    XSync (x.display, False);
+    juce::Desktop::getMousePosition();
+    EXPECT_TRUE (TestSupport::PumpUntil ([&] { return ! host.controls->IsDetached(); }, 5000));
     EXPECT_EQ (host.manager->GetRow (0)->IndexOfPane (host.controls), 0);
     EXPECT_EQ (host.events, juce::StringArray ("detached Controls", "docked Controls"));
 

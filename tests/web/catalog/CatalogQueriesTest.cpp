@@ -253,8 +253,41 @@ TEST_F (CatalogQueriesTest, LookUpByIdAnswersAsTheOrderedSearch)
     for (int i = 0; i < 400; ++i)
         ids.add (juce::String (i * 7 % 1000));
 
+    // Only a stored catalog brings two equal ids in (a listing's merge finds
+    // the one there and replaces it): from time to time the catalog is
+    // stored with several such pairs added and read back.
+    auto readBackWithEqualPairs = [&]
+    {
+        juce::Array<CatalogProduct> current;
+        catalog->GetProducts (current, nullptr);
+        juce::ValueTree tree ("catalog"), data ("data");
+        juce::StringArray stored;
+        for (const auto& product : current)
+            stored.add (product.productID);
+        stored.addArray (juce::StringArray { "01", "1", "B7", "b7", "C", "c", "D020", "d20", "x", "X" });
+        for (const auto& id : stored)
+            data.appendChild (juce::ValueTree ("p").setProperty ("productID", id, nullptr), nullptr);
+        tree.appendChild (data, nullptr);
+        const auto file = UserFamilyFolder().getChildFile ("Cache").getChildFile ("OmbrixCatalog.db");
+        ASSERT_TRUE (file.getParentDirectory().createDirectory());
+        juce::MemoryOutputStream bytes;
+        tree.writeToStream (bytes);
+        ASSERT_TRUE (file.replaceWithData (bytes.getData(), bytes.getDataSize()));
+        ASSERT_TRUE (catalog->ReadCatalog());
+    };
+    auto equalIdsSideBySide = [] (const juce::Array<CatalogProduct>& list)
+    {
+        for (int i = 1; i < list.size(); ++i)
+            if (CompareCatalogOrder (list.getReference (i - 1).productID, list.getReference (i).productID) == 0)
+                return true;
+        return false;
+    };
+    int stepsWithEqualIds = 0;
+
     for (int step = 0; step < 600; ++step)
     {
+        if (step % 50 == 0)
+            readBackWithEqualPairs();
         const int what = random.nextInt (10);
         const auto id = what < 6 ? ids[random.nextInt (ids.size())]
                         : what < 8 ? unique[random.nextInt (unique.size())] : alike[random.nextInt (alike.size())];
@@ -265,6 +298,7 @@ TEST_F (CatalogQueriesTest, LookUpByIdAnswersAsTheOrderedSearch)
 
         juce::Array<CatalogProduct> listed;
         catalog->GetProducts (listed, nullptr);
+        stepsWithEqualIds += equalIdsSideBySide (listed) ? 1 : 0;
         for (int probe = 0; probe < 12; ++probe)
         {
             const auto asked = probe < 4 ? unique[random.nextInt (unique.size())]
@@ -276,4 +310,5 @@ TEST_F (CatalogQueriesTest, LookUpByIdAnswersAsTheOrderedSearch)
                 EXPECT_EQ (found.productID, listed.getReference (expected).productID) << "step " << step;
         }
     }
+    EXPECT_GT (stepsWithEqualIds, 300) << "the look-up was asked while equal ids stood side by side";
 }
