@@ -5,6 +5,7 @@
 #include <vector>
 #include <jpeglib.h>
 #include <png.h>
+#include <zlib.h>
 
 // Picture bytes for the tests and fuzz drivers of the picture check: sound
 // pictures, pictures whose headers declare huge sizes, damaged pictures that
@@ -80,7 +81,7 @@ namespace TestPictures
         jpeg_start_compress (&info, TRUE);
         std::vector<JSAMPLE> row ((size_t) (width * info.input_components));
         for (size_t i = 0; i < row.size(); ++i)
-            row[i] = (JSAMPLE) (value + (int) (i % 3) * 40);
+            row[i] = (JSAMPLE) (value + (int) (i % (size_t) info.input_components) * 40);
         while (info.next_scanline < info.image_height)
         {
             JSAMPROW rows[] = { row.data() };
@@ -95,11 +96,12 @@ namespace TestPictures
 
     // A progressive JPEG with `extraScans` more copies of its first scan's
     // header before its end, each with no data behind it: ten bytes a scan
-    // of a grey picture, each of which the JPEG library reads over every
-    // block.
-    inline juce::MemoryBlock JpegOfManyScans (int width, int height, int extraScans)
+    // of a grey picture (fourteen of a colour one, whose first scan is of
+    // all three components), each of which the JPEG library reads over
+    // every block.
+    inline juce::MemoryBlock JpegOfManyScans (int width, int height, int extraScans, J_COLOR_SPACE space = JCS_GRAYSCALE)
     {
-        const auto jpeg = LibraryJpeg (width, height, JCS_GRAYSCALE, true);
+        const auto jpeg = LibraryJpeg (width, height, space, true);
         auto* b = static_cast<const juce::uint8*> (jpeg.getData());
         size_t scan = 2;
         while (scan + 4 < jpeg.getSize() && ! (b[scan] == 0xff && b[scan + 1] == 0xda))
@@ -161,7 +163,9 @@ namespace TestPictures
 
     // A 1 by 1 RGB PNG whose compressed image data holds its one row and
     // then `trailing` zero bytes more, in the one stream; with `junk`, bytes
-    // follow the stream's end inside the image data chunk instead.
+    // follow the stream's end inside the image data chunk instead. A
+    // mebibyte of zeros compresses to a kilobyte, flushed so that each
+    // compresses alike: gigabytes of them are made in moments.
     inline juce::MemoryBlock PngWithDataPastItsRows (juce::int64 trailing, bool junk = false)
     {
         juce::MemoryOutputStream out;
@@ -175,14 +179,44 @@ namespace TestPictures
         Chunk (out, "IHDR", header.getMemoryBlock());
 
         juce::MemoryOutputStream compressed;
+        compressed.writeByte ((char) 0x78);
+        compressed.writeByte ((char) 0xda);
+        z_stream zip {};
+        deflateInit2 (&zip, 9, Z_DEFLATED, -15, 9, Z_DEFAULT_STRATEGY);
+        std::vector<Bytef> made (1 << 20);
+        const auto deflated = [&] (const void* in, size_t size, int flush)
         {
-            juce::GZIPCompressorOutputStream zip (compressed, 9);
-            const char row[] = { 0, 10, 120, (char) 200 };
-            zip.write (row, sizeof (row));
-            const std::vector<char> zeros (1 << 16, 0);
-            for (juce::int64 left = junk ? 0 : trailing; left > 0; left -= (juce::int64) zeros.size())
-                zip.write (zeros.data(), (size_t) juce::jmin (left, (juce::int64) zeros.size()));
+            juce::MemoryBlock piece;
+            zip.next_in = static_cast<Bytef*> (const_cast<void*> (in));
+            zip.avail_in = (uInt) size;
+            do
+            {
+                zip.next_out = made.data();
+                zip.avail_out = (uInt) made.size();
+                deflate (&zip, flush);
+                piece.append (made.data(), made.size() - zip.avail_out);
+            }
+            while (zip.avail_out == 0);
+            return piece;
+        };
+        const juce::uint8 row[] = { 0, 10, 120, 200 };
+        compressed << deflated (row, sizeof (row), Z_FULL_FLUSH);
+        auto adler = adler32 (1, row, sizeof (row));
+        const std::vector<Bytef> zeros (1 << 20, 0);
+        const auto whole = junk ? 0 : trailing / (juce::int64) zeros.size();
+        const auto part = junk ? 0 : trailing % (juce::int64) zeros.size();
+        if (whole > 0)
+        {
+            const auto piece = deflated (zeros.data(), zeros.size(), Z_FULL_FLUSH);
+            for (juce::int64 i = 0; i < whole; ++i)
+                compressed << piece;
         }
+        compressed << deflated (zeros.data(), (size_t) part, Z_FINISH);
+        deflateEnd (&zip);
+        // Zeros leave the first sum at 1 and add 1 to the second a byte.
+        const auto zerosSum = ((uLong) ((junk ? 0 : trailing) % 65521) << 16) | 1u;
+        adler = adler32_combine (adler, zerosSum, (z_off_t) (junk ? 0 : trailing));
+        compressed.writeIntBigEndian ((int) adler);
         if (junk)
             for (juce::int64 i = 0; i < trailing; ++i)
                 compressed.writeByte (0);
@@ -320,5 +354,24 @@ namespace TestPictures
         return "<svg xmlns=\"http://www.w3.org/2000/svg\" xmlns:xlink=\"http://www.w3.org/1999/xlink\" width=\"40\" height=\"30\">"
                "<rect width=\"40\" height=\"30\" fill=\"#336\"/><image x=\"2\" y=\"2\"" + sizes
                + " xlink:href=\"data:" + mime + ";base64," + Base64Of (picture) + "\"/></svg>";
+    }
+
+    // Pictures whose reading costs far more than their size, at the sizes
+    // a file may have, for the fuzz drivers: progressive JPEGs of many
+    // empty scans, PNGs whose compressed data goes on past their rows (one
+    // of 2.6 MB inflating to 2.6 GB), and CMYK JPEGs.
+    inline std::vector<juce::MemoryBlock> CostlyPictures()
+    {
+        return {
+            JpegOfManyScans (4096, 4096, 1000),
+            JpegOfManyScans (4096, 4096, 200, JCS_RGB),
+            JpegOfManyScans (2048, 8192, 33),
+            JpegOfManyScans (8, 8, 20000),
+            PngWithDataPastItsRows ((juce::int64) 2600 << 20),
+            PngWithDataPastItsRows (1),
+            PngWithDataPastItsRows (1 << 20, true),
+            LibraryJpeg (640, 480, JCS_CMYK, false),
+            LibraryJpeg (640, 480, JCS_CMYK, true),
+        };
     }
 }
