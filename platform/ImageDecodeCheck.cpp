@@ -44,6 +44,22 @@ namespace
         return { {}, (int) width, (int) height, std::move (image) };
     }
 
+    // A decoded pixel into a picture's line, as the framework's decoders put
+    // it: premultiplied where the picture has alpha.
+    void PutPixel (juce::uint8* to, bool hasAlpha, juce::uint8 a, juce::uint8 r, juce::uint8 g, juce::uint8 b)
+    {
+        if (hasAlpha)
+        {
+            auto* pixel = reinterpret_cast<juce::PixelARGB*> (to);
+            pixel->setARGB (a, r, g, b);
+            pixel->premultiply();
+        }
+        else
+        {
+            reinterpret_cast<juce::PixelRGB*> (to)->setARGB (a, r, g, b);
+        }
+    }
+
     //==========================================================================
     struct PngSource
     {
@@ -154,17 +170,7 @@ namespace
             const auto* from = rows.data() + (size_t) y * rowBytes;
             auto* to = pixels.getLinePointer (y);
             for (int x = 0; x < width; ++x, from += 4, to += pixels.pixelStride)
-            {
-                if (hasAlpha)
-                {
-                    reinterpret_cast<juce::PixelARGB*> (to)->setARGB (from[3], from[0], from[1], from[2]);
-                    reinterpret_cast<juce::PixelARGB*> (to)->premultiply();
-                }
-                else
-                {
-                    reinterpret_cast<juce::PixelRGB*> (to)->setARGB (0, from[0], from[1], from[2]);
-                }
-            }
+                PutPixel (to, hasAlpha, from[3], from[0], from[1], from[2]);
         }
         return image;
     }
@@ -317,17 +323,7 @@ namespace
         auto* to = pixels.getLinePointer (0);
         const bool hasAlpha = image.hasAlphaChannel();
         for (int x = 0; x < image.getWidth(); ++x, from += 3, to += pixels.pixelStride)
-        {
-            if (hasAlpha)
-            {
-                reinterpret_cast<juce::PixelARGB*> (to)->setARGB (0xff, from[0], from[1], from[2]);
-                reinterpret_cast<juce::PixelARGB*> (to)->premultiply();
-            }
-            else
-            {
-                reinterpret_cast<juce::PixelRGB*> (to)->setARGB (0xff, from[0], from[1], from[2]);
-            }
-        }
+            PutPixel (to, hasAlpha, 0xff, from[0], from[1], from[2]);
     }
 
     TInspection InspectJpeg (const void* data, size_t size, bool wantImage)

@@ -135,19 +135,25 @@ namespace TestPictures
         out.writeIntBigEndian ((int) (Crc (typed.getData(), typed.getSize()) ^ 0xffffffffu));
     }
 
-    // A sound one-bit grey PNG of any size, all black: a 20,000 by 20,000
-    // one is some 48 kB.
-    inline juce::MemoryBlock BlackOneBitPng (int width, int height)
+    // A PNG's signature and header chunk: deflate, no filter, not interlaced.
+    inline void PngSignatureAndHeader (juce::MemoryOutputStream& out, int width, int height, int bitDepth, int colourType)
     {
-        juce::MemoryOutputStream out;
         const juce::uint8 signature[] = { 0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n' };
         out.write (signature, sizeof (signature));
         juce::MemoryOutputStream header;
         header.writeIntBigEndian (width);
         header.writeIntBigEndian (height);
-        const juce::uint8 rest[] = { 1, 0, 0, 0, 0 };   // 1 bit, grey, deflate, no filter, not interlaced
+        const juce::uint8 rest[] = { (juce::uint8) bitDepth, (juce::uint8) colourType, 0, 0, 0 };
         header.write (rest, sizeof (rest));
         Chunk (out, "IHDR", header.getMemoryBlock());
+    }
+
+    // A sound one-bit grey PNG of any size, all black: a 20,000 by 20,000
+    // one is some 48 kB.
+    inline juce::MemoryBlock BlackOneBitPng (int width, int height)
+    {
+        juce::MemoryOutputStream out;
+        PngSignatureAndHeader (out, width, height, 1, 0);   // 1 bit, grey
 
         juce::MemoryOutputStream compressed;
         {
@@ -169,14 +175,7 @@ namespace TestPictures
     inline juce::MemoryBlock PngWithDataPastItsRows (juce::int64 trailing, bool junk = false)
     {
         juce::MemoryOutputStream out;
-        const juce::uint8 signature[] = { 0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n' };
-        out.write (signature, sizeof (signature));
-        juce::MemoryOutputStream header;
-        header.writeIntBigEndian (1);
-        header.writeIntBigEndian (1);
-        const juce::uint8 rest[] = { 8, 2, 0, 0, 0 };   // 8 bits, RGB, deflate, no filter, not interlaced
-        header.write (rest, sizeof (rest));
-        Chunk (out, "IHDR", header.getMemoryBlock());
+        PngSignatureAndHeader (out, 1, 1, 8, 2);   // 8 bits, RGB
 
         juce::MemoryOutputStream compressed;
         compressed.writeByte ((char) 0x78);
