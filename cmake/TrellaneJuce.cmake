@@ -4,7 +4,7 @@
 
 pkg_check_modules(TRELLANE_CODECS REQUIRED IMPORTED_TARGET flac vorbisenc vorbisfile vorbis ogg)
 pkg_check_modules(TRELLANE_CURL REQUIRED IMPORTED_TARGET libcurl)
-pkg_check_modules(TRELLANE_IMAGES REQUIRED IMPORTED_TARGET libpng libjpeg)
+pkg_check_modules(TRELLANE_IMAGES REQUIRED IMPORTED_TARGET libpng libjpeg zlib)
 
 add_library(trellane_juce ${TRELLANE_LIBRARY_KIND})
 target_link_libraries(trellane_juce

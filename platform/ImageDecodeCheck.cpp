@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <png.h>
 #include <jpeglib.h>
+#include <zlib.h>
 
 namespace
 {
@@ -13,6 +14,9 @@ namespace
         juce::String problem;
         int width = 0;
         int height = 0;
+        // The picture as the framework's decoder makes it, when it was asked
+        // for and the check decoded it (PNG and JPEG).
+        juce::Image image;
     };
 
     bool SizeIsBounded (juce::int64 width, juce::int64 height)
@@ -30,13 +34,30 @@ namespace
 
     // What a decode that read the header's size and then ran, or failed,
     // found: a size over the bounds before damage.
-    TInspection Finding (juce::int64 width, juce::int64 height, bool decoded, const juce::String& damage)
+    TInspection Finding (juce::int64 width, juce::int64 height, bool decoded, const juce::String& damage,
+                         juce::Image image = {})
     {
         if (width > 0 && height > 0 && ! SizeIsBounded (width, height))
-            return { SizeProblem (width, height), 0, 0 };
+            return { SizeProblem (width, height), 0, 0, {} };
         if (! decoded)
-            return { damage, 0, 0 };
-        return { {}, (int) width, (int) height };
+            return { damage, 0, 0, {} };
+        return { {}, (int) width, (int) height, std::move (image) };
+    }
+
+    // A decoded pixel into a picture's line, as the framework's decoders put
+    // it: premultiplied where the picture has alpha.
+    void PutPixel (juce::uint8* to, bool hasAlpha, juce::uint8 a, juce::uint8 r, juce::uint8 g, juce::uint8 b)
+    {
+        if (hasAlpha)
+        {
+            auto* pixel = reinterpret_cast<juce::PixelARGB*> (to);
+            pixel->setARGB (a, r, g, b);
+            pixel->premultiply();
+        }
+        else
+        {
+            reinterpret_cast<juce::PixelRGB*> (to)->setARGB (a, r, g, b);
+        }
     }
 
     //==========================================================================
@@ -63,7 +84,98 @@ namespace
 
     void PngWarning (png_structp, png_const_charp) {}
 
-    TInspection InspectPng (const void* data, size_t size)
+    juce::uint32 BigEndian32 (const juce::uint8* at)
+    {
+        return ((juce::uint32) at[0] << 24) | ((juce::uint32) at[1] << 16) | ((juce::uint32) at[2] << 8) | at[3];
+    }
+
+    // The bytes of image data the header's rows hold, with the filter byte
+    // that starts each row, pass by pass when interlaced: what the reader
+    // inflates for the rows.
+    juce::int64 PngRowBytes (png_structp png, png_infop info)
+    {
+        const auto width = png_get_image_width (png, info), height = png_get_image_height (png, info);
+        const auto bitsPerPixel = (juce::int64) png_get_bit_depth (png, info) * png_get_channels (png, info);
+        const auto rowOf = [bitsPerPixel] (juce::int64 pixels) { return 1 + (pixels * bitsPerPixel + 7) / 8; };
+        if (png_get_interlace_type (png, info) == PNG_INTERLACE_NONE)
+            return (juce::int64) height * rowOf (width);
+        juce::int64 total = 0;
+        for (int pass = 0; pass < 7; ++pass)
+        {
+            const auto columns = (juce::int64) PNG_PASS_COLS (width, pass), rows = (juce::int64) PNG_PASS_ROWS (height, pass);
+            if (columns > 0 && rows > 0)
+                total += rows * rowOf (columns);
+        }
+        return total;
+    }
+
+    // Whether the compressed image data inflates to more than its rows. The
+    // reader inflates what follows the last row to the stream's end, a
+    // kilobyte at a time, and an inflated byte can cost a thousandth of a
+    // compressed one: a 1 by 1 picture with megabytes of compressed zeros
+    // behind it holds it for seconds, the framework's decoder as this
+    // check's. The first run of image data chunks is inflated as the reader
+    // inflates it, up to one byte past the rows.
+    bool PngDataGoesOnPastRows (const juce::uint8* bytes, size_t size, juce::int64 rowBytes)
+    {
+        z_stream stream {};
+        // A window of the size the stream's header gives, as the reader asks.
+        if (inflateInit2 (&stream, 0) != Z_OK)
+            return false;
+        std::vector<Bytef> scratch (64 * 1024);
+        juce::int64 inflated = 0;
+        bool inData = false, ended = false;
+        for (size_t at = 8; ! ended && at + 12 <= size;)
+        {
+            const auto length = (size_t) BigEndian32 (bytes + at);
+            const bool isData = memcmp (bytes + at + 4, "IDAT", 4) == 0;
+            if (length > size - at - 12 || (inData && ! isData))
+                break;
+            if (isData)
+            {
+                inData = true;
+                stream.next_in = const_cast<Bytef*> (bytes + at + 8);
+                stream.avail_in = (uInt) length;
+                while (stream.avail_in > 0 && inflated <= rowBytes)
+                {
+                    stream.next_out = scratch.data();
+                    stream.avail_out = (uInt) juce::jmin ((juce::int64) scratch.size(), rowBytes + 1 - inflated);
+                    const auto result = inflate (&stream, Z_NO_FLUSH);
+                    inflated += (juce::int64) (stream.next_out - scratch.data());
+                    if (result != Z_OK)
+                    {
+                        ended = true;
+                        break;
+                    }
+                }
+                if (inflated > rowBytes)
+                    break;
+            }
+            at += length + 12;
+        }
+        inflateEnd (&stream);
+        return inflated > rowBytes;
+    }
+
+    // The framework's PNG picture of rows the reader gave, four bytes a
+    // pixel after its transforms.
+    juce::Image PngImage (bool hasAlpha, int width, int height, const std::vector<png_byte>& rows, size_t rowBytes)
+    {
+        juce::Image image (hasAlpha ? juce::Image::ARGB : juce::Image::RGB, width, height, hasAlpha);
+        image.getProperties()->set ("originalImageHadAlpha", image.hasAlphaChannel());
+        hasAlpha = image.hasAlphaChannel();
+        const juce::Image::BitmapData pixels (image, juce::Image::BitmapData::writeOnly);
+        for (int y = 0; y < height; ++y)
+        {
+            const auto* from = rows.data() + (size_t) y * rowBytes;
+            auto* to = pixels.getLinePointer (y);
+            for (int x = 0; x < width; ++x, from += 4, to += pixels.pixelStride)
+                PutPixel (to, hasAlpha, from[3], from[0], from[1], from[2]);
+        }
+        return image;
+    }
+
+    TInspection InspectPng (const void* data, size_t size, bool wantImage)
     {
         TInspection result;
         result.problem = "is a damaged PNG picture";
@@ -79,8 +191,9 @@ namespace
 
         PngSource source { static_cast<const juce::uint8*> (data), size, 0 };
         // Declared before setjmp so that they keep their values after a jump.
-        std::vector<png_byte> row;
-        volatile bool ok = false;
+        std::vector<png_byte> rows;
+        juce::Image image;
+        volatile bool ok = false, goesOn = false;
         volatile png_uint_32 width = 0, height = 0;
 
         if (setjmp (png_jmpbuf (png)) == 0)
@@ -93,11 +206,18 @@ namespace
             // bytes a pixel, then the image): the size is bounded before a
             // row is read.
             if (SizeIsBounded (width, height))
+                goesOn = PngDataGoesOnPastRows (source.data, size, PngRowBytes (png, info));
+            if (SizeIsBounded (width, height) && ! goesOn)
             {
                 // The transforms the framework's decoder asks for, so that the
                 // same library paths run here first.
                 const auto bitDepth = png_get_bit_depth (png, info);
                 const auto colourType = png_get_color_type (png, info);
+                png_bytep transparency = nullptr;
+                int transparent = 0;
+                png_color_16p transparentColour = nullptr;
+                png_get_tRNS (png, info, &transparency, &transparent, &transparentColour);
+                const bool hasAlpha = (colourType & PNG_COLOR_MASK_ALPHA) != 0 || transparent != 0;
                 if (bitDepth == 16)
                     png_set_strip_16 (png);
                 if (colourType == PNG_COLOR_TYPE_PALETTE || bitDepth < 8)
@@ -110,16 +230,24 @@ namespace
 
                 const auto passes = png_set_interlace_handling (png);
                 png_read_update_info (png, info);
-                row.resize (png_get_rowbytes (png, info));
+                const auto rowBytes = png_get_rowbytes (png, info);
+                // Each pass of an interlaced picture adds to the rows before
+                // it: the whole picture is kept when it is wanted, else one
+                // row is enough.
+                rows.resize (rowBytes * (wantImage ? height : 1));
                 for (int pass = 0; pass < passes; ++pass)
                     for (png_uint_32 y = 0; y < height; ++y)
-                        png_read_row (png, row.data(), nullptr);
+                        png_read_row (png, rows.data() + (wantImage ? y * rowBytes : 0), nullptr);
                 png_read_end (png, nullptr);
+                if (wantImage)
+                    image = PngImage (hasAlpha, (int) width, (int) height, rows, rowBytes);
                 ok = true;
             }
         }
         png_destroy_read_struct (&png, &info, nullptr);
-        return Finding (width, height, ok, result.problem);
+        if (goesOn)
+            return { "is a PNG picture whose compressed data goes on past its rows", 0, 0, {} };
+        return Finding (width, height, ok, result.problem, std::move (image));
     }
 
     //==========================================================================
@@ -135,6 +263,37 @@ namespace
     }
 
     void JpegMessage (j_common_ptr) {}
+
+    // The JPEG library reads every scan of a progressive or multi-scan
+    // picture over every block the scan covers, and sets no limit on their
+    // number: a ten-byte scan of a 4096 by 4096 picture costs as much as a
+    // baseline picture of that size, and a 10 kB file of a thousand of them
+    // holds the reader for seconds. The library's progress monitor, called
+    // between the steps of its reading, counts the blocks each scan covers
+    // as it starts and ends the read past a bound.
+    struct JpegWork
+    {
+        jpeg_progress_mgr manager;
+        int scan = 0;
+        juce::int64 blocksRead = 0;
+        juce::int64 blocksAllowed = 0;
+        bool tooMany = false;
+    };
+
+    void JpegProgress (j_common_ptr common)
+    {
+        auto* info = reinterpret_cast<j_decompress_ptr> (common);
+        auto* work = reinterpret_cast<JpegWork*> (info->progress);
+        if (info->input_scan_number == work->scan)
+            return;
+        work->scan = info->input_scan_number;
+        work->blocksRead += (juce::int64) info->MCUs_per_row * info->MCU_rows_in_scan * info->blocks_in_MCU;
+        if (work->blocksRead > work->blocksAllowed)
+        {
+            work->tooMany = true;
+            JpegFailed (common);
+        }
+    }
 
     // The framework's source for the JPEG library: all the bytes at once,
     // and a refill that suspends the read instead of ending the data. A
@@ -154,18 +313,34 @@ namespace
         source->bytes_in_buffer -= skipped;
     }
 
-    TInspection InspectJpeg (const void* data, size_t size)
+    // The framework's JPEG picture: RGB, opaque. It reads nothing from 16
+    // bytes or fewer, and takes data of fewer than 24 for no JPEG.
+    bool FrameworkDecodesJpeg (size_t size) { return size >= 24; }
+
+    void CopyJpegRow (juce::Image& image, int y, const JSAMPLE* from)
+    {
+        const juce::Image::BitmapData pixels (image, 0, y, image.getWidth(), 1, juce::Image::BitmapData::writeOnly);
+        auto* to = pixels.getLinePointer (0);
+        const bool hasAlpha = image.hasAlphaChannel();
+        for (int x = 0; x < image.getWidth(); ++x, from += 3, to += pixels.pixelStride)
+            PutPixel (to, hasAlpha, 0xff, from[0], from[1], from[2]);
+    }
+
+    TInspection InspectJpeg (const void* data, size_t size, bool wantImage)
     {
         TInspection result;
         result.problem = "is a damaged JPEG picture";
         jpeg_decompress_struct info {};
         JpegErrors errors {};
+        JpegWork work {};
         info.err = jpeg_std_error (&errors.manager);
         errors.manager.error_exit = JpegFailed;
         errors.manager.output_message = JpegMessage;
+        work.manager.progress_monitor = JpegProgress;
         std::vector<JSAMPLE> row;
         jpeg_source_mgr source {};
-        volatile bool ok = false;
+        juce::Image image;
+        volatile bool ok = false, cmyk = false;
         volatile JDIMENSION width = 0, height = 0;
 
         if (setjmp (errors.jump) == 0)
@@ -186,16 +361,33 @@ namespace
             width = info.output_width;
             height = info.output_height;
             info.out_color_space = JCS_RGB;
-            if (SizeIsBounded (width, height))
+            // The library makes no RGB of CMYK pictures: the framework's
+            // decoder fails on them as on damage.
+            cmyk = info.jpeg_color_space == JCS_CMYK || info.jpeg_color_space == JCS_YCCK;
+            if (SizeIsBounded (width, height) && ! cmyk)
             {
+                juce::int64 blocks = 0;
+                for (int c = 0; c < info.num_components; ++c)
+                    blocks += (juce::int64) info.comp_info[c].width_in_blocks * info.comp_info[c].height_in_blocks;
+                work.blocksAllowed = blocks * ImageDecodeCheck::maximumJpegBlockReadings;
+                info.progress = &work.manager;
                 if (! jpeg_start_decompress (&info))
                     JpegFailed (reinterpret_cast<j_common_ptr> (&info));
+                wantImage = wantImage && FrameworkDecodesJpeg (size);
+                if (wantImage)
+                {
+                    image = juce::Image (juce::Image::RGB, (int) width, (int) height, false);
+                    image.getProperties()->set ("originalImageHadAlpha", false);
+                }
                 row.resize ((size_t) info.output_width * (size_t) info.output_components);
                 while (info.output_scanline < info.output_height)
                 {
+                    const auto y = (int) info.output_scanline;
                     JSAMPROW rows[] = { row.data() };
                     if (jpeg_read_scanlines (&info, rows, 1) != 1)
                         JpegFailed (reinterpret_cast<j_common_ptr> (&info));
+                    if (wantImage)
+                        CopyJpegRow (image, y, row.data());
                 }
                 // The framework reads on to the picture's end as well.
                 if (! jpeg_finish_decompress (&info))
@@ -204,9 +396,15 @@ namespace
             }
         }
         jpeg_destroy_decompress (&info);
-        return Finding (width, height, ok, result.problem);
+        if (SizeIsBounded (width, height) && cmyk)
+            return { "is a CMYK JPEG picture, which is not supported: save it as RGB", 0, 0, {} };
+        if (work.tooMany)
+            return { "is a JPEG picture of more scans than an encoder writes (together they read its blocks more than "
+                         + juce::String (ImageDecodeCheck::maximumJpegBlockReadings) + " times over)", 0, 0, {} };
+        return Finding (width, height, ok, result.problem, ok ? image : juce::Image());
     }
 
+    //==========================================================================
     //==========================================================================
     // The framework's GIF decoder reads the first frame only. It takes the
     // frame's size as given and writes past a frame 0 pixels wide; a minimum
@@ -507,15 +705,15 @@ namespace
     //==========================================================================
     // The framework's decoders, tried in its order, each by its own test of
     // the first bytes.
-    TInspection Inspect (const void* data, size_t size)
+    TInspection Inspect (const void* data, size_t size, bool wantImage)
     {
         if (data == nullptr || size == 0)
             return {};
         auto* bytes = static_cast<const juce::uint8*> (data);
         if (size >= 4 && bytes[1] == 'P' && bytes[2] == 'N' && bytes[3] == 'G')
-            return InspectPng (data, size);
+            return InspectPng (data, size, wantImage);
         if (size >= 3 && bytes[0] == 0xff && bytes[1] == 0xd8 && bytes[2] == 0xff)
-            return InspectJpeg (data, size);
+            return InspectJpeg (data, size, wantImage);
         if (size >= 4 && bytes[0] == 'G' && bytes[1] == 'I' && bytes[2] == 'F')
             return GifWalk (data, size).Inspect();
         return {};
@@ -532,7 +730,7 @@ namespace
 
 juce::String ImageDecodeCheck::FindProblem (const void* data, size_t size, int* width, int* height)
 {
-    const auto found = Inspect (data, size);
+    const auto found = Inspect (data, size, false);
     if (width != nullptr)
         *width = found.width;
     if (height != nullptr)
@@ -544,12 +742,17 @@ juce::Image ImageDecodeCheck::Decode (const void* data, size_t size, const juce:
 {
     if (whyNot != nullptr)
         whyNot->clear();
-    const auto problem = FindProblem (data, size);
-    if (problem.isNotEmpty())
+    auto found = Inspect (data, size, true);
+    if (found.problem.isNotEmpty())
     {
-        Refuse (name, problem, whyNot);
+        Refuse (name, found.problem, whyNot);
         return {};
     }
+    // The check decoded PNG and JPEG pictures as the framework's decoder
+    // does, with the same library: its picture is the one handed on, and
+    // the bytes are decoded once. GIF pictures are only walked.
+    if (found.image.isValid())
+        return found.image;
     return juce::ImageFileFormat::loadFrom (data, size);
 }
 

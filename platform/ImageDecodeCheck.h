@@ -11,7 +11,9 @@
 // pictures embedded in SVG drawings) reach the framework's decoders only
 // through Decode below, which reads the header first and bounds the size,
 // then decodes PNG and JPEG data once with the system libraries and proper
-// error handling, and walks a GIF's first frame as the framework reads it.
+// error handling, the work of the reader bounded (a JPEG's scans, a PNG's
+// compressed data past its rows), and hands that picture on; it walks a
+// GIF's first frame as the framework reads it, and the framework decodes it.
 // Any thread.
 namespace ImageDecodeCheck
 {
@@ -19,6 +21,10 @@ namespace ImageDecodeCheck
     // by 720 at high resolution; these bounds leave room five times over.
     constexpr int maximumSide = 16384;
     constexpr juce::int64 maximumPixels = (juce::int64) 4096 * 4096;
+    // Most readings of a JPEG picture's blocks that its scans may ask for
+    // together: a baseline picture reads them once, an encoder's progressive
+    // one some five to ten times.
+    constexpr int maximumJpegBlockReadings = 32;
     // Largest picture file read.
     constexpr juce::int64 maximumFileBytes = (juce::int64) 256 * 1024 * 1024;
 
@@ -30,8 +36,8 @@ namespace ImageDecodeCheck
     // (0 when the bytes are no picture or are refused).
     juce::String FindProblem (const void* data, size_t size, int* width = nullptr, int* height = nullptr);
 
-    // The one road from picture bytes from outside to an image: checked, then
-    // decoded by the framework. A null image when the bytes are no picture
+    // The one road from picture bytes from outside to an image: checked, and
+    // decoded as the framework decodes them. A null image when the bytes are no picture
     // or the check refuses them; a refusal is logged as "Picture <name>
     // refused: it ..." (when a name is given) and its reason goes to whyNot.
     juce::Image Decode (const void* data, size_t size, const juce::String& name, juce::String* whyNot = nullptr);

@@ -1,6 +1,6 @@
 #include "designer/controls/ControlPictures.h"
 #include "platform/TranslationTable.h"
-#include "platform/ImageDecodeCheck.h"
+#include "runtime/controls/skins/SkinImageSet.h"
 #include "platform/XmlInputCheck.h"
 #include "services/CGlobalsServer.h"
 #include "designer/controls/CDesignerPrompts.h"
@@ -22,11 +22,14 @@ namespace ControlPictures
 bool Decode (const juce::MemoryBlock& bytes, int& width, int& height, const juce::String& name)
 {
     width = height = 0;
-    if (bytes.getSize() == 0)
+    if (bytes.getSize() == 0 || bytes.getSize() > (size_t) std::numeric_limits<int>::max())
         return false;
 
+    // Through the skin's picture cache: the control shows the same bytes
+    // next, and a picture the open asks about again is decoded once.
     juce::String refusal;
-    auto image = ImageDecodeCheck::Decode (bytes.getData(), bytes.getSize(), name.isNotEmpty() ? name : juce::String ("of an image control"), &refusal);
+    auto image = SkinImageSet::DecodePicture (bytes.getData(), (int) bytes.getSize(),
+                                              name.isNotEmpty() ? name : juce::String ("of an image control"), &refusal);
     if (image.isValid())
     {
         width = image.getWidth();

@@ -1,7 +1,7 @@
 // Runs the project reader fuzz entry over its seed corpus and damaged forms
 // of every seed (the shared fuzz driver), then over projects whose image
-// controls hold hostile pictures (damaged, or declaring huge sizes), which
-// the driver makes itself.
+// controls hold hostile pictures (damaged, declaring huge sizes, or costing
+// the reader far more than their size), which the driver makes itself.
 //
 //   project_reader_fuzz <corpus folder>
 //   project_reader_fuzz --write-seeds <corpus folder>   (remakes the seeds)
@@ -150,12 +150,16 @@ int FuzzMain (int argc, char** argv)
     const auto readBefore = FuzzDriver::SamplingState().read;
     const auto leftBefore = FuzzDriver::SamplingState().left;
     const auto jpeg = TestPictures::Jpeg (8, 8);
-    for (const auto& [name, picture] : std::vector<std::pair<const char*, juce::MemoryBlock>> {
-             { "missing-table.jpg", TestPictures::JpegWithMissingTable() },
-             { "cut.jpg", juce::MemoryBlock (jpeg.getData(), juce::jmin ((size_t) 299, jpeg.getSize() / 2)) },
-             { "huge.png", TestPictures::BlackOneBitPng (20000, 20000) },
-             { "huge.jpg", TestPictures::JpegDeclaring (60000, 60000) },
-             { "circle.gif", TestPictures::GifWithCodesInACircle() } })
+    std::vector<std::pair<juce::String, juce::MemoryBlock>> pictures {
+        { "missing-table.jpg", TestPictures::JpegWithMissingTable() },
+        { "cut.jpg", juce::MemoryBlock (jpeg.getData(), juce::jmin ((size_t) 299, jpeg.getSize() / 2)) },
+        { "huge.png", TestPictures::BlackOneBitPng (20000, 20000) },
+        { "huge.jpg", TestPictures::JpegDeclaring (60000, 60000) },
+        { "circle.gif", TestPictures::GifWithCodesInACircle() } };
+    int costly = 0;
+    for (auto& bytes : TestPictures::CostlyPictures())
+        pictures.push_back ({ "costly-" + juce::String (++costly) + ".pic", std::move (bytes) });
+    for (const auto& [name, picture] : pictures)
         FuzzDriver::Run (Plain (WithPicture (Project ("2.5", "Fuzz", 3), picture, name)));
     FuzzDriver::PrintInputsRead ("projects with hostile pictures", readBefore, leftBefore);
     // Zipped projects with a bad entry name or an entry that holds more than

@@ -2,7 +2,8 @@
 // seed (the shared fuzz driver's), then over deep and wide drawings and
 // hostile pictures that the driver makes itself rather than storing them
 // huge: pictures declaring huge sizes, damaged pictures the framework's
-// decoders do not survive, drawings whose image elements embed them, rescale
+// decoders do not survive, pictures whose reading costs far more than their
+// size (many scans, compressed data past the rows), drawings whose image elements embed them, rescale
 // a pixel to huge sizes or link to files, and every one-byte damage of a JPEG
 // embedded in a drawing.
 //
@@ -50,7 +51,7 @@ namespace
     {
         const auto readBefore = FuzzDriver::SamplingState().read;
         const auto leftBefore = FuzzDriver::SamplingState().left;
-        const std::vector<juce::MemoryBlock> pictures {
+        std::vector<juce::MemoryBlock> pictures {
             TestPictures::JpegWithMissingTable(),
             TestPictures::JpegDeclaring (60000, 60000),
             TestPictures::BlackOneBitPng (20000, 20000),
@@ -60,6 +61,8 @@ namespace
             TestPictures::Gif (4, 4, 12, { { 1, 13 }, { 2, 13 } }),
             TestPictures::GifWithCodesInACircle(),
         };
+        for (auto& costly : TestPictures::CostlyPictures())
+            pictures.push_back (std::move (costly));
         FuzzDriver::RunSampled ([&]
         {
             for (const auto& picture : pictures)

@@ -34,8 +34,8 @@ namespace
 
 namespace
 {
-    // Knob skins whose pictures, in files beside them, are damaged or
-    // declare huge sizes, or drawings embedding such pictures or linking to
+    // Knob skins whose pictures, in files beside them, are damaged, declare
+    // huge sizes or cost far more to read than their size, or drawings embedding such pictures or linking to
     // files: each picture is refused and the skin still loads.
     int RunHostilePictureSkins()
     {
@@ -43,7 +43,7 @@ namespace
         folder.createDirectory();
         const auto svg = [] (const juce::String& text) { return juce::MemoryBlock (text.toRawUTF8(), text.getNumBytesAsUTF8()); };
         const auto jpeg = TestPictures::Jpeg (8, 8);
-        const std::vector<std::pair<const char*, juce::MemoryBlock>> pictures {
+        std::vector<std::pair<juce::String, juce::MemoryBlock>> pictures {
             { "missing-table.jpg", TestPictures::JpegWithMissingTable() },
             { "cut.jpg", juce::MemoryBlock (jpeg.getData(), jpeg.getSize() / 2) },
             { "huge.png", TestPictures::BlackOneBitPng (20000, 20000) },
@@ -54,6 +54,9 @@ namespace
             { "file-image.svg", svg ("<svg xmlns=\"http://www.w3.org/2000/svg\" xmlns:xlink=\"http://www.w3.org/1999/xlink\">"
                                      "<image width=\"9\" height=\"9\" xlink:href=\"/etc/hosts\"/></svg>") },
         };
+        int costly = 0;
+        for (auto& bytes : TestPictures::CostlyPictures())
+            pictures.push_back ({ "costly-" + juce::String (++costly) + ".pic", std::move (bytes) });
         const auto readBefore = FuzzDriver::SamplingState().read;
         const auto leftBefore = FuzzDriver::SamplingState().left;
         int n = 0;

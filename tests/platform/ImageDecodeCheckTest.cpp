@@ -206,3 +206,81 @@ TEST (ImageDecodeCheck, DrawingsWhoseImagesAreHugeDamagedOrFilesAreRefused)
         EXPECT_EQ (status, 0) << c.what;
     }
 }
+
+// What the readers do with a picture is bounded as they read it: a JPEG's
+// scans each read every block of the picture, and a PNG's compressed data
+// past its rows is inflated to its end. Each refused form below passed the
+// check before and held the reader for seconds at the sizes a file may
+// have; the same forms as a real encoder writes them pass. A CMYK JPEG,
+// which the framework cannot decode, is named for what it is.
+TEST (ImageDecodeCheck, PicturesThatCostTheReaderMoreThanTheirSizeAreRefused)
+{
+    const juce::String manyScans = "is a JPEG picture of more scans than an encoder writes "
+                                   "(together they read its blocks more than 32 times over)";
+    const juce::String pastRows = "is a PNG picture whose compressed data goes on past its rows";
+    struct Case { const char* what; juce::MemoryBlock bytes; juce::String reason; };
+    const Case cases[] = {
+        { "a progressive JPEG of 200 empty scans", TestPictures::JpegOfManyScans (512, 512, 200), manyScans },
+        { "a progressive JPEG of 40 empty scans of one block", TestPictures::JpegOfManyScans (8, 8, 40), manyScans },
+        { "a 1 by 1 PNG with 64 MB of compressed zeros past its row", TestPictures::PngWithDataPastItsRows (64 << 20), pastRows },
+        { "a 1 by 1 PNG with one byte past its row", TestPictures::PngWithDataPastItsRows (1), pastRows },
+        { "a CMYK JPEG", TestPictures::LibraryJpeg (16, 8, JCS_CMYK, false), "is a CMYK JPEG picture, which is not supported: save it as RGB" },
+        { "a huge CMYK JPEG", TestPictures::LibraryJpeg (20000, 1, JCS_CMYK, false), "is 20000 by 1" + tooLarge },
+        { "a progressive JPEG as the library writes it", TestPictures::LibraryJpeg (512, 512, JCS_RGB, true), "" },
+        { "a grey one with 24 scans more", TestPictures::JpegOfManyScans (64, 64, 24), "" },
+        { "a PNG whose data chunk goes on past its stream's end", TestPictures::PngWithDataPastItsRows (1000, true), "" },
+        { "an interlaced PNG as the library writes it", TestPictures::LibraryPng (33, 17, PNG_COLOR_TYPE_RGB, 16, true), "" },
+    };
+    for (const auto& c : cases)
+    {
+        EXPECT_EQ (ImageDecodeCheck::FindProblem (c.bytes.getData(), c.bytes.getSize()), c.reason) << c.what;
+        PictureLogLines log;
+        juce::String why;
+        const auto image = ImageDecodeCheck::Decode (c.bytes.getData(), c.bytes.getSize(), "/skins/costly.pic", &why);
+        EXPECT_EQ (image.isNull(), c.reason.isNotEmpty()) << c.what;
+        if (c.reason.isNotEmpty())
+        {
+            EXPECT_TRUE (log.Contains ("Picture /skins/costly.pic refused: it " + c.reason)) << c.what;
+        }
+    }
+}
+
+// The picture handed on is the check's own decode, made as the framework's
+// decoder makes it: for every colour type, depth, interlace and
+// transparency of PNG, and for JPEGs baseline, progressive and grey, the
+// same format, pixels and properties as the framework's own picture.
+TEST (ImageDecodeCheck, TheCheckedPictureIsTheFrameworksPicture)
+{
+    struct Case { const char* what; juce::MemoryBlock bytes; };
+    std::vector<Case> cases {
+        { "an RGB JPEG", TestPictures::Jpeg (19, 7) },
+        { "a progressive RGB JPEG", TestPictures::LibraryJpeg (37, 21, JCS_RGB, true) },
+        { "a grey JPEG", TestPictures::LibraryJpeg (9, 30, JCS_GRAYSCALE, false) },
+        { "a framework's PNG", TestPictures::Png (13, 5) },
+    };
+    for (const auto& [colourType, depths] : std::vector<std::pair<int, std::vector<int>>> {
+             { PNG_COLOR_TYPE_GRAY, { 1, 2, 4, 8, 16 } }, { PNG_COLOR_TYPE_PALETTE, { 1, 2, 4, 8 } },
+             { PNG_COLOR_TYPE_RGB, { 8, 16 } }, { PNG_COLOR_TYPE_GRAY_ALPHA, { 8, 16 } }, { PNG_COLOR_TYPE_RGB_ALPHA, { 8, 16 } } })
+        for (const auto depth : depths)
+            for (const bool interlaced : { false, true })
+                for (const bool transparency : { false, true })
+                    if (! transparency || (colourType & PNG_COLOR_MASK_ALPHA) == 0)
+                        cases.push_back ({ "a PNG", TestPictures::LibraryPng (11, 9, colourType, depth, interlaced, transparency) });
+
+    for (const auto& c : cases)
+    {
+        const auto checked = ImageDecodeCheck::Decode (c.bytes.getData(), c.bytes.getSize(), "sound");
+        const auto framework = juce::ImageFileFormat::loadFrom (c.bytes.getData(), c.bytes.getSize());
+        ASSERT_TRUE (framework.isValid()) << c.what;
+        ASSERT_TRUE (checked.isValid()) << c.what;
+        EXPECT_EQ (checked.getFormat(), framework.getFormat()) << c.what;
+        EXPECT_EQ (checked.getBounds(), framework.getBounds()) << c.what;
+        EXPECT_EQ (checked.getProperties()->getWithDefault ("originalImageHadAlpha", -1),
+                   framework.getProperties()->getWithDefault ("originalImageHadAlpha", -1)) << c.what;
+        int differing = 0;
+        for (int y = 0; y < framework.getHeight(); ++y)
+            for (int x = 0; x < framework.getWidth(); ++x)
+                differing += checked.getPixelAt (x, y) != framework.getPixelAt (x, y) ? 1 : 0;
+        EXPECT_EQ (differing, 0) << c.what;
+    }
+}

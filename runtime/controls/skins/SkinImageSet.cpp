@@ -6,7 +6,7 @@
 #include "host/engine/SvgDrawableCache.h"
 #include "platform/ImageDecodeCheck.h"
 #include <cmath>
-#include <set>
+#include <map>
 
 namespace
 {
@@ -51,23 +51,25 @@ namespace
 
     // Skin pictures come from files, projects and modules: damaged or huge
     // pictures are refused before the framework decodes them, each once in
-    // the process (every knob of a skin asks again).
-    juce::Image DecodeThroughCache (const void* data, int size, const juce::String& name)
+    // the process (every knob of a skin asks again, and the designer's
+    // picture controls ask for their sizes first).
+    juce::Image DecodeThroughCache (const void* data, int size, const juce::String& name, juce::String* whyNot = nullptr)
     {
-        // Skins are made on any thread that builds controls: the list of
-        // refused pictures is shared under its own lock.
-        static std::set<juce::int64> refused;
+        // Skins are made on any thread that builds controls: the refused
+        // pictures, with their reasons, are shared under their own lock.
+        static std::map<juce::int64, juce::String> refused;
         static juce::SpinLock refusedLock;
         const auto key = ImageCacheKey (data, size);
         auto image = juce::ImageCache::getFromHashCode (key);
-        bool knownRefused = false;
+        juce::String why;
+        if (image.isNull())
         {
             const juce::SpinLock::ScopedLockType held (refusedLock);
-            knownRefused = refused.count (key) != 0;
+            if (auto known = refused.find (key); known != refused.end())
+                why = known->second;
         }
-        if (image.isNull() && ! knownRefused)
+        if (image.isNull() && why.isEmpty())
         {
-            juce::String why;
             image = ImageDecodeCheck::Decode (data, (size_t) size, name.isNotEmpty() ? name : juce::String ("of a control"), &why);
             if (image.isValid())
             {
@@ -76,9 +78,11 @@ namespace
             else if (why.isNotEmpty())
             {
                 const juce::SpinLock::ScopedLockType held (refusedLock);
-                refused.insert (key);
+                refused[key] = why;
             }
         }
+        if (whyNot != nullptr)
+            *whyNot = why;
         return image;
     }
 
@@ -86,6 +90,15 @@ namespace
     {
         return resource.GetName().isNotEmpty() ? resource.GetName() : "resource " + resource.GetId().toString();
     }
+}
+
+juce::Image SkinImageSet::DecodePicture (const void* data, int size, const juce::String& name, juce::String* whyNot)
+{
+    if (whyNot != nullptr)
+        whyNot->clear();
+    if (data == nullptr || size <= 0)
+        return {};
+    return DecodeThroughCache (data, size, name, whyNot);
 }
 
 void SkinImageSet::KeepDecodedImage (const void* data, int size, const juce::Image& image)

@@ -79,6 +79,13 @@ public:
     juce::Rectangle<int> GetNormalBounds() const noexcept { return normalBounds; }
     juce::Rectangle<int> GetLowQualityBounds() const noexcept { return lowQualityBounds; }
 
+    // The picture of encoded PNG, JPEG or GIF bytes as bitmap entries decode
+    // it: checked, decoded once in the process and shared with every entry
+    // made from the same bytes. A null image for bytes that are no picture
+    // or that the check refuses (its reason, "it ...", goes to whyNot; the
+    // refusal is logged the first time, under the name). Any thread.
+    static juce::Image DecodePicture (const void* data, int size, const juce::String& name, juce::String* whyNot = nullptr);
+
     // Hands the decoding of bitmap entries the picture that the encoded bytes
     // hold, so that the next entry made from those bytes takes it without
     // decoding them (a picture that the program has just encoded itself).
