@@ -121,7 +121,12 @@ void OmbrixDevEnvApplication::anotherInstanceStarted (const juce::String& comman
 void OmbrixDevEnvApplication::timerCallback()
 {
     // A termination signal cannot be asked whether to save: it ends the
-    // program in order, as it always did.
-    if (TakeTerminationRequest())
+    // program in order, as it always did, and the designer's test client
+    // is told to quit as on every other way out.
+    if (! TakeTerminationRequest())
+        return;
+    if (mainWindow != nullptr && ! mainWindow->GetMainInterface().IsLauncherProxy())
+        mainWindow->GetMainInterface().CloseApp (false);
+    else
         quit();
 }
