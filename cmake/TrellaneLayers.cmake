@@ -14,6 +14,12 @@ trellane_library(trellane_platform DIRS platform)
 # shared precompiled header leaves out (platform/DisplayFlush.cpp).
 set_source_files_properties(platform/DisplayFlush.cpp TARGET_DIRECTORY trellane_platform
                             PROPERTIES SKIP_PRECOMPILE_HEADERS ON SKIP_UNITY_BUILD_INCLUSION ON)
+# The display check opens the X display itself, before the framework has
+# loaded its own windowing library; the X headers' macros stay out of the
+# other sources' batch.
+target_link_libraries(trellane_platform PRIVATE X11)
+set_source_files_properties(platform/DisplayCheck.cpp TARGET_DIRECTORY trellane_platform
+                            PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
 
 # Process logger, services interface and the other shell services that every
 # designer component reaches.

@@ -160,6 +160,10 @@ public:
     bool SetConstructorBreakpoint (const juce::String& classSignature);
     // The class patterns a step never ends in: the platform's own classes.
     static const char* const stepExcludedClasses[5];
+    // Whether a step can start: the program is stopped at an event (a
+    // breakpoint or a step), whose thread the step takes. A pause stops
+    // every thread at no event of its own.
+    bool CanStep();
     // Steps the stopped thread (0 into, 1 over, 2 out) and resumes; false,
     // and nothing sent, unless the program is stopped at an event.
     bool SendStepRequest (int depth);

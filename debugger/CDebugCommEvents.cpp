@@ -427,17 +427,27 @@ bool CDebugComm::SetConstructorBreakpoint (const juce::String& classSignature)
 //==============================================================================
 const char* const CDebugComm::stepExcludedClasses[5] = { "java.*", "javax.*", "sun.*", "com.sun.*", "jdk.*" };
 
-bool CDebugComm::SendStepRequest (int depth)
+bool CDebugComm::CanStep()
 {
     TJdwpID thread = 0;
     {
         CAutoCriticalSection hold (&commLock, {}, 60000);
         thread = currentThreadID;
     }
-    if (runState != runStateStopped || IsNullJdwpID (&thread, TJdwpIDKind::object))
+    return runState == runStateStopped && ! IsNullJdwpID (&thread, TJdwpIDKind::object);
+}
+
+bool CDebugComm::SendStepRequest (int depth)
+{
+    if (! CanStep())
     {
         LogLine ("Step Request: the program is not stopped at a breakpoint or step");
         return false;
+    }
+    TJdwpID thread = 0;
+    {
+        CAutoCriticalSection hold (&commLock, {}, 60000);
+        thread = currentThreadID;
     }
 
     ClearStepRequests();

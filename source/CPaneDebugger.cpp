@@ -61,6 +61,7 @@ void CDebugCommPaneDebugger::Pause()
 }
 
 void CDebugCommPaneDebugger::Step (int depth) { debugger.SendStepRequest (depth); }
+bool CDebugCommPaneDebugger::CanStep() { return debugger.CanStep(); }
 
 bool CDebugCommPaneDebugger::Connect (int timeoutMs)
 {

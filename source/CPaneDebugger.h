@@ -42,6 +42,9 @@ public:
     virtual void Pause() = 0;
     // 0 into, 1 over, 2 out.
     virtual void Step (int depth) = 0;
+    // Whether a thread stands where a step can start from (a breakpoint's or
+    // a step's stop; a pause stops the program at no such place).
+    virtual bool CanStep() { return true; }
     // Starts the connection when needed and waits up to timeoutMs for it.
     virtual bool Connect (int timeoutMs) = 0;
     virtual void Disconnect (int timeoutMs) = 0;
@@ -93,6 +96,7 @@ public:
     void ResumeAfterHiddenStop() override;
     void Pause() override;
     void Step (int depth) override;
+    bool CanStep() override;
     bool Connect (int timeoutMs) override;
     void Disconnect (int timeoutMs) override;
     juce::Uuid GetConstructorBreakpointID() override;

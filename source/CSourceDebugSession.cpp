@@ -1,4 +1,5 @@
 #include "source/CSourceDebugSession.h"
+#include "platform/TranslationTable.h"
 #include "services/CGlobalsServer.h"
 #include "services/TimeStampLogger.h"
 #include "debugger/CDebugComm.h"
@@ -295,9 +296,22 @@ void CSourceDebugSession::HandleDebugCommand (int commandId)
     {
         case resume:   if (debugger != nullptr) debugger->Resume(); break;
         case pause:    if (debugger != nullptr) debugger->Pause(); break;
-        case stepIn:   if (debugger != nullptr) debugger->Step (0); break;
-        case stepOver: if (debugger != nullptr) debugger->Step (1); break;
-        case stepOut:  if (debugger != nullptr) debugger->Step (2); break;
+        case stepIn:
+        case stepOver:
+        case stepOut:
+            if (debugger == nullptr)
+                break;
+            // After a pause the menus and the output pane's buttons offer the
+            // step as after any stop, but no thread stands at a line it could
+            // start from: the author is told how to get one.
+            if (! debugger->CanStep())
+            {
+                if (server != nullptr)
+                    server->AddOutputText (Translate ("dbg.stepNeedsStop"));
+                break;
+            }
+            debugger->Step (commandId - stepIn);
+            break;
         case deleteBreakpoints:
         {
             if (bDebugging)

@@ -176,7 +176,11 @@ public:
     static juce::String GetProjectPathFromCommandLine (const juce::String& commandLine, bool isClient);
     void OpenProjectFromCommandLine (const juce::String& commandLine);
 
-    // Answers whether the application may quit now.
+    // Answers whether the application may quit now. Every way out of the
+    // designer (File > Exit, the window's close button, the system's quit, a
+    // termination signal through CloseApp) takes the same road: the save
+    // question when it may ask, then the test client is released and told
+    // to quit.
     bool CanQuit();
 
     // The main window became active, or stopped being active. Coming back,
@@ -377,6 +381,9 @@ public:
     bool SaveProjectToFile (const juce::String& path, TChangedOnDisk whenChanged = TChangedOnDisk::ask);
     // True when the caller may go on: nothing to save, saved, or not wanted.
     bool AskToSaveChanges();
+    // The designer's road out: false when the author cancelled the save
+    // question (asked only with askToSave).
+    bool LetTheDesignerGo (bool askToSave);
     void AddRecentFile (const juce::String& path);
     const juce::String& GetProjectPath() const noexcept { return projectPath; }
 

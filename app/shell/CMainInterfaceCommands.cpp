@@ -320,8 +320,7 @@ bool CMainInterface::PerformMenuItem (int id)
             return true;
 
         case fileExit:
-            if (AskToSaveChanges() && application != nullptr)
-                QuitApplication();
+            CloseApp (true);
             return true;
 
         case editUndo:

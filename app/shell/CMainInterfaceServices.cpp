@@ -152,9 +152,11 @@ void CMainInterface::SetCompilePending (bool pending) { bCompilePending = pendin
 void CMainInterface::CloseApp (bool askToSave)
 {
     LogLine ("Entered CloseApp");
-    if (application == nullptr || (askToSave && ! AskToSaveChanges()))
+    if (application == nullptr)
         return;
     // The framework's quit: CanQuit is not asked again.
+    if (! IsAnyClient() && ! LetTheDesignerGo (askToSave))
+        return;
     QuitApplication();
 }
 

@@ -658,12 +658,7 @@ void CMainInterface::MainWindowActivationChanged (bool isNowActive)
 bool CMainInterface::CanQuit()
 {
     if (! IsAnyClient())
-    {
-        if (! AskToSaveChanges())
-            return false;
-        SendQuitToClient();
-        return true;
-    }
+        return LetTheDesignerGo (true);
 
     // A test client gives its set-up back to the designer before it goes.
     if (GetDebuggerClient() == nullptr)
@@ -688,6 +683,17 @@ bool CMainInterface::CanQuit()
     juce::ValueTree closing ("closing");
     closing.setProperty ("commandName", 12, nullptr);
     SendMessageToPeer (closing);
+    return true;
+}
+
+bool CMainInterface::LetTheDesignerGo (bool askToSave)
+{
+    if (askToSave && ! AskToSaveChanges())
+        return false;
+    // A client stopped at a breakpoint is let run first, so that it hears
+    // the quit and ends its module in order instead of being ended by a
+    // signal once the designer has gone.
+    SendQuitToClient();
     return true;
 }
 

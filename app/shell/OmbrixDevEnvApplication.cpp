@@ -4,6 +4,7 @@
 #include "callbacks/OmbrixCallbacks.h"
 #include "host/audio/JackMessages.h"
 #include "host/ui/FontListPreload.h"
+#include "platform/DisplayCheck.h"
 #include "platform/ProcessAllocator.h"
 #include "platform/ProgramFolders.h"
 #include "source/ApiCatalogue.h"
@@ -56,6 +57,16 @@ void OmbrixDevEnvApplication::initialise (const juce::String& commandLine)
 #endif
     const auto role = CMainInterface::ParseRoleArguments (getCommandLineParameterArray());
     const bool showsWindows = ! role.launcherProxy;
+    // A program started without a display (over ssh, from a service) says so
+    // and ends before it builds anything that needs one, and before its
+    // virtual machine starts.
+    if (showsWindows && ! DisplayCheck::RequireDisplay (juce::File::getSpecialLocation (juce::File::currentExecutableFile).getFileName(),
+                                                        DisplayCheck::DesignerAdvice()))
+    {
+        setApplicationReturnValue (DisplayCheck::noDisplayExitStatus);
+        quit();
+        return;
+    }
     const bool desktopBeforeThreads = sanitized || role.role == CMainInterface::ProcessRole::designer;
     if (desktopBeforeThreads && showsWindows)
         juce::Desktop::getInstance().getDisplays();
@@ -110,7 +121,12 @@ void OmbrixDevEnvApplication::anotherInstanceStarted (const juce::String& comman
 void OmbrixDevEnvApplication::timerCallback()
 {
     // A termination signal cannot be asked whether to save: it ends the
-    // program in order, as it always did.
-    if (TakeTerminationRequest())
+    // program in order, as it always did, and the designer's test client
+    // is told to quit as on every other way out.
+    if (! TakeTerminationRequest())
+        return;
+    if (mainWindow != nullptr && ! mainWindow->GetMainInterface().IsLauncherProxy())
+        mainWindow->GetMainInterface().CloseApp (false);
+    else
         quit();
 }

@@ -19,6 +19,7 @@
 // a socket of a third run is printed as the floor that no debugger goes
 // below.
 
+#include "platform/DisplayCheck.h"
 #include "BenchmarkTimes.h"
 #include "app/shell/CMainInterface.h"
 #include "app/shell/CMainWindow.h"
@@ -696,6 +697,8 @@ int Run (int rounds, const juce::File& root)
 int main (int argc, char** argv)
 {
     ProcessAllocator::MergeFreedBlocksAtOnce();
+    if (! DisplayCheck::RequireDisplay (argv[0], DisplayCheck::TestProgramAdvice()))
+        return DisplayCheck::noDisplayExitStatus;
     // Its own home, settings and temporary folders, and a web client that
     // reaches nothing, as the window tests have: the designer it opens
     // touches no real settings and logs in with a dummy account.

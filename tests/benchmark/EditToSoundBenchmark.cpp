@@ -21,6 +21,7 @@
 // either side, which makes single rounds' ratios spread widely: the rounds
 // are many so that their median is steady.
 
+#include "platform/DisplayCheck.h"
 #include "app/shell/CMainWindow.h"
 #include "app/shell/CommandIds.h"
 #include "platform/PlatformFolders.h"
@@ -387,6 +388,8 @@ int RunBenchmark (int rounds)
 int main (int argc, char** argv)
 {
     ProcessAllocator::MergeFreedBlocksAtOnce();
+    if (! DisplayCheck::RequireDisplay (argv[0], DisplayCheck::TestProgramAdvice()))
+        return DisplayCheck::noDisplayExitStatus;
     // A home, configuration and temporary folder of its own, which the test
     // client it starts shares.
     char pattern[] = "/tmp/trellane-bench-XXXXXX";

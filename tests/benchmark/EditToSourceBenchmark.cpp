@@ -15,6 +15,7 @@
 //
 //   edit_to_source_benchmark [edits]   (needs DISPLAY; 15 edits of each kind per size)
 
+#include "platform/DisplayCheck.h"
 #include "BenchmarkTimes.h"
 #include "app/shell/CMainInterface.h"
 #include "app/shell/CMainWindow.h"
@@ -313,6 +314,8 @@ int Run (int edits, const juce::File& folder)
 int main (int argc, char** argv)
 {
     ProcessAllocator::MergeFreedBlocksAtOnce();
+    if (! DisplayCheck::RequireDisplay (argv[0], DisplayCheck::TestProgramAdvice()))
+        return DisplayCheck::noDisplayExitStatus;
     // Its own home, settings and temporary folders, and a web client that
     // reaches nothing, as the window tests have: the designer it opens
     // touches no real settings and logs in with a dummy account.

@@ -15,6 +15,7 @@
 //
 //   startup_benchmark [rounds]     (needs DISPLAY)
 
+#include "platform/DisplayCheck.h"
 #include "runtime/engine/JavaEngine.h"
 #include "platform/PlatformFolders.h"
 #include "runtime/engine/JavaEngineProcessFlags.h"
@@ -236,11 +237,8 @@ int main (int argc, char** argv)
     if (argc > 1 && std::string (argv[1]) == "--floor")
         return RunBareProgram (false);
 
-    if (std::getenv ("DISPLAY") == nullptr)
-    {
-        std::printf ("The benchmark needs an X display (DISPLAY).\n");
-        return 1;
-    }
+    if (! DisplayCheck::RequireDisplay (argv[0], DisplayCheck::TestProgramAdvice()))
+        return DisplayCheck::noDisplayExitStatus;
 
     // The orphans of an ended program come to this process, which waits for
     // them before the next start.

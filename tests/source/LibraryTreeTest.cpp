@@ -116,6 +116,10 @@ TEST (LibraryTree, TheCatalogueFillsTheTreeInItsOrderFromTheShippedTables)
         if (f["name"].toString() == "SetPosition")
             EXPECT_LT ((int) f["functionID"], 10100);
     EXPECT_TRUE (ChildNames (line).contains ("SetHighDensity"));
+    // The method that moves a meter says what range it takes.
+    const auto meterUpdate = ChildNamed (ChildNamed (controls, "OmbrixVUMeter"), "UpdateGUIValue")["tooltip"].toString();
+    EXPECT_TRUE (meterUpdate.startsWith ("native void UpdateGUIValue(double value)\n")) << meterUpdate;
+    EXPECT_TRUE (meterUpdate.contains ("from 0.0 (empty, off) to 1.0 (full, fully lit)")) << meterUpdate;
 
     // The corrected signature is registered; every table and the component's.
     EXPECT_TRUE (registered.contains ("Lombrix/core/OmbrixAudioDevice;"));

@@ -2,29 +2,13 @@
 #include "support/FrameworkAssertionCheck.h"
 #include "support/OwnDisplay.h"
 #include "support/WindowManagerAtoms.h"
+#include "platform/DisplayCheck.h"
 #include "platform/ProcessAllocator.h"
 #include <gtest/gtest.h>
-#include <cstdio>
 #include <cstdlib>
 #include <memory>
 
 namespace TestSupport { juce::File& TestRootStorage(); }
-
-// Without a display the framework's window code fails deep inside the
-// windowing library; a program that needs one says so instead.
-static void ReportMissingDisplay (const char* program)
-{
-    const juce::String display (std::getenv ("DISPLAY"));
-    const auto reason = display.isEmpty() ? juce::String ("DISPLAY is not set")
-                                          : "the display \"" + display + "\" could not be opened";
-    std::fprintf (stderr,
-                  "%s: these tests open windows and need an X display, but %s.\n"
-                  "Start one and point DISPLAY at it, for example:\n"
-                  "    Xvfb :99 -screen 0 1600x1200x24 -nolisten tcp &\n"
-                  "    export DISPLAY=:99\n"
-                  "or run every test with: bash tools/setup.sh test\n",
-                  juce::String (program).fromLastOccurrenceOf ("/", false, false).toRawUTF8(), reason.toRawUTF8());
-}
 
 // The framework keeps every name it has made in one sorted pool, which lets
 // go of the names nobody holds only now and then; a test that makes many
@@ -90,15 +74,17 @@ int main (int argc, char** argv)
         result = 1;
     else
     {
-        WindowManagerAtoms atoms;
+        // Without a display the framework's window code fails deep inside
+        // the windowing library; a program that needs one says so instead.
         // Listing the tests needs no display (the build lists them).
-        if (TestSupport::IsDisplayRequired() && ! atoms.IsConnected() && ! ::testing::GTEST_FLAG (list_tests))
+        if (TestSupport::IsDisplayRequired() && ! ::testing::GTEST_FLAG (list_tests)
+            && ! DisplayCheck::RequireDisplay (argv[0], DisplayCheck::TestProgramAdvice()))
         {
-            ReportMissingDisplay (argv[0]);
-            result = 1;
+            result = DisplayCheck::noDisplayExitStatus;
         }
         else
         {
+            WindowManagerAtoms atoms;
             result = RUN_ALL_TESTS();
         }
     }

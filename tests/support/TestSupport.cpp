@@ -99,9 +99,9 @@ bool WriteScreenshot (const juce::File& folder, const juce::String& fileName, co
     return out.openedOk() && juce::PNGImageFormat().writeImageToStream (image, out);
 }
 
-int FindChildProcess (const juce::String& executable, const juce::String& firstArgumentPart)
+int FindChildProcess (const juce::String& executable, const juce::String& firstArgumentPart, int parent)
 {
-    const auto self = juce::String ((int) ::getpid());
+    const auto self = juce::String (parent > 0 ? parent : (int) ::getpid());
     for (const auto& entry : juce::RangedDirectoryIterator (juce::File ("/proc"), false, "*", juce::File::findDirectories))
     {
         const auto folder = entry.getFile();

@@ -36,8 +36,9 @@ namespace TestSupport
     // The id of a process started by this one (its parent is this process)
     // whose program is the given path and whose first argument contains the
     // given text; -1 when there is none. Processes of other tests running at
-    // the same time, or left over from earlier ones, are not seen.
-    int FindChildProcess (const juce::String& executable, const juce::String& firstArgumentPart);
+    // the same time, or left over from earlier ones, are not seen. With a
+    // parent given, a process that one started (a child's own child).
+    int FindChildProcess (const juce::String& executable, const juce::String& firstArgumentPart, int parent = -1);
 
     // Runs the command (the program looked up on the path) to its end, its
     // output and errors thrown away; true when it exited with 0 within the

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <csignal>
 #include <fcntl.h>
+#include <optional>
 #include <sys/wait.h>
 #include <unistd.h>
 #include "support/XConnection.h"
@@ -38,6 +39,9 @@ namespace DesignerTest
         // The file the child writes once its window has first been painted;
         // none asks for no such file.
         juce::File paintedSignal;
+        // The child's DISPLAY: the test's own unless set here; an empty text
+        // starts the child without one.
+        std::optional<juce::String> display;
 
         bool Start()
         {
@@ -52,6 +56,8 @@ namespace DesignerTest
             auto commonPath = commonData.getFullPathName().toStdString();
             auto errorPath = standardError.getFullPathName().toStdString();
             auto paintedPath = paintedSignal.getFullPathName().toStdString();
+            const bool setsDisplay = display.has_value();
+            auto displayName = display.value_or (juce::String()).toStdString();
 
             pid = ::fork();
             if (pid == 0)
@@ -67,6 +73,10 @@ namespace DesignerTest
                     ::unsetenv (FirstPaintSignal::variableName);
                 else
                     ::setenv (FirstPaintSignal::variableName, paintedPath.c_str(), 1);
+                if (setsDisplay && displayName.empty())
+                    ::unsetenv ("DISPLAY");
+                else if (setsDisplay)
+                    ::setenv ("DISPLAY", displayName.c_str(), 1);
 
                 if (! errorPath.empty())
                 {

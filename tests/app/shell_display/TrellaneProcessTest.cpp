@@ -1,4 +1,5 @@
 #include "DesignerProcess.h"
+#include "platform/DisplayCheck.h"
 
 using namespace DesignerTest;
 
@@ -329,4 +330,46 @@ TEST (TrellaneProcess, LauncherProxyStartsItsCommandAndQuitsWithoutWindowOrLog)
     EXPECT_TRUE (TestSupport::PumpUntil ([&] { return marker.existsAsFile(); }, 10000))
         << "the command ran with its argument unchanged";
     EXPECT_FALSE (ProductFolderOf (home).exists()) << "no log and no settings";
+}
+
+// Started where no display can be opened (over ssh or from a service, or
+// with DISPLAY naming a display that is not there), the designer and its
+// test client say so on the standard error stream, naming DISPLAY and the
+// set-up command that starts the designer under Xvfb, and end with their own
+// status before their look and feel or virtual machine are made: no crash
+// and no crash report of the virtual machine left behind.
+TEST (TrellaneProcess, WithoutADisplayEachRoleSaysSoAndEndsWithItsOwnStatus)
+{
+    struct Case { const char* what; const char* display; const char* role; const char* problem; };
+    const Case cases[] = {
+        { "designer, DISPLAY unset", "", nullptr, "DISPLAY is not set" },
+        { "designer, DISPLAY naming no display", ":999", nullptr, "(\":999\") could not be opened" },
+        { "test client, DISPLAY unset", "", "NON_DEBUG_CLIENT7", "DISPLAY is not set" },
+        { "debugging client, DISPLAY naming no display", ":999", "DEBUG_CLIENT7", "(\":999\") could not be opened" },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        const auto home = TestSupport::GetTestRoot().getChildFile ("no-display-home");
+        home.deleteRecursively();
+        ASSERT_TRUE (home.getChildFile (".config").createDirectory());
+        ASSERT_TRUE (home.getChildFile ("tmp").createDirectory());
+
+        DesignerProcess designer (home, c.role != nullptr ? juce::StringArray (c.role) : juce::StringArray());
+        designer.display = juce::String (c.display);
+        designer.standardError = home.getChildFile ("stderr.txt");
+        ASSERT_TRUE (designer.Start());
+        ASSERT_TRUE (designer.WaitForExit (30000)) << "the program still runs without a display";
+
+        const auto said = designer.standardError.loadFileAsString();
+        EXPECT_TRUE (WIFEXITED (designer.status) && WEXITSTATUS (designer.status) == DisplayCheck::noDisplayExitStatus)
+            << "status " << designer.status << "\n" << said;
+        EXPECT_TRUE (said.contains ("trellane: no X display can be opened: ")) << said;
+        EXPECT_TRUE (said.contains (c.problem)) << said;
+        EXPECT_TRUE (said.contains ("DISPLAY=")) << said;
+        EXPECT_TRUE (said.contains ("bash tools/setup.sh run")) << said;
+        EXPECT_FALSE (said.contains ("A fatal error has been detected")) << said;
+        const auto reports = home.findChildFiles (juce::File::findFiles, true, "hs_err*");
+        EXPECT_TRUE (reports.isEmpty()) << reports[0].getFullPathName();
+    }
 }

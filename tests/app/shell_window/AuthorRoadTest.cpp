@@ -490,6 +490,78 @@ TEST_F (AuthorRoadTest, NotesTypedIntoThePublishDialogReachTheService)
     EXPECT_TRUE (creates[0].BodyText().contains ("\"build_comments\": \"Knob range fixed\\nand a new skin\"")) << creates[0].BodyText();
 }
 
+namespace
+{
+// What a designer program shows and says, for a failure.
+juce::String AuthorRoadDesignerState (DesignerTest::DesignerProcess& designer, XConnection& x)
+{
+    juce::String text (designer.HasExited() ? "the designer has ended, status " + juce::String (designer.status)
+                                            : juce::String ("the designer runs"));
+    text << "; its windows:";
+    for (auto w : x.WindowsOf (designer.pid))
+        text << " " << juce::String ((juce::int64) w) << " \"" << x.NameOf (w) << "\" " << x.SizeOf (w).toString()
+             << (x.IsMapped (w) ? " viewable" : " not viewable");
+    const auto log = DesignerTest::ProductFolderOf (designer.home).getChildFile ("Trellane.log");
+    return text + "\n" + log.loadFileAsString().getLastCharacters (3000);
+}
+
+// A designer program just started, as the author meets it: its main window
+// shown with the first start's login window over it, which Escape closes;
+// then the keyboard focus is in the main window, whose place is `frame`.
+testing::AssertionResult AuthorRoadFocusDesignerProcess (DesignerTest::DesignerProcess& designer, XConnection& x,
+                                                         juce::Rectangle<int>& frame)
+{
+    Window main = 0;
+    // The main window is the designer's wide one that is viewable now.
+    auto findMain = [&] {
+        main = 0;
+        for (auto w : x.MappedWindowsOf (designer.pid))
+            if (x.NameOf (w).contains ("Trellane") && x.SizeOf (w).getWidth() > 800)
+                main = w;
+        return main != 0;
+    };
+    const auto log = DesignerTest::ProductFolderOf (designer.home).getChildFile ("Trellane.log");
+    if (! TestSupport::PumpUntil (findMain, 60000))
+        return testing::AssertionFailure() << "no main window; " << AuthorRoadDesignerState (designer, x);
+    if (! TestSupport::PumpUntil ([&] { return log.loadFileAsString().contains ("OmbrixWeb - login window requested"); }, 60000))
+        return testing::AssertionFailure() << "no login window; " << AuthorRoadDesignerState (designer, x);
+    AuthorRoadPause (1500);
+    // The keys go to the login window, which is modal over the main one:
+    // given the focus, the main window hands it on to it at once, so the
+    // focus is waited for in any window of the designer, not in the main
+    // one alone. Without a window manager the server refuses the focus to
+    // a window that is not viewable when asked, as the main window is for a
+    // moment while the designer's windows come up: the ask waits for one,
+    // found again, in case the first was made anew.
+    if (! TestSupport::PumpUntil (findMain, 20000))
+        return testing::AssertionFailure() << "the main window is not viewable; " << AuthorRoadDesignerState (designer, x);
+    frame = x.SizeOf (main);
+    if (! TestSupport::RunXdotool ({ "windowfocus", juce::String ((juce::int64) main) }))
+        return testing::AssertionFailure() << "xdotool windowfocus failed";
+    if (! TestSupport::PumpUntil ([&] { return x.HasFocusIn (designer.pid); }, 20000))
+        return testing::AssertionFailure() << "no keyboard focus in a window of the designer; " << AuthorRoadDesignerState (designer, x);
+    if (! AuthorRoadKey ("Escape")
+        || ! TestSupport::PumpUntil ([&] { return log.loadFileAsString().contains ("login window closed"); }, 10000))
+        return testing::AssertionFailure() << "Escape did not close the login window; " << AuthorRoadDesignerState (designer, x);
+    return testing::AssertionSuccess();
+}
+
+// File > Exit, the File menu's last item, with the pointer and the menu's keys.
+testing::AssertionResult AuthorRoadChooseFileExit (DesignerTest::DesignerProcess& designer, XConnection& x,
+                                                   const juce::Rectangle<int>& frame)
+{
+    const auto before = x.MappedWindowsOf (designer.pid).size();
+    if (! AuthorRoadClick (frame.getPosition() + juce::Point<int> (24, 10)))
+        return testing::AssertionFailure() << "the File menu was not clicked";
+    if (! TestSupport::PumpUntil ([&] { return x.MappedWindowsOf (designer.pid).size() > before; }, 10000))
+        return testing::AssertionFailure() << "the File menu did not open";
+    AuthorRoadPause (300);
+    if (! AuthorRoadKey ("Up") || ! AuthorRoadKey ("Return"))
+        return testing::AssertionFailure() << "the keys were not typed";
+    return testing::AssertionSuccess();
+}
+} // namespace
+
 // The designer program with a changed project: File > Exit with the pointer
 // and the menu's keys, and No to the save question with a click. The program
 // ends at once, with the pointer left where it was.
@@ -506,59 +578,17 @@ TEST (AuthorRoadExit, FileExitAnsweredNoQuitsWithoutWaitingForThePointer)
     ASSERT_TRUE (designer.Start());
 
     XConnection x;
-    Window main = 0;
-    // The main window is the designer's wide one that is viewable now.
-    auto findMain = [&] {
-        main = 0;
-        for (auto w : x.MappedWindowsOf (designer.pid))
-            if (x.NameOf (w).contains ("Trellane") && x.SizeOf (w).getWidth() > 800)
-                main = w;
-        return main != 0;
-    };
-    // What the designer shows and says, for a failure.
     const auto log = DesignerTest::ProductFolderOf (home).getChildFile ("Trellane.log");
-    auto designerState = [&] {
-        juce::String text (designer.HasExited() ? "the designer has ended, status " + juce::String (designer.status)
-                                                : juce::String ("the designer runs"));
-        text << "; its windows:";
-        for (auto w : x.WindowsOf (designer.pid))
-            text << " " << juce::String ((juce::int64) w) << " \"" << x.NameOf (w) << "\" " << x.SizeOf (w).toString()
-                 << (x.IsMapped (w) ? " viewable" : " not viewable");
-        return text + "\n" + log.loadFileAsString().getLastCharacters (3000);
-    };
-    ASSERT_TRUE (TestSupport::PumpUntil (findMain, 60000)) << designerState();
-    ASSERT_TRUE (TestSupport::PumpUntil ([&] { return log.loadFileAsString().contains ("OmbrixWeb - login window requested"); }, 60000))
-        << designerState();
-    AuthorRoadPause (1500);
-    // The keys go to the login window, which is modal over the main one:
-    // given the focus, the main window hands it on to it at once, so the
-    // focus is waited for in any window of the designer, not in the main
-    // one alone. Without a window manager the server refuses the focus to
-    // a window that is not viewable when asked, as the main window is for a
-    // moment while the designer's windows come up: the ask waits for one,
-    // found again, in case the first was made anew.
-    ASSERT_TRUE (TestSupport::PumpUntil (findMain, 20000)) << "the main window viewable; " << designerState();
-    const auto frame = x.SizeOf (main);
-    const auto id = juce::String ((juce::int64) main);
-    ASSERT_TRUE (TestSupport::RunXdotool ({ "windowfocus", id }));
-    ASSERT_TRUE (TestSupport::PumpUntil ([&] { return x.HasFocusIn (designer.pid); }, 20000))
-        << "the keyboard focus in a window of the designer; " << designerState();
-    // The first start's login window goes with Escape; a letter typed into
-    // the source editor changes the project.
-    ASSERT_TRUE (AuthorRoadKey ("Escape"));
-    ASSERT_TRUE (TestSupport::PumpUntil ([&] { return log.loadFileAsString().contains ("login window closed"); }, 10000));
+    juce::Rectangle<int> frame;
+    ASSERT_TRUE (AuthorRoadFocusDesignerProcess (designer, x, frame));
+    // A letter typed into the source editor changes the project.
     ASSERT_TRUE (AuthorRoadClick (frame.getPosition() + juce::Point<int> ((int) (frame.getWidth() * 0.9), (int) (frame.getHeight() * 0.34))));
     ASSERT_TRUE (TestSupport::RunXdotool ({ "type", "x" }));
     AuthorRoadPause (500);
 
     // File > Exit: the menu's last item.
-    auto before = x.MappedWindowsOf (designer.pid).size();
-    ASSERT_TRUE (AuthorRoadClick (frame.getPosition() + juce::Point<int> (24, 10)));
-    ASSERT_TRUE (TestSupport::PumpUntil ([&] { return x.MappedWindowsOf (designer.pid).size() > before; }, 10000)) << "the File menu opens";
-    AuthorRoadPause (300);
-    ASSERT_TRUE (AuthorRoadKey ("Up"));
-    before = x.MappedWindowsOf (designer.pid).size() - 1;
-    ASSERT_TRUE (AuthorRoadKey ("Return"));
+    const auto before = x.MappedWindowsOf (designer.pid).size();
+    ASSERT_TRUE (AuthorRoadChooseFileExit (designer, x, frame));
     ASSERT_TRUE (TestSupport::PumpUntil ([&] { return x.MappedWindowsOf (designer.pid).size() > before; }, 10000)) << "the save question";
     AuthorRoadPause (800);
     const auto question = x.SizeOf (x.MappedWindowsOf (designer.pid).back());
@@ -570,4 +600,155 @@ TEST (AuthorRoadExit, FileExitAnsweredNoQuitsWithoutWaitingForThePointer)
     AuthorRoadPause (300);
     ASSERT_TRUE (TestSupport::RunXdotool ({ "click", "1" }));
     EXPECT_TRUE (designer.WaitForExit (10000)) << "the designer waits for the pointer to move\n" << log.loadFileAsString().getLastCharacters (2000);
+}
+
+namespace
+{
+// A project whose module stops at a breakpoint in its Initialize and says so
+// on its output when its Destroy runs, written by a designer window in this
+// process as the author saved it; a designer program of its own opens it.
+class AuthorRoadDebugExit : public ProjectWindowTest
+{
+protected:
+    void SetUp() override
+    {
+        ProjectWindowTest::SetUp();
+        if (IsSkipped())
+            return;
+        if (! TestSupport::RunXdotool ({ "version" }))
+            GTEST_SKIP() << "needs xdotool";
+    }
+
+    // The line after the "add your own" hint of the section that starts at
+    // the signature's line; -1 when there is none.
+    int LineAfterHint (const juce::String& signature)
+    {
+        int line = LineWith (signature);
+        if (line < 0)
+            return -1;
+        while (line < Source().getNumLines() && ! Source().getLine (line).containsIgnoreCase ("add your own"))
+            ++line;
+        return line < Source().getNumLines() ? line + 1 : -1;
+    }
+
+    // Writes the project and returns its file.
+    juce::File WriteProjectThatStopsInInitialize()
+    {
+        // Destroy's line first: it stands below Initialize.
+        const int destroy = LineAfterHint ("public void Destroy()");
+        if (destroy < 0)
+            return {};
+        Source().insertText (COmbrixCodeDocument::Position (Source(), destroy, 0),
+                             "        System.out.println (\"" + destroyWord + "\");\n");
+        const int initialize = LineAfterHint ("public void Initialize()");
+        if (initialize < 0)
+            return {};
+        Source().insertText (COmbrixCodeDocument::Position (Source(), initialize, 0),
+                             "        int probe = 41;\n        probe = probe + 1;\n");
+        const int stopLine = LineWith ("probe = probe + 1;");
+        Source().SetBreakpoint (stopLine, true);
+        const auto project = folder.getChildFile ("StopsInInitialize.obxm");
+        if (! Controller().SaveProjectToFile (project.getFullPathName()))
+            return {};
+        return project;
+    }
+
+    const juce::String destroyWord { "AuthorRoadDebugExit: the module's Destroy ran" };
+};
+
+// Ends a process left running by a failed test.
+struct TEndProcessAtExit
+{
+    ~TEndProcessAtExit()
+    {
+        if (pid > 0 && ::kill (pid, 0) == 0)
+            ::kill (pid, SIGKILL);
+    }
+    int pid = -1;
+};
+} // namespace
+
+// The author debugs the module in a designer program of its own (F5), the
+// test client stops at the breakpoint in Initialize, and the designer is
+// left: by File > Exit with the pointer and the menu's keys, by its window's
+// close button, or by a termination signal. Each way out releases the
+// stopped client and tells it to quit: the client runs the module's Destroy
+// and ends by itself, no signal is sent to it, and the designer ends in order.
+TEST_F (AuthorRoadDebugExit, EveryWayOutWhileTheClientIsStoppedAtABreakpointTellsItToQuit)
+{
+    const auto project = WriteProjectThatStopsInInitialize();
+    ASSERT_TRUE (project.existsAsFile());
+    // The designer in this process has done its part.
+    window.reset();
+
+    enum class TWayOut { fileExit, closeButton, terminationSignal };
+    const std::pair<TWayOut, const char*> waysOut[] = {
+        { TWayOut::fileExit, "File > Exit" },
+        { TWayOut::closeButton, "the window's close button" },
+        { TWayOut::terminationSignal, "SIGTERM" },
+    };
+    for (const auto& [wayOut, what] : waysOut)
+    {
+        SCOPED_TRACE (what);
+        const auto home = TestSupport::GetTestRoot().getChildFile ("debug-exit-home");
+        home.deleteRecursively();
+        const auto productFolder = DesignerTest::ProductFolderOf (home);
+        ASSERT_TRUE (productFolder.createDirectory());
+        ASSERT_TRUE (home.getChildFile ("tmp").createDirectory());
+        ASSERT_TRUE (productFolder.getChildFile ("Ombrix Trellane.settings").replaceWithText (
+            "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<PROPERTIES>\n  <VALUE name=\"jdk folder\" val=\""
+            TRELLANE_TEST_JDK_HOME "\"/>\n</PROPERTIES>\n"));
+        const auto log = productFolder.getChildFile ("Trellane.log");
+        const auto clientLog = productFolder.getChildFile ("TrellaneTestClient.log");
+        DesignerTest::DesignerProcess designer (home, { project.getFullPathName() });
+        ASSERT_TRUE (designer.Start());
+
+        XConnection x;
+        juce::Rectangle<int> frame;
+        ASSERT_TRUE (AuthorRoadFocusDesignerProcess (designer, x, frame));
+        ASSERT_TRUE (AuthorRoadKey ("F5"));
+        ASSERT_TRUE (TestSupport::PumpUntil ([&] {
+            return designer.HasExited() || log.loadFileAsString().contains ("MIActionmsg: breakpoint hit");
+        }, 180000)) << AuthorRoadDesignerState (designer, x) << "\n" << clientLog.loadFileAsString().getLastCharacters (3000);
+        TEndProcessAtExit client;
+        client.pid = TestSupport::FindChildProcess (TRELLANE_EXECUTABLE, "DEBUG_CLIENT", designer.pid);
+        ASSERT_GT (client.pid, 0) << "no debugging client of the designer runs";
+        AuthorRoadPause (500);
+        if (wayOut == TWayOut::fileExit)
+            TestSupport::ShootScreenArea (frame, juce::File (TRELLANE_SCREENSHOT_DIR).getChildFile ("debug-exit-stopped-at-breakpoint.png"));
+
+        if (wayOut == TWayOut::fileExit)
+        {
+            // The client's window came up over the designer's: the author
+            // clicks back into the designer's first.
+            Window main = 0;
+            for (auto w : x.MappedWindowsOf (designer.pid))
+                if (x.SizeOf (w).getWidth() > 800)
+                    main = w;
+            ASSERT_NE (main, 0u);
+            ASSERT_TRUE (TestSupport::RunXdotool ({ "windowfocus", "--sync", juce::String ((juce::int64) main) }));
+            ASSERT_TRUE (AuthorRoadChooseFileExit (designer, x, frame));
+        }
+        else if (wayOut == TWayOut::closeButton)
+        {
+            for (auto w : x.MappedWindowsOf (designer.pid))
+                if (x.SizeOf (w).getWidth() > 800)
+                    x.SendCloseRequest (w);
+        }
+        else
+        {
+            ASSERT_EQ (::kill (designer.pid, SIGTERM), 0);
+        }
+        ASSERT_TRUE (designer.WaitForExit (60000)) << "the designer did not end\n" << AuthorRoadDesignerState (designer, x);
+        EXPECT_TRUE (WIFEXITED (designer.status) && WEXITSTATUS (designer.status) == 0) << "status " << designer.status;
+
+        const auto said = log.loadFileAsString().fromLastOccurrenceOf ("MIActionmsg: breakpoint hit", false, false);
+        EXPECT_TRUE (said.contains ("Sending dmcQuit")) << said;
+        EXPECT_FALSE (said.contains ("asking it to end (SIGTERM)")) << said;
+        EXPECT_FALSE (said.contains ("killing it (SIGKILL)")) << said;
+        const auto clientSaid = clientLog.loadFileAsString();
+        EXPECT_TRUE (clientSaid.contains ("Debugger received quit request (dmcQuit) from host")) << clientSaid.getLastCharacters (3000);
+        EXPECT_TRUE (clientSaid.contains (destroyWord)) << clientSaid.getLastCharacters (3000);
+        EXPECT_TRUE (TestSupport::PumpUntil ([&] { return ::kill (client.pid, 0) != 0; }, 10000)) << "the client still runs";
+    }
 }

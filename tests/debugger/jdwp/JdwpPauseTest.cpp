@@ -86,6 +86,20 @@ TEST (JdwpPause, PauseSuspendsTheRunningProgramAndTheDesignerShowsTheStop)
     EXPECT_TRUE (CommandEnabled (controller, CommandIds::debugStepOver));
     EXPECT_EQ (output->GetStopLocation().threadID, (TJdwpID) -1);
 
+    // A step offered there has no thread at a line to start from: the output
+    // pane says so and how to get one, and the program stays paused.
+    for (auto step : { CommandIds::debugStepOver, CommandIds::debugStepIn, CommandIds::debugStepOut })
+    {
+        const int rowsBefore = output->GetNumOutputRows();
+        EXPECT_TRUE (controller.PerformMenuItem (step));
+        EXPECT_TRUE (TestSupport::PumpUntil ([&] {
+            return output->GetNumOutputRows() > rowsBefore
+                && output->GetOutputItemText (output->GetNumOutputRows() - 1) == Translate ("dbg.stepNeedsStop");
+        })) << step;
+    }
+    EXPECT_TRUE (controller.IsDebuggeeStopped());
+    EXPECT_TRUE (comm->GetCallStack (mainThread, stack, 2000)) << "still suspended";
+
     // Debug resumes a paused program.
     EXPECT_TRUE (controller.PerformMenuItem (CommandIds::buildDebug));
     ASSERT_TRUE (events.Next ("resumed", event));

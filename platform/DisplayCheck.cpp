@@ -1,0 +1,56 @@
+#include "platform/DisplayCheck.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <X11/Xlib.h>
+
+juce::String DisplayCheck::FindDisplayProblem()
+{
+    const juce::String name (std::getenv ("DISPLAY"));
+    if (name.trim().isEmpty())
+        return "DISPLAY is not set";
+    // Opened and closed again at once: the framework makes its own connection.
+    if (auto* display = XOpenDisplay (nullptr))
+    {
+        XCloseDisplay (display);
+        return {};
+    }
+    return "the display DISPLAY names (\"" + name + "\") could not be opened";
+}
+
+juce::String DisplayCheck::DescribeMissingDisplay (const juce::String& program, const juce::String& problem,
+                                                   const juce::String& advice)
+{
+    const auto name = program.fromLastOccurrenceOf ("/", false, false);
+    juce::String text;
+    text << name << ": no X display can be opened: " << problem << ".\n"
+         << name << " opens windows and needs an X display.\n"
+         << advice;
+    if (! text.endsWithChar ('\n'))
+        text << "\n";
+    return text;
+}
+
+bool DisplayCheck::RequireDisplay (const juce::String& program, const juce::String& advice)
+{
+    const auto problem = FindDisplayProblem();
+    if (problem.isEmpty())
+        return true;
+    std::fputs (DescribeMissingDisplay (program, problem, advice).toRawUTF8(), stderr);
+    std::fflush (stderr);
+    return false;
+}
+
+juce::String DisplayCheck::DesignerAdvice()
+{
+    return "Set DISPLAY to the display to show it on (for example DISPLAY=:0), or start it under Xvfb,\n"
+           "as the README's set-up does from the repository root: bash tools/setup.sh run\n";
+}
+
+juce::String DisplayCheck::TestProgramAdvice()
+{
+    return "Start one and point DISPLAY at it, for example:\n"
+           "    Xvfb :99 -screen 0 1600x1200x24 -nolisten tcp &\n"
+           "    export DISPLAY=:99\n"
+           "or run every test with: bash tools/setup.sh test\n";
+}
