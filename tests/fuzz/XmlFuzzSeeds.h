@@ -20,6 +20,14 @@ namespace XmlFuzzSeeds
         return head + juce::String::repeatedString (open, levels) + juce::String::repeatedString (close, levels) + tail;
     }
 
+    // A form read whole and cut at seven spaced points.
+    inline void RunWholeAndCut (const juce::MemoryBlock& bytes)
+    {
+        FuzzDriver::Run (bytes);
+        for (size_t part = 1; part < 8; ++part)
+            FuzzDriver::Run (juce::MemoryBlock (bytes.getData(), bytes.getSize() * part / 8));
+    }
+
     // 0 when every deep form ran without fault.
     inline int RunDeepForms (const juce::String& head, const juce::String& tail)
     {
@@ -131,9 +139,7 @@ namespace XmlFuzzSeeds
                     }
                     return;
                 }
-                FuzzDriver::Run (bytes);
-                for (size_t part = 1; part < 8; ++part)
-                    FuzzDriver::Run (juce::MemoryBlock (bytes.getData(), bytes.getSize() * part / 8));
+                RunWholeAndCut (bytes);
             });
         }
         FuzzDriver::PrintInputsRead ("wide inputs", readBefore, leftBefore);
@@ -181,12 +187,7 @@ namespace XmlFuzzSeeds
             // The drawing's root takes the xlink namespace the uses need.
             const auto form = head.startsWith ("<svg") ? links + body + tail : head + body + tail;
             const juce::MemoryBlock bytes (form.toRawUTF8(), form.getNumBytesAsUTF8());
-            FuzzDriver::RunSampled ([&]
-            {
-                FuzzDriver::Run (bytes);
-                for (size_t part = 1; part < 8; ++part)
-                    FuzzDriver::Run (juce::MemoryBlock (bytes.getData(), bytes.getSize() * part / 8));
-            });
+            FuzzDriver::RunSampled ([&] { RunWholeAndCut (bytes); });
         }
         FuzzDriver::PrintInputsRead ("drawings of costly links", readBefore, leftBefore);
         return 0;
