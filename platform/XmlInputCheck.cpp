@@ -2,6 +2,7 @@
 #include "platform/ImageDecodeCheck.h"
 #include <cstring>
 #include <functional>
+#include <mutex>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -144,6 +145,73 @@ namespace XmlInputScan
         }
     };
 
+    // The framework's pool of names is one for the process, and a name in it
+    // costs every later new name a step (the pool is a sorted array): files
+    // that each stay within the bound of names add up. The names of every
+    // document let through are kept here, held, until a document would bring
+    // them past the bound; then those nobody else holds any longer (the files
+    // they came from are closed) are let go, and the pool drops them. What
+    // the pool holds from files stays within one document's bound, so that
+    // reading many files costs time in proportion to their size.
+    class TNameLedger
+    {
+    public:
+        static TNameLedger& Get()
+        {
+            static TNameLedger ledger;
+            return ledger;
+        }
+
+        // False when the document's new names would bring the names held
+        // from files past the bound, even after those no longer held are
+        // let go; otherwise the names are held from now on.
+        bool Admit (const TNameCount& names)
+        {
+            const std::lock_guard<std::mutex> guard (lock);
+            auto fresh = CountFresh (names);
+            if (fresh == 0)
+                return true;
+            if (held.size() + fresh > (size_t) XmlInputCheck::maximumNames)
+            {
+                LetGoOfUnheld();
+                fresh = CountFresh (names);
+                if (held.size() + fresh > (size_t) XmlInputCheck::maximumNames)
+                    return false;
+            }
+            auto& pool = juce::StringPool::getGlobalPool();
+            for (const auto& name : names.seen)
+            {
+                std::string key (name);
+                if (held.find (key) == held.end())
+                {
+                    auto pooled = pool.getPooledString (juce::String::fromUTF8 (name.data(), (int) name.size()));
+                    held.emplace (std::move (key), std::move (pooled));
+                }
+            }
+            return true;
+        }
+
+    private:
+        size_t CountFresh (const TNameCount& names) const
+        {
+            size_t fresh = 0;
+            for (const auto& name : names.seen)
+                fresh += held.find (std::string (name)) == held.end() ? 1 : 0;
+            return fresh;
+        }
+
+        // A name the pool and this ledger alone refer to is held by no tree.
+        void LetGoOfUnheld()
+        {
+            for (auto entry = held.begin(); entry != held.end();)
+                entry = entry->second.getReferenceCount() <= 2 ? held.erase (entry) : std::next (entry);
+            juce::StringPool::getGlobalPool().garbageCollect();
+        }
+
+        std::mutex lock;
+        std::unordered_map<std::string, juce::String> held;
+    };
+
     // A reference after '&': a name, or a decimal or hexadecimal character
     // number, ended by ';'. The parser takes everything up to the next ';'
     // as the reference (and reads character numbers leniently), so only these
@@ -245,10 +313,9 @@ namespace XmlInputScan
     // declaration) and measures how deep its elements nest. Stops at the
     // first level past the limit, or at the first piece of markup the parser
     // would read differently from a reader of XML.
-    TScan ScanBody (Cursor p, int limit)
+    TScan ScanBody (Cursor p, int limit, TNameCount& names)
     {
         int depth = 0;
-        TNameCount names;
         while (! p.isEmpty())
         {
             const auto c = *p;
@@ -352,41 +419,129 @@ namespace XmlInputScan
     // element being read recurse until the stack is gone. Every element that
     // may link is taken to link, and a target is taken to bring the links of
     // its whole subtree and of its ancestors: a circle or a chain deeper than
-    // the limit is refused.
+    // the limit is refused. An element with a class is taken to name every
+    // target of the style sheets, which are held once, as a node of their own
+    // (the last index) that every such element links to.
+    struct TSvgLink
+    {
+        int target = 0;
+        // How often the reader searches for the target and reads it: a use
+        // element's target up to three times (as a path, then as text, then
+        // as a picture, each pass down the whole chain of uses).
+        juce::int64 passes = 1;
+    };
+
     struct TSvgLinks
     {
         std::vector<const juce::XmlElement*> elements;   // in document order
         std::vector<int> parent, subtreeEnd;
-        std::vector<std::vector<int>> links;
-        std::vector<int> missing;                        // links to ids no element has
-        std::vector<int> state;                          // 0 unread, 1 being read, 2 read
+        std::vector<std::vector<TSvgLink>> links;
+        std::vector<juce::int64> missing;                // searches for ids no element has
+        std::vector<char> classed;                       // looks its styles up in the sheets
+        std::vector<juce::int64> stopSteps;              // building the element as a gradient
+        std::vector<TSvgLink> sheetLinks;
+        juce::int64 sheetMissing = 0;
         juce::int64 sheetLength = 0;                     // the style sheets' characters
         juce::int64 sheetBlockSteps = 0;                 // the costliest rule's, as StyleListSteps
+        juce::int64 sheetJoinSteps = 0;                  // gathering the sheets into one text
+        std::vector<int> state;                          // 0 unread, 1 being read, 2 read (sheets last)
+        std::vector<juce::int64> targetSteps;            // reading a target, its links followed
+        std::vector<juce::int64> ownSteps, inheritedSteps;   // -1 until known
     };
 
-    // Ids named by url(...) in a text: each one found, and the one the SVG
-    // reader itself takes from each declaration (from the first '#' to the
-    // last ')' of the value).
-    void AddUrlTargets (const juce::String& text, juce::StringArray& ids)
+    // Sums of steps stop growing far above any bound, so that no count of a
+    // hostile drawing overflows.
+    constexpr juce::int64 stepCeiling = (juce::int64) 1 << 40;
+
+    juce::int64 AddSteps (juce::int64 a, juce::int64 b)
     {
-        for (int at = text.indexOfIgnoreCase ("url("); at >= 0; at = text.indexOfIgnoreCase (at + 4, "url("))
+        return juce::jmin (a + b, stepCeiling);
+    }
+
+    juce::int64 MultiplySteps (juce::int64 a, juce::int64 b)
+    {
+        return a == 0 || b <= stepCeiling / a ? juce::jmin (a * b, stepCeiling) : stepCeiling;
+    }
+
+    bool StartsWithIgnoringCase (Cursor p, const char* ascii)
+    {
+        return juce::CharacterFunctions::compareIgnoreCaseUpTo (p, juce::CharPointer_ASCII (ascii), (int) std::strlen (ascii)) == 0;
+    }
+
+    // The first `c` at or after `from`, or the end of the text.
+    Cursor FindCharacter (Cursor from, juce::juce_wchar c)
+    {
+        while (! from.isEmpty() && *from != c)
+            ++from;
+        return from;
+    }
+
+    // Ids named by url(...) in a text, each handed to `add`: each one found
+    // (from the '#' after "url(" to the next ')'), the one the SVG reader
+    // itself takes from the whole text and from each declaration (from the
+    // first '#' to the last ')' of the value). One pass over the text: the
+    // places searched for only move forward. An id found after "url(" that
+    // holds another "url(" (as in "url(#a fill:url(#b)") names no element
+    // unless some element's id holds "url(" (`idsHoldUrl`): it is handed on
+    // as an id no element has, without being made.
+    void AddUrlTargets (const juce::String& text, bool idsHoldUrl, const std::function<void (const juce::String&)>& addTarget,
+                        const std::function<void()>& addMissing)
+    {
+        // Each id once: the reader takes one from each value it looks up.
+        std::unordered_set<juce::String> seen;
+        auto add = [&] (const juce::String& id)
         {
-            const auto close = text.indexOfChar (at, ')');
-            const auto inside = text.substring (at + 4, close < 0 ? text.length() : close);
-            const auto hash = inside.indexOfChar ('#');
-            if (hash >= 0)
-                ids.add (inside.substring (hash + 1).trim());
+            if (seen.insert (id).second)
+                addTarget (id);
+        };
+        const auto start = text.getCharPointer();
+        Cursor close = start, hash = start, nextUrl = start;
+        auto findUrl = [] (Cursor from)
+        {
+            while (! from.isEmpty() && ! StartsWithIgnoringCase (from, "url("))
+                ++from;
+            return from;
+        };
+        Cursor lastHash { nullptr }, lastClose { nullptr };
+        for (auto at = findUrl (start); ! at.isEmpty(); at = findUrl (at + 4))
+        {
+            const auto inside = at + 4;
+            if (close.getAddress() < inside.getAddress())
+                close = FindCharacter (inside, ')');
+            if (hash.getAddress() < inside.getAddress())
+                hash = FindCharacter (inside, '#');
+            if (hash.getAddress() >= close.getAddress() || hash.isEmpty())
+                continue;
+            if (hash == lastHash && close == lastClose)
+                continue;
+            lastHash = hash;
+            lastClose = close;
+            if (nextUrl.getAddress() <= hash.getAddress())
+                nextUrl = findUrl (hash + 1);
+            if (nextUrl.getAddress() < close.getAddress() && ! idsHoldUrl)
+                addMissing();
+            else
+                add (juce::String (hash + 1, close).trim());
         }
 
-        juce::StringArray declarations;
-        declarations.addTokens (text, ";{}", {});
-        for (const auto& declaration : declarations)
+        auto addValue = [&add] (const juce::String& value)
         {
-            auto value = declaration.fromFirstOccurrenceOf (":", false, false).trim();
-            if (value.isEmpty())
-                value = declaration.trim();
             if (value.startsWithIgnoreCase ("url"))
-                ids.add (value.fromFirstOccurrenceOf ("#", false, false).upToLastOccurrenceOf (")", false, false).trim());
+                if (const auto id = value.fromFirstOccurrenceOf ("#", false, false).upToLastOccurrenceOf (")", false, false).trim(); id.isNotEmpty())
+                    add (id);
+        };
+        addValue (text);
+        for (auto p = start;;)
+        {
+            auto end = p;
+            while (! end.isEmpty() && *end != ';' && *end != '{' && *end != '}')
+                ++end;
+            const juce::String declaration (p, end);
+            auto value = declaration.fromFirstOccurrenceOf (":", false, false).trim();
+            addValue (value.isEmpty() ? declaration.trim() : value);
+            if (end.isEmpty())
+                break;
+            p = end + 1;
         }
     }
 
@@ -404,7 +559,13 @@ namespace XmlInputScan
         for (const char* name : { "fill", "stroke", "opacity", "font", "stop", "clip", "display", "text", "anchor" })
             for (auto at = text.find (name); at != std::string::npos; at = text.find (name, at + 1))
                 ++places;
-        return (juce::int64) text.size() * places;
+        return MultiplySteps ((juce::int64) text.size(), places);
+    }
+
+    bool IsStop (const juce::XmlElement& element)
+    {
+        // As the gradient reader picks its stops.
+        return element.getTagName().equalsIgnoreCase ("stop");
     }
 
     TSvgLinks FindSvgLinks (const juce::XmlElement& root)
@@ -435,122 +596,232 @@ namespace XmlInputScan
 
         // The reader finds an id at its first element in document order
         // below the root that is not a defs element.
+        const auto count = svg.elements.size();
         std::unordered_map<juce::String, int> byId;
-        juce::StringArray sheetTargets;
-        for (size_t i = 0; i < svg.elements.size(); ++i)
+        bool idsHoldUrl = false;
+        for (size_t i = 1; i < count; ++i)
         {
             const auto* element = svg.elements[i];
-            if (i > 0 && ! element->getTagName().equalsIgnoreCase ("defs") && element->hasAttribute ("id"))
-                byId.emplace (element->getStringAttribute ("id"), (int) i);
-            if (element->getTagNameWithoutNamespace() == "style")
+            if (! element->getTagName().equalsIgnoreCase ("defs") && element->hasAttribute ("id"))
             {
-                const auto sheet = element->getAllSubText();
-                svg.sheetLength += sheet.length();
-                juce::StringArray rules;
-                rules.addTokens (sheet, "{}", {});
-                for (const auto& rule : rules)
-                    svg.sheetBlockSteps = juce::jmax (svg.sheetBlockSteps, StyleListSteps (rule));
-                AddUrlTargets (sheet, sheetTargets);
+                const auto id = element->getStringAttribute ("id");
+                byId.emplace (id, (int) i);
+                idsHoldUrl = idsHoldUrl || id.containsIgnoreCase ("url(");
             }
         }
+        auto resolve = [&] (std::vector<TSvgLink>& into, juce::int64& missing, juce::int64 passes)
+        {
+            return [&into, &missing, &byId, passes] (const juce::String& id)
+            {
+                if (const auto found = byId.find (id); found != byId.end())
+                    into.push_back ({ found->second, passes });
+                else
+                    missing += passes;
+            };
+        };
 
-        svg.links.resize (svg.elements.size());
-        svg.missing.assign (svg.elements.size(), 0);
-        svg.state.assign (svg.elements.size(), 0);
-        for (size_t i = 0; i < svg.elements.size(); ++i)
+        // The reader gathers the style sheets into one text, each put before
+        // those read earlier; it reads no sheet inside another.
+        std::vector<char> insideSheet (count, 0);
+        for (size_t i = 0; i < count; ++i)
         {
             const auto* element = svg.elements[i];
-            juce::StringArray ids;
+            const bool sheet = element->getTagNameWithoutNamespace() == "style";
+            const auto parent = svg.parent[i];
+            insideSheet[i] = (char) (parent >= 0 && (insideSheet[(size_t) parent] || svg.elements[(size_t) parent]->getTagNameWithoutNamespace() == "style"));
+            if (! sheet || insideSheet[i])
+                continue;
+            const auto text = element->getAllSubText();
+            svg.sheetLength += text.length();
+            svg.sheetJoinSteps = AddSteps (svg.sheetJoinSteps, svg.sheetLength);
+            for (auto p = text.getCharPointer();;)
+            {
+                auto end = p;
+                while (! end.isEmpty() && *end != '{' && *end != '}')
+                    ++end;
+                svg.sheetBlockSteps = juce::jmax (svg.sheetBlockSteps, StyleListSteps (juce::String (p, end)));
+                if (end.isEmpty())
+                    break;
+                p = end + 1;
+            }
+            AddUrlTargets (text, idsHoldUrl, resolve (svg.sheetLinks, svg.sheetMissing, 1),
+                           [&svg] { ++svg.sheetMissing; });
+        }
+
+        svg.links.resize (count);
+        svg.missing.assign (count, 0);
+        svg.classed.assign (count, 0);
+        svg.stopSteps.assign (count, 0);
+        std::vector<int> hrefTarget (count, -1);
+        for (size_t i = 0; i < count; ++i)
+        {
+            const auto* element = svg.elements[i];
+            const bool use = element->getTagNameWithoutNamespace() == "use";
+            auto& missing = svg.missing[i];
             for (int a = 0; a < element->getNumAttributes(); ++a)
             {
                 const auto value = element->getAttributeValue (a);
                 if (element->getAttributeName (a) == "xlink:href" && value.startsWithChar ('#'))
-                    ids.add (value.substring (1));
-                AddUrlTargets (value, ids);
+                {
+                    const auto before = svg.links[i].size();
+                    resolve (svg.links[i], missing, use ? 3 : 1) (value.substring (1));
+                    if (svg.links[i].size() > before)
+                        hrefTarget[i] = svg.links[i].back().target;
+                }
+                AddUrlTargets (value, idsHoldUrl, resolve (svg.links[i], missing, 1), [&missing] { ++missing; });
             }
-            if (element->hasAttribute ("class"))
-                ids.addArray (sheetTargets);
-            for (const auto& id : ids)
-            {
-                auto found = byId.find (id);
-                if (found != byId.end())
-                    svg.links[i].push_back (found->second);
-                else
-                    ++svg.missing[i];
-            }
+            svg.classed[i] = (char) element->hasAttribute ("class");
         }
+
+        // A gradient is built again for each shape that names it, from its
+        // own stops and those of the gradient it links to, each stop placed
+        // by a search through those placed before it.
+        std::vector<juce::int64> stops (count, 0);
+        for (size_t i = 0; i < count; ++i)
+            for (auto* child : svg.elements[i]->getChildIterator())
+                stops[i] += IsStop (*child) ? 1 : 0;
+        for (size_t i = 0; i < count; ++i)
+        {
+            const auto all = stops[i] + (hrefTarget[i] >= 0 ? stops[(size_t) hrefTarget[i]] : 0);
+            svg.stopSteps[i] = MultiplySteps (all, all + 1) / 2;
+        }
+
+        svg.state.assign (count + 1, 0);
+        svg.targetSteps.assign (count + 1, 0);
+        svg.ownSteps.assign (count, -1);
+        svg.inheritedSteps.assign (count, -1);
         return svg;
     }
 
     // Steps of the SVG reader's work, which the counts of the text leave
     // open. A link's target is searched for from the document's start, in
-    // document order (a missing one through every element), and a clip
-    // path's elements are drawn again for each element it clips; links
-    // (fill, stroke, clip paths) are inherited, so each element asks those of
-    // all its ancestors too. An element with a class looks through the whole
-    // style sheet for each of its attributes, and one without goes on to its
-    // ancestors, whose style attributes are searched as StyleListSteps says.
-    // Each element is charged what it and its
-    // ancestors ask (every link taken as followed, as for the circles above);
-    // the sum is bounded.
-    juce::int64 SvgReadingSteps (const TSvgLinks& svg)
+    // document order (a missing one through every element), once for each
+    // pass of the reader over it; a clip path's elements are drawn again for
+    // each element it clips, and a gradient is built again, stop by stop, for
+    // each shape it fills. Links (fill, stroke, clip paths) are inherited, so
+    // each element asks those of all its ancestors too. An element with a
+    // class looks through the whole style sheet for each of its attributes,
+    // and one without goes on to its ancestors, whose style attributes are
+    // searched as StyleListSteps says.
+    juce::int64 LinkSteps (const TSvgLinks& svg, const TSvgLink& link, bool followed)
     {
-        const auto count = (juce::int64) svg.elements.size();
+        const auto target = link.target;
+        auto steps = AddSteps (MultiplySteps (link.passes, target + 1),
+                               AddSteps (16 * (juce::int64) (svg.subtreeEnd[(size_t) target] - target), svg.stopSteps[(size_t) target]));
+        // Reading the target follows its own links (in each pass, down the
+        // same chain): a chain of uses is walked again for every use that
+        // names it.
+        return followed ? AddSteps (steps, svg.targetSteps[(size_t) target]) : steps;
+    }
+
+    juce::int64 SheetSteps (const TSvgLinks& svg, bool followed)
+    {
+        auto steps = AddSteps (svg.sheetLength + svg.sheetBlockSteps,
+                               MultiplySteps (svg.sheetMissing, (juce::int64) svg.elements.size()));
+        for (const auto& link : svg.sheetLinks)
+            steps = AddSteps (steps, LinkSteps (svg, link, followed));
+        return steps;
+    }
+
+    // What the element asks itself. With `followed`, the targets' own links
+    // are counted too (each target's steps must be known: see
+    // SvgLinksLoopOrGoDeeperThan).
+    juce::int64 OwnSteps (const TSvgLinks& svg, size_t i, bool followed, juce::int64 sheetSteps)
+    {
+        auto own = MultiplySteps (svg.missing[i], (juce::int64) svg.elements.size());
+        for (const auto& link : svg.links[i])
+            own = AddSteps (own, LinkSteps (svg, link, followed));
+        if (svg.classed[i])
+            own = AddSteps (own, sheetSteps);
+        return AddSteps (own, StyleListSteps (svg.elements[i]->getStringAttribute ("style")));
+    }
+
+    // Each element is charged what it and its ancestors ask (every link
+    // taken as followed, as for the circles above); the sum is bounded.
+    // Without `followed`, a target's own links are left out: a first measure
+    // that bounds the work of finding circles.
+    juce::int64 SvgReadingSteps (const TSvgLinks& svg, bool followed)
+    {
         std::vector<juce::int64> inherited (svg.elements.size(), 0);
-        juce::int64 total = 0;
+        const auto sheetSteps = SheetSteps (svg, followed);
+        juce::int64 total = svg.sheetJoinSteps;
         for (size_t i = 0; i < svg.elements.size(); ++i)
         {
-            const auto* element = svg.elements[i];
-            juce::int64 own = svg.missing[i] * count;
-            for (auto target : svg.links[i])
-                own += target + 1 + 16 * (juce::int64) (svg.subtreeEnd[(size_t) target] - target);
-            if (element->hasAttribute ("class"))
-                own += svg.sheetLength + svg.sheetBlockSteps;
-            own += StyleListSteps (element->getStringAttribute ("style"));
+            const auto own = followed ? svg.ownSteps[i] : OwnSteps (svg, i, false, sheetSteps);
             const auto parent = svg.parent[i];
-            inherited[i] = own + (parent >= 0 ? inherited[(size_t) parent] : 0);
-            total += inherited[i];
+            inherited[i] = AddSteps (own, parent >= 0 ? inherited[(size_t) parent] : 0);
+            total = AddSteps (total, inherited[i]);
             if (total > XmlInputCheck::maximumSvgSteps)
                 break;
         }
         return total;
     }
 
+    // Finds circles and chains deeper than the limit; on the way, once a
+    // target has been read (all it leads to read before it), its steps are
+    // known: what its subtree's elements ask, each with its ancestors'.
     bool SvgLinksLoopOrGoDeeperThan (TSvgLinks& svg, int limit)
     {
+        const auto sheet = svg.elements.size();
+        std::function<juce::int64 (size_t)> inheritedSteps = [&] (size_t i)
+        {
+            if (svg.inheritedSteps[i] < 0)
+            {
+                if (svg.ownSteps[i] < 0)
+                    svg.ownSteps[i] = OwnSteps (svg, i, true, svg.targetSteps[sheet]);
+                const auto parent = svg.parent[i];
+                svg.inheritedSteps[i] = AddSteps (svg.ownSteps[i], parent >= 0 ? inheritedSteps ((size_t) parent) : 0);
+            }
+            return svg.inheritedSteps[i];
+        };
 
         // Reading a target reads its subtree and asks its ancestors' styles.
-        std::function<bool (int, int)> loops = [&] (int target, int depth)
+        std::function<bool (size_t, int)> loops;
+        auto follow = [&] (size_t from, int depth)
         {
-            if (svg.state[(size_t) target] == 1 || depth > limit)
+            for (const auto& next : svg.links[from])
+                if (loops ((size_t) next.target, depth + 1))
+                    return true;
+            return svg.classed[from] && loops (sheet, depth);
+        };
+        loops = [&] (size_t target, int depth)
+        {
+            if (svg.state[target] == 1 || depth > limit)
                 return true;
-            if (svg.state[(size_t) target] == 2)
+            if (svg.state[target] == 2)
                 return false;
-            svg.state[(size_t) target] = 1;
-            auto follow = [&] (int from)
+            svg.state[target] = 1;
+            if (target == sheet)
             {
-                for (auto next : svg.links[(size_t) from])
-                    if (loops (next, depth + 1))
+                for (const auto& next : svg.sheetLinks)
+                    if (loops ((size_t) next.target, depth + 1))
                         return true;
+                svg.targetSteps[sheet] = SheetSteps (svg, true);
+                svg.state[target] = 2;
                 return false;
-            };
-            for (int i = target; i < svg.subtreeEnd[(size_t) target]; ++i)
-                if (follow (i))
+            }
+            const auto end = (size_t) svg.subtreeEnd[target];
+            for (auto i = target; i < end; ++i)
+                if (follow (i, depth))
                     return true;
-            for (int up = svg.parent[(size_t) target]; up >= 0; up = svg.parent[(size_t) up])
-                if (follow (up))
+            for (int up = svg.parent[target]; up >= 0; up = svg.parent[(size_t) up])
+                if (follow ((size_t) up, depth))
                     return true;
-            svg.state[(size_t) target] = 2;
+            juce::int64 steps = 0;
+            for (auto i = target; i < end; ++i)
+                steps = AddSteps (steps, inheritedSteps (i));
+            svg.targetSteps[target] = steps;
+            svg.state[target] = 2;
             return false;
         };
 
-        for (size_t i = 0; i < svg.elements.size(); ++i)
-            for (auto target : svg.links[i])
-                if (loops (target, 1))
-                    return true;
+        for (size_t i = 0; i < sheet; ++i)
+            if (follow (i, 0))
+                return true;
+        for (size_t i = 0; i < sheet; ++i)
+            inheritedSteps (i);
         return false;
     }
-
     juce::String SizeText (size_t bytes)
     {
         return juce::String ((juce::int64) (bytes / (1024 * 1024))) + " MB";
@@ -593,7 +864,8 @@ juce::String XmlInputCheck::FindProblem (const juce::String& text, int depthLimi
         body = type.end;
     }
 
-    switch (XmlInputScan::ScanBody (body, depthLimit))
+    XmlInputScan::TNameCount names;
+    switch (XmlInputScan::ScanBody (body, depthLimit, names))
     {
         case XmlInputScan::TScan::tooDeep:    return "nests elements deeper than " + juce::String (depthLimit) + " levels";
         case XmlInputScan::TScan::malformed:  return "is not well-formed XML";
@@ -605,6 +877,9 @@ juce::String XmlInputCheck::FindProblem (const juce::String& text, int depthLimi
             return "holds more attributes on its elements than are read in good time";
         case XmlInputScan::TScan::fits:       break;
     }
+    if (! XmlInputScan::TNameLedger::Get().Admit (names))
+        return "holds more different names than the " + juce::String (maximumNames)
+             + " that the program keeps from the files it has open";
     return {};
 }
 
@@ -675,10 +950,15 @@ juce::String XmlInputCheck::FindSvgProblem (const juce::XmlElement& svg)
     if (! (svg.getTagName().equalsIgnoreCase ("svg") || svg.getTagNameWithoutNamespace() == "svg"))
         return "is not an SVG drawing";
     auto links = XmlInputScan::FindSvgLinks (svg);
-    if (XmlInputScan::SvgReadingSteps (links) > maximumSvgSteps)
-        return "asks more of the SVG reader (links, clip paths, styles) than is read in good time";
+    const juce::String tooMuch ("asks more of the SVG reader (links, clip paths, gradients, styles) than is read in good time");
+    // The links as they stand bound the search for circles; the links
+    // followed to their ends bound the reading.
+    if (XmlInputScan::SvgReadingSteps (links, false) > maximumSvgSteps)
+        return tooMuch;
     if (XmlInputScan::SvgLinksLoopOrGoDeeperThan (links, maximumDepth))
         return "links elements in a circle or deeper than " + juce::String (maximumDepth) + " levels";
+    if (XmlInputScan::SvgReadingSteps (links, true) > maximumSvgSteps)
+        return tooMuch;
     return {};
 }
 

@@ -52,6 +52,10 @@ namespace XmlInputCheck
     // Comments, processing instructions, CDATA and quoted attribute values
     // hold no elements; a character reference must name a character. A
     // linear scan that builds nothing and recurses nowhere: safe on any input.
+    // The names of a text it lets through are held for the process (the
+    // framework's pool of names is one for the process): a text is refused
+    // too when its new names would bring those held from the texts still in
+    // use past `maximumNames`.
     juce::String FindProblem (const juce::String& text, int depthLimit = maximumDepth);
 
     // The document element of the text, or nullptr (with the reason in

@@ -20,6 +20,14 @@ namespace XmlFuzzSeeds
         return head + juce::String::repeatedString (open, levels) + juce::String::repeatedString (close, levels) + tail;
     }
 
+    // A form read whole and cut at seven spaced points.
+    inline void RunWholeAndCut (const juce::MemoryBlock& bytes)
+    {
+        FuzzDriver::Run (bytes);
+        for (size_t part = 1; part < 8; ++part)
+            FuzzDriver::Run (juce::MemoryBlock (bytes.getData(), bytes.getSize() * part / 8));
+    }
+
     // 0 when every deep form ran without fault.
     inline int RunDeepForms (const juce::String& head, const juce::String& tail)
     {
@@ -131,12 +139,81 @@ namespace XmlFuzzSeeds
                     }
                     return;
                 }
-                FuzzDriver::Run (bytes);
-                for (size_t part = 1; part < 8; ++part)
-                    FuzzDriver::Run (juce::MemoryBlock (bytes.getData(), bytes.getSize() * part / 8));
+                RunWholeAndCut (bytes);
             });
         }
         FuzzDriver::PrintInputsRead ("wide inputs", readBefore, leftBefore);
+        return 0;
+    }
+
+    // Drawings whose reading costs grow with a product of their counts:
+    // many uses naming the head of a chain of uses (the reader walks the
+    // document for each link of the chain, for every use), a gradient of
+    // many stops filling many shapes (built again, stop by stop, for each),
+    // and many classed elements with a style sheet naming as many targets
+    // (surveyed once per sheet, not once per element). Refused and accepted
+    // forms of each, read whole and cut at a few spaced points. 0 when every
+    // one ran without fault.
+    inline int RunDrawingWorkForms (const juce::String& head, const juce::String& tail)
+    {
+        const auto chain = [] (int uses, int links)
+        {
+            auto body = juce::String::repeatedString ("<use xlink:href=\"#c" + juce::String (links) + "\"/>", uses);
+            for (int k = links; k > 0; --k)
+                body += "<use id=\"c" + juce::String (k) + "\" xlink:href=\"#c" + juce::String (k - 1) + "\"/>";
+            return body + "<g id=\"c0\"/>";
+        };
+        const auto gradient = [] (int stops, int shapes)
+        {
+            return "<defs><linearGradient id=\"g\">" + juce::String::repeatedString ("<stop offset=\"0.5\" stop-color=\"#f00\"/>", stops)
+                 + "</linearGradient></defs>" + juce::String::repeatedString ("<rect width=\"1\" height=\"1\" fill=\"url(#g)\"/>", shapes);
+        };
+        const auto classed = [] (int count)
+        {
+            return "<style>" + WideForms::Numbered (".c#{fill:url(#g#)}", count) + "</style>"
+                 + WideForms::Numbered ("<linearGradient id=\"g#\"/>", 16)
+                 + WideForms::Numbered ("<rect class=\"c#\" width=\"1\" height=\"1\"/>", count);
+        };
+        const juce::String links ("<svg xmlns=\"http://www.w3.org/2000/svg\" xmlns:xlink=\"http://www.w3.org/1999/xlink\" width=\"4\" height=\"4\">");
+        const juce::String bodies[] = {
+            chain (1000, 120), chain (4000, 20), chain (60, 120),
+            gradient (20000, 100), gradient (20000, 1), gradient (200, 100),
+            classed (16000), classed (200),
+        };
+        const auto readBefore = FuzzDriver::SamplingState().read;
+        const auto leftBefore = FuzzDriver::SamplingState().left;
+        for (const auto& body : bodies)
+        {
+            // The drawing's root takes the xlink namespace the uses need.
+            const auto form = head.startsWith ("<svg") ? links + body + tail : head + body + tail;
+            const juce::MemoryBlock bytes (form.toRawUTF8(), form.getNumBytesAsUTF8());
+            FuzzDriver::RunSampled ([&] { RunWholeAndCut (bytes); });
+        }
+        FuzzDriver::PrintInputsRead ("drawings of costly links", readBefore, leftBefore);
+        return 0;
+    }
+
+    // Files read one after another in one process, each within the bound of
+    // names but with names of its own: the framework's pool of names is one
+    // for the process, so the names of every file read would slow each later
+    // file's, past the drivers' time limit within a dozen files, unless the
+    // names of files no longer in use are let go. All read, in order, also
+    // in a sampled run. 0 when every one ran without fault.
+    inline int RunFilesOneAfterAnother (const juce::String& head, const juce::String& tail)
+    {
+        const auto readBefore = FuzzDriver::SamplingState().read;
+        const auto leftBefore = FuzzDriver::SamplingState().left;
+        for (int file = 0; file < 12; ++file)
+        {
+            // The names of each file fall among those of the files before
+            // it in the pool's order, as names of unrelated files would.
+            const auto piece = "<e#f" + std::to_string (file) + "/>";
+            // In one element: what a skin has in a section (and a
+            // drawing in a group) is read by name, one look-up each.
+            const auto form = head + "<n>" + WideForms::Numbered (piece.c_str(), 60000) + "</n>" + tail;
+            FuzzDriver::Run (juce::MemoryBlock (form.toRawUTF8(), form.getNumBytesAsUTF8()));
+        }
+        FuzzDriver::PrintInputsRead ("files of names of their own, one after another", readBefore, leftBefore);
         return 0;
     }
 }

@@ -106,6 +106,11 @@ int FuzzMain (int argc, char** argv)
     const juce::String head ("<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"4\" height=\"4\">"), tail ("</svg>");
     if (const int deep = XmlFuzzSeeds::RunDeepForms (head, tail); deep != 0)
         return deep;
-    const int wide = XmlFuzzSeeds::RunWideForms (head, tail, true);
-    return wide != 0 ? wide : RunHostilePictures();
+    if (const int wide = XmlFuzzSeeds::RunWideForms (head, tail, true); wide != 0)
+        return wide;
+    if (const int work = XmlFuzzSeeds::RunDrawingWorkForms (head, tail); work != 0)
+        return work;
+    if (const int files = XmlFuzzSeeds::RunFilesOneAfterAnother (head, tail); files != 0)
+        return files;
+    return RunHostilePictures();
 }

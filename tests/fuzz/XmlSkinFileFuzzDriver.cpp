@@ -86,6 +86,9 @@ int FuzzMain (int argc, char** argv)
                        tail ("</Sections></skin>");
     if (const int deep = XmlFuzzSeeds::RunDeepForms (head, tail); deep != 0)
         return deep;
-    const int wide = XmlFuzzSeeds::RunWideForms (head, tail);
-    return wide != 0 ? wide : RunHostilePictureSkins();
+    if (const int wide = XmlFuzzSeeds::RunWideForms (head, tail); wide != 0)
+        return wide;
+    if (const int files = XmlFuzzSeeds::RunFilesOneAfterAnother (head, tail); files != 0)
+        return files;
+    return RunHostilePictureSkins();
 }

@@ -246,11 +246,34 @@ TEST (XmlInputCheck, DrawingsWhoseLinksLoopOrChainTooDeepAreRefused)
     }
 }
 
+// The framework's pool of names is one for the process, so files that each
+// stay within the bound of names would add up, every new name costing a step
+// for each name in the pool: the names of the files still in use share one
+// bound, and those of files no longer in use are let go.
+TEST (XmlInputCheck, FilesReadOneAfterAnotherShareOneBoundOfNames)
+{
+    const auto file = [] (const char* prefix)
+    {
+        return "<a>" + WideForms::Numbered ((std::string ("<") + prefix + "#/>").c_str(), 40000) + "</a>";
+    };
+    auto first = XmlInputCheck::Parse (file ("p"));
+    ASSERT_NE (first, nullptr);
+    juce::String why;
+    EXPECT_EQ (XmlInputCheck::Parse (file ("q"), &why), nullptr);
+    EXPECT_EQ (why, "it holds more different names than the 65536 that the program keeps from the files it has open");
+    // The same names again are none new.
+    EXPECT_NE (XmlInputCheck::Parse (file ("p")), nullptr);
+    first.reset();
+    for (const char* prefix : { "q", "r", "s" })
+        EXPECT_NE (XmlInputCheck::Parse (file (prefix), &why), nullptr) << prefix << ": " << why;
+}
+
 // The check may refuse nothing the program ships: every skin and drawing the
 // build lays out passes it, and every drawing is drawn.
 // The SVG reader's work beyond the elements themselves is bounded: searches
-// for links' targets (each from the document's start), clip paths drawn again
-// for every element they clip, style sheets and style attributes looked
+// for links' targets (each from the document's start, again for each link of
+// a chain), clip paths drawn again for every element they clip, gradients
+// built again stop by stop for every shape they fill, style sheets and style attributes looked
 // through for each attribute, all inherited by the elements below. Refused
 // drawings are only checked: drawn, some would hold the reader for minutes.
 TEST (XmlInputCheck, DrawingsThatAskTooMuchOfTheReaderAreRefused)
@@ -262,8 +285,28 @@ TEST (XmlInputCheck, DrawingsThatAskTooMuchOfTheReaderAreRefused)
         return juce::String::repeatedString ("<rect width=\"1\" height=\"1\" " + juce::String (attributes) + "/>", count);
     };
 
+    // Many uses naming the head of a chain of uses: the reader walks the
+    // document again for each link of the chain, for every use.
+    const auto chain = [] (int uses, int links)
+    {
+        auto body = juce::String::repeatedString ("<use xlink:href=\"#c" + juce::String (links) + "\"/>", uses);
+        for (int k = links; k > 0; --k)
+            body += "<use id=\"c" + juce::String (k) + "\" xlink:href=\"#c" + juce::String (k - 1) + "\"/>";
+        return body + "<g id=\"c0\"/>";
+    };
+    // A gradient built again, stop by stop, for every shape it fills.
+    const auto gradient = [&rects] (int stops, int shapes)
+    {
+        return "<defs><linearGradient id=\"g\">" + juce::String::repeatedString ("<stop offset=\"0.5\" stop-color=\"#f00\"/>", stops)
+             + "</linearGradient></defs>" + rects (shapes, "fill=\"url(#g)\"");
+    };
+
     struct Case { const char* what; juce::String body; bool refused; };
     const Case cases[] = {
+        { "many uses naming a chain of uses", chain (1000, 120), true },
+        { "a gradient of many stops filling many shapes", gradient (20000, 100), true },
+        { "a gradient of a few stops named in a stylesheet by many classed shapes",
+          "<style>.a { fill: url(#g) }</style>" + gradient (2000, 0) + rects (2000, "class=\"a\""), true },
         { "a missing fill inherited by many", "<g fill=\"url(#none)\">" + rects (20000) + "</g>", true },
         { "a missing target used by many", rects (20000, "clip-path=\"url(#none)\""), true },
         { "a large clip path clipping many", "<defs><clipPath id=\"c\">" + rects (4000) + "</clipPath></defs>"
@@ -281,6 +324,8 @@ TEST (XmlInputCheck, DrawingsThatAskTooMuchOfTheReaderAreRefused)
           + juce::String::repeatedString ("<g style=\"fill:#0f0;fill-rule:evenodd;stroke:#000;stroke-opacity:1;stroke-linejoin:round\">"
                                           "<rect width=\"1\" height=\"1\" class=\"s\" style=\"opacity:0.5;stroke-dasharray:none\"/>"
                                           "<path d=\"M0 0 L1 1\" fill=\"url(#g)\"/></g>", 2000) + "</g>", false },
+        { "a few uses of a chain of uses", chain (100, 120), false },
+        { "a gradient of many stops filling a few shapes", gradient (2000, 20), false },
     };
     for (const auto& c : cases)
     {
@@ -290,7 +335,7 @@ TEST (XmlInputCheck, DrawingsThatAskTooMuchOfTheReaderAreRefused)
         EXPECT_EQ (problem.isNotEmpty(), c.refused) << c.what << ": " << problem;
         if (c.refused)
         {
-            EXPECT_EQ (problem, "asks more of the SVG reader (links, clip paths, styles) than is read in good time") << c.what;
+            EXPECT_EQ (problem, "asks more of the SVG reader (links, clip paths, gradients, styles) than is read in good time") << c.what;
         }
         else
         {
@@ -333,3 +378,4 @@ TEST (XmlInputCheck, ValueTreesOfDocumentsLeaveTheirTextOut)
     // The caller's document keeps its text.
     EXPECT_EQ (xml->getAllSubText(), "straymoretext");
 }
+
