@@ -434,8 +434,10 @@ bool CMainInterface::PerformMenuItem (int id)
             return true;
 
         case debugResume:
-            // The virtual machine's answer reports the resume (ExecutionResumed).
-            if (sourcePane != nullptr)
+            // Only a stopped program is resumed: a resume while it runs would
+            // drop the step it may be taking. The virtual machine's answer
+            // reports the resume (ExecutionResumed).
+            if (sourcePane != nullptr && IsDebugging() && ! IsDebuggeeRunning())
                 sourcePane->HandleDebugCommand (id);
             return true;
 

@@ -630,8 +630,10 @@ TEST_F (TestRoadTest, ABreakpointInTheAuthorsCodeStopsTheClientAndShowsItsLocals
     while (hint < Source().getNumLines() && ! Source().getLine (hint).containsIgnoreCase ("add your own"))
         ++hint;
     ASSERT_LT (hint, Source().getNumLines());
+    // The stop's line takes a while, so that the step over it is still
+    // running when Resume is asked for.
     Source().insertText (COmbrixCodeDocument::Position (Source(), hint + 1, 0),
-                         "        int probe = 41;\n        probe = probe + 1;\n");
+                         "        int probe = 41;\n        probe = probe + 1; try { Thread.sleep (2000); } catch (InterruptedException e) { }\n");
     const int stopLine = LineWith ("probe = probe + 1;");
     editor->GetDocument().SetBreakpoint (stopLine, true);
     editor->BreakpointToggled (stopLine, true);
@@ -700,10 +702,13 @@ TEST_F (TestRoadTest, ABreakpointInTheAuthorsCodeStopsTheClientAndShowsItsLocals
     const auto picture = window->createComponentSnapshot (window->getLocalBounds());
     TestSupport::WriteScreenshot (juce::File (TRELLANE_SCREENSHOT_DIR), "designer-stopped-at-breakpoint.png", picture);
 
-    // Step over: the step reports itself with its place.
+    // Step over: the step reports itself with its place. Resume asked for
+    // while the step runs does nothing: the step still ends where it stops.
     for (auto* button : output.GetTitleBar().GetBonusButtons())
         EXPECT_TRUE (button->isEnabled()) << button->getButtonText();
     ASSERT_TRUE (controller.PerformMenuItem (CommandIds::debugStepOver));
+    ASSERT_TRUE (TestSupport::PumpUntil ([&] { return controller.IsDebuggeeRunning(); }, 20000));
+    ASSERT_TRUE (controller.PerformMenuItem (CommandIds::debugResume));
     const auto stepText = Translate ("dbg.step");
     auto allRows = [&]
     {
