@@ -1,5 +1,6 @@
 #include "runtime/controls/panel/OmbrixLabel.h"
 #include "runtime/controls/base/TSUpdateRecords.h"
+#include "runtime/controls/base/ValueControlSupport.h"
 #include "runtime/controls/base/ControlRack.h"
 #include "runtime/controls/base/RuntimeHelpers.h"
 #include "runtime/engine/JavaEngine.h"
@@ -269,7 +270,7 @@ void OmbrixLabel::NotifyJavaTextChanged (const juce::String& text)
 {
     if (setTextMethodID == nullptr || javaPeer == nullptr || ownerModule.get() == nullptr)
         return;
-    if (globals != nullptr && globals->cabinetManager != nullptr && globals->cabinetManager->IsNativeDialogOpen())
+    if (ValueControlSupport::NativeDialogOpen (*this))
         return;
     auto* engine = JavaEngine::GetInstance();
     if (engine == nullptr)

@@ -1,4 +1,5 @@
 #include "runtime/controls/panel/OmbrixScrollbar.h"
+#include "runtime/controls/base/ValueControlSupport.h"
 #include "runtime/engine/JavaEngine.h"
 
 void OmbrixScrollbarLookAndFeel::drawScrollbar (juce::Graphics& g, juce::ScrollBar& bar, int x, int y, int width, int height,
@@ -62,7 +63,9 @@ void OmbrixScrollbar::SetThumbCornerSize (double size)
 void OmbrixScrollbar::scrollBarMoved (juce::ScrollBar*, double newRangeStart)
 {
     // Only moves made with notification arrive here, that is the user's.
-    if (onChangeMethod == nullptr || javaPeer == nullptr)
+    // While a module's file dialog is open its Java thread waits inside that
+    // call: a move reported then would reach the module in the middle of it.
+    if (onChangeMethod == nullptr || javaPeer == nullptr || ValueControlSupport::NativeDialogOpen (*this))
         return;
     if (auto* engine = JavaEngine::GetInstance())
         engine->CallVoidMethod (javaPeer, onChangeMethod, (jint) newRangeStart);

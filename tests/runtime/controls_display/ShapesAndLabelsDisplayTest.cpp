@@ -134,6 +134,25 @@ TEST (ShapesDisplay, AJavaModuleDrivesShapesScrollBarImageAndLabels)
     ASSERT_TRUE (TestSupport::PumpUntil ([&] { heard += events(); return heard.isNotEmpty(); }));
     EXPECT_EQ (heard, "change 12;");
 
+    // While a module's file dialog is open the bar still moves under the
+    // pointer and the label still takes a text, but Java hears neither: its
+    // thread waits inside the dialog's call. The bar's report comes by a
+    // message of its own, which the marker posted after it waits for.
+    {
+        const juce::ScopedValueSetter<bool> dialogOpen (java.cabinet.nativeDialogOpen, true);
+        bar->mouseDown (MouseAt (*bar, 35.0f, 8.0f, left));
+        bar->mouseDrag (MouseAt (*bar, 55.0f, 8.0f, left));
+        bar->mouseUp (MouseAt (*bar, 55.0f, 8.0f, left));
+        label->setText ("Typed", juce::sendNotificationSync);
+        auto flushed = std::make_shared<bool> (false);
+        juce::MessageManager::callAsync ([flushed] { *flushed = true; });
+        ASSERT_TRUE (TestSupport::PumpUntil ([&] { return *flushed; }));
+        EXPECT_EQ (bar->getCurrentRangeStart(), 22.5);
+        EXPECT_EQ (label->getText(), "Typed");
+        EXPECT_EQ (events(), "");
+    }
+    label->setText ("Hello", juce::dontSendNotification);
+
     // The wheel scrolls with notification too; mouse callbacks reach Java
     // once it asks for them, while the bar takes clicks regardless.
     juce::MouseWheelDetails wheel {};
