@@ -298,7 +298,8 @@ void CEditableModule::mouseDown (const juce::MouseEvent& e)
         CallListeners ([] (Listener& l) { l.SelectedControlChanged (nullptr); });
     }
 
-    if (e.mods.isLeftButtonDown())
+    // No lasso while the controls are tried: it would change the selection.
+    if (e.mods.isLeftButtonDown() && ! bTestMode)
     {
         bLassoActive = true;
         lassoStart = lassoEnd = e.getPosition();

@@ -55,7 +55,8 @@ void CModuleSelection::SelectLinkedControls (CEditableControl* control)
 
 void CModuleSelection::AddControlToSelection (CEditableControl* control, bool makePrimary)
 {
-    if (control == nullptr)
+    // The controls are being tried: the selection stays as it was.
+    if (control == nullptr || module.IsTestMode())
         return;
 
     if (makePrimary || currentControl != nullptr)
@@ -133,6 +134,9 @@ void CModuleSelection::DeselectControl (CEditableControl* control)
 
 void CModuleSelection::SelectAllControls()
 {
+    if (module.IsTestMode())
+        return;
+
     auto* remembered = currentControl;
     DeselectAll();
 

@@ -1,5 +1,7 @@
 #include "ModuleDocumentFixture.h"
 
+#include <functional>
+
 namespace
 {
     juce::MouseEvent MakeMouseEvent (juce::Component& component, juce::Point<int> position, juce::ModifierKeys mods)
@@ -92,13 +94,35 @@ TEST_F (ModuleSelectionTest, LinkedControlsJoinAndLeaveTheSelectionTogether)
     EXPECT_EQ (Selection(), "1*");
 }
 
+// Every road that changes the selection leaves it alone while the controls
+// are tried, with a primary control and without one.
 TEST_F (ModuleSelectionTest, TestModeFreezesTheSelection)
 {
-    Click (0, leftButton);
-    module->SetControlsTestMode (true);
-    Click (2, leftButton);
-    module->DeselectAll();
-    EXPECT_EQ (Selection(), "1*");
+    const std::pair<const char*, std::function<void()>> roads[] = {
+        { "click", [this] { Click (2, leftButton); } },
+        { "deselect all", [this] { module->DeselectAll(); } },
+        { "select all", [this] { module->SelectAllControls(); } },
+        { "add to selection", [this] { module->GetSelection().AddControlToSelection (At (3), false); } },
+        { "lasso", [this]
+          {
+              module->mouseDown (MakeMouseEvent (*module, { 0, 0 }, leftButton));
+              module->mouseDrag (MakeMouseEvent (*module, { 140, 40 }, leftButton));
+              module->mouseUp (MakeMouseEvent (*module, { 140, 40 }, leftButton));
+          } },
+    };
+
+    for (const bool withPrimary : { true, false })
+        for (auto& road : roads)
+        {
+            module->SetControlsTestMode (false);
+            module->DeselectAll();
+            if (withPrimary)
+                Click (0, leftButton);
+            const auto before = Selection();
+            module->SetControlsTestMode (true);
+            road.second();
+            EXPECT_EQ (Selection(), before) << road.first << (withPrimary ? ", with a primary" : "");
+        }
 }
 
 TEST_F (ModuleSelectionTest, LassoSelectsTouchedControlsAndCtrlAddsToTheSelection)
