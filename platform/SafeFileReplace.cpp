@@ -462,7 +462,8 @@ bool WriteAll (const std::vector<TReplacement>& files, juce::String* whyNot, int
     for (size_t i = 0; i < files.size(); ++i)
     {
         const auto& stamp = files[i].unchangedSince;
-        if (stamp.file == files[i].target && ! stamp.Matches (files[i].target))
+        // A target no longer there loses nothing when it is written again.
+        if (stamp.file == files[i].target && staged[i].real.existsAsFile() && ! stamp.Matches (files[i].target))
         {
             if (changedOnDisk != nullptr)
                 *changedOnDisk = true;

@@ -51,9 +51,10 @@ namespace SafeFileReplace
         // new content, with the new file and the backup beside that file.
         // Otherwise the link itself is replaced by the new file.
         bool followLink = false;
-        // When it is a stamp of the target, the target is replaced only while
-        // it still is what the stamp saw: compared and replaced under the
-        // target's lock, so that another writer's save in between is found.
+        // When it is a stamp of the target, a target file is replaced only
+        // while it still is what the stamp saw (one no longer there is
+        // written again): compared and replaced under the target's lock, so
+        // that another writer's save in between is found.
         TFileStamp unchangedSince {};
     };
 
