@@ -25,6 +25,15 @@ protected:
         ProjectWindowTest::TearDown();
     }
 
+    // The saves below keep backups and the source beside the project,
+    // whatever an earlier test left in the preferences.
+    void SetUp() override
+    {
+        ProjectWindowTest::SetUp();
+        Controller().SetBackupFilesWhenSaving (true);
+        Controller().SetAutoImportModuleSource (false);
+    }
+
     // The designer's one knob, moved to x as the author would move it.
     static void MoveKnob (CMainInterface& designer, int x)
     {
@@ -217,6 +226,7 @@ TEST_F (ProjectChangedOnDiskTest, ASaveThatComesBetweenTheComparisonAndTheReplac
 
     second = std::make_unique<CMainWindow> ("Ombrix Trellane", "", juce::StringArray());
     auto& b = second->GetMainInterface();
+    b.SetBackupFilesWhenSaving (true);
     b.OpenProject (project.getFullPathName(), false);
     ASSERT_EQ (b.GetProjectPath(), project.getFullPathName());
     MoveKnob (b, 40);
