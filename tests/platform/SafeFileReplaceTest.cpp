@@ -107,6 +107,7 @@ TEST (SafeFileReplace, AFailedWriteLeavesTheOldFileAndSaysWhy)
     EXPECT_EQ (CountStrayFiles (folder), 1);
 }
 
+// A full disk keeps the old file and says so in the system's words.
 TEST (SafeFileReplace, AFullDiskKeepsTheOldFile)
 {
     const auto folder = FreshFolder ("safe-replace-full");
@@ -120,7 +121,11 @@ TEST (SafeFileReplace, AFullDiskKeepsTheOldFile)
         rlimit limit { 4096, 4096 };
         ::setrlimit (RLIMIT_FSIZE, &limit);
         const juce::String big = juce::String::repeatedString ("0123456789", 10000);
-        return WriteText (target, true, big) ? 0 : 3;
+        // The system's reason, not that the content could not be made.
+        juce::String whyNot;
+        if (WriteText (target, true, big, &whyNot))
+            return 0;
+        return whyNot == juce::String (std::strerror (EFBIG)) ? 3 : 4;
     });
     EXPECT_EQ (status, 3);
     EXPECT_EQ (target.loadFileAsString(), "old content");
@@ -453,27 +458,6 @@ TEST (SafeFileReplace, ALeftNewFileGoesAtTheNextSaveAndALiveWritersStays)
     EXPECT_EQ (target.loadFileAsString(), "working");
     EXPECT_FALSE (stalePrevious.exists()) << "a killed save's kept-aside file goes under the lock";
     EXPECT_EQ (folder.getNumberOfChildFiles (juce::File::findFiles, ".*"), 0);
-}
-
-// A write that fails on a full disk says the system's reason (a file-size
-// limit stands in for the full disk), not that the content could not be made.
-TEST (SafeFileReplace, AWriteThatTheDiskRefusesSaysTheSystemsReason)
-{
-    const auto folder = FreshFolder ("safe-replace-reason");
-    const auto target = folder.getChildFile ("Synth.java");
-    target.replaceWithText ("old source");
-    const int status = RunInChild ([&target]
-    {
-        ::signal (SIGXFSZ, SIG_IGN);
-        rlimit limit { 4096, 4096 };
-        ::setrlimit (RLIMIT_FSIZE, &limit);
-        juce::String whyNot;
-        if (WriteText (target, true, juce::String::repeatedString ("class Synth {} ", 10000), &whyNot))
-            return 1;
-        return whyNot == juce::String (std::strerror (EFBIG)) ? 0 : 2;
-    });
-    EXPECT_EQ (status, 0);
-    EXPECT_EQ (target.loadFileAsString(), "old source");
 }
 
 // A project reached through a symbolic link: the file the link names takes
