@@ -47,6 +47,13 @@ TFileStamp TFileStamp::Take (const juce::File& file)
     return stamp;
 }
 
+TFileStamp TFileStamp::Absent (const juce::File& file)
+{
+    TFileStamp stamp;
+    stamp.file = file;
+    return stamp;
+}
+
 bool TFileStamp::Matches (const juce::File& onDisk) const
 {
     if (file == juce::File() || onDisk != file)

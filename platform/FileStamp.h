@@ -21,6 +21,9 @@ struct TFileStamp
     // The file as it is on disk now (a missing file or a folder stamps as
     // not existing).
     static TFileStamp Take (const juce::File& file);
+    // The stamp of a file that the program knows of no content of: it
+    // matches only while no file is there.
+    static TFileStamp Absent (const juce::File& file);
 
     // True when the stamp is of that file and the file on disk still is what
     // the stamp saw.

@@ -1,9 +1,14 @@
 #include "platform/SafeFileReplace.h"
 
+#include "platform/FileWriteLock.h"
+
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
+#include <memory>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -18,23 +23,6 @@ void SetReason (juce::String* whyNot, const juce::String& text)
 {
     if (whyNot != nullptr)
         *whyNot = text;
-}
-
-// Makes the written bytes durable before the rename publishes them; without
-// it a crash shortly after the save could leave an empty file under the name.
-bool SyncToDisk (const juce::File& file, juce::String& reason)
-{
-    const int fd = ::open (file.getFullPathName().toRawUTF8(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-    {
-        reason = DescribeErrno (errno);
-        return false;
-    }
-    const bool synced = ::fsync (fd) == 0;
-    if (! synced)
-        reason = DescribeErrno (errno);
-    ::close (fd);
-    return synced;
 }
 
 void SyncFolder (const juce::File& folder)
@@ -73,18 +61,20 @@ TTargetAccess ReadTargetAccess (const juce::File& target)
 // Gives the new file the target's owner and group where the process may (an
 // ordinary user keeps a group it belongs to, not another's ownership), then
 // the mode. Only a failed mode fails: it would publish the content wider
-// than asked.
-bool ApplyAccess (const juce::File& file, const TTargetAccess& target, int fileMode, juce::String& reason)
+// than asked. The file is the open descriptor's, else the named one.
+bool ApplyAccess (int fd, const juce::File& file, const TTargetAccess& target, int fileMode, juce::String& reason)
 {
     const auto path = file.getFullPathName().toRawUTF8();
+    auto changeOwner = [fd, path] (uid_t owner, gid_t group)
+    { return fd >= 0 ? ::fchown (fd, owner, group) : ::chown (path, owner, group); };
     if (target.exists && (target.owner != ::geteuid() || target.group != ::getegid()))
-        if (::chown (path, target.owner, target.group) != 0)
-            (void) ::chown (path, (uid_t) -1, target.group);
+        if (changeOwner (target.owner, target.group) != 0)
+            (void) changeOwner ((uid_t) -1, target.group);
 
     // A change of owner clears set-id bits, so the mode comes after it.
     const bool haveMode = fileMode >= 0 || target.exists;
     const mode_t mode = fileMode >= 0 ? (mode_t) fileMode : target.mode;
-    if (haveMode && ::chmod (path, mode) != 0)
+    if (haveMode && (fd >= 0 ? ::fchmod (fd, mode) : ::chmod (path, mode)) != 0)
     {
         reason = "the permissions of " + file.getFullPathName() + " cannot be set: " + DescribeErrno (errno);
         return false;
@@ -101,37 +91,37 @@ bool IsUsableBackupName (const juce::File& target, juce::String& reason)
     return false;
 }
 
-// The backup holds the old bytes under a second name; a hard link costs
-// nothing and leaves the target in place until the rename replaces it.
-bool KeepBackup (const juce::File& target, juce::String& reason)
+// The file a link names, followed to its end; the target itself when it is
+// no link. A name that is not a file yet is written as a new file.
+juce::File FollowLinks (const juce::File& target, juce::String& reason)
 {
-    const auto backup = SafeFileReplace::GetBackupFile (target);
-    if (! IsUsableBackupName (target, reason))
-        return false;
-    if (backup.existsAsFile() && ! backup.deleteFile())
+    auto file = target;
+    // As many as the system follows itself.
+    for (int hop = 0; hop < 40; ++hop)
     {
-        reason = "the old backup " + backup.getFullPathName() + " cannot be removed";
-        return false;
+        struct stat info {};
+        if (::lstat (file.getFullPathName().toRawUTF8(), &info) != 0 || ! S_ISLNK (info.st_mode))
+            return file;
+        char text[4096];
+        const auto length = ::readlink (file.getFullPathName().toRawUTF8(), text, sizeof (text) - 1);
+        if (length <= 0)
+            break;
+        const auto named = juce::String::fromUTF8 (text, (int) length);
+        file = file.getParentDirectory().getChildFile (named);
     }
-    if (::link (target.getFullPathName().toRawUTF8(), backup.getFullPathName().toRawUTF8()) == 0)
-        return true;
-    if (target.copyFileTo (backup))
-    {
-        // A copy is a new file: it keeps the target's permissions as a link would.
-        juce::String ignored;
-        ApplyAccess (backup, ReadTargetAccess (target), SafeFileReplace::keepTargetMode, ignored);
-        return true;
-    }
-    reason = "the backup " + backup.getFullPathName() + " cannot be written";
-    return false;
+    reason = "the links of " + target.getFullPathName() + " do not end at a file";
+    return {};
 }
 
-// A temporary of an earlier save of the same target that never finished (the
-// process was killed between writing and renaming): ".<name>.saving" and the
-// numbered forms taken while such a file stood in the way.
-bool IsStaleTemporaryOf (const juce::File& target, const juce::File& candidate)
+// The new file's names: ".<name>.saving" and the numbered forms taken while
+// another writer's stands in the way. A kept-aside previous file: the same
+// with ".previous".
+const char* const savingSuffix = ".saving";
+const char* const previousSuffix = ".previous";
+
+bool IsTemporaryOf (const juce::File& target, const juce::File& candidate, const char* suffix)
 {
-    const auto stem = "." + target.getFileName() + ".saving";
+    const auto stem = "." + target.getFileName() + suffix;
     const auto name = candidate.getFileName();
     if (! name.startsWith (stem))
         return false;
@@ -139,60 +129,204 @@ bool IsStaleTemporaryOf (const juce::File& target, const juce::File& candidate)
     return number.isEmpty() || number.containsOnly ("0123456789");
 }
 
-// Only once a save has replaced the target: until then a stale temporary may
-// be all that is left of a newer content.
+// The new files that writers of the target killed between writing and
+// renaming left behind: each live writer holds its own locked, so a file
+// nobody holds is stale. They go before this writer writes its own, so that
+// on a nearly full disk the space they took is there for it.
 void RemoveStaleTemporaries (const juce::File& target)
 {
     const auto folder = target.getParentDirectory();
-    for (const auto& file : folder.findChildFiles (juce::File::findFiles, false, "*", juce::File::FollowSymlinks::no))
-        if (IsStaleTemporaryOf (target, file) && ! file.isSymbolicLink())
+    for (const auto& file : folder.findChildFiles (juce::File::findFiles, false, "." + target.getFileName() + "*",
+                                                   juce::File::FollowSymlinks::no))
+        if (IsTemporaryOf (target, file, savingSuffix))
+            FileWriteLock::RemoveIfNotHeld (file);
+}
+
+// The previous files kept aside by killed writers; only while the target's
+// lock is held, since a live writer keeps one aside only under that lock.
+void RemoveStalePreviousFiles (const juce::File& target)
+{
+    const auto folder = target.getParentDirectory();
+    for (const auto& file : folder.findChildFiles (juce::File::findFiles, false, "." + target.getFileName() + "*",
+                                                   juce::File::FollowSymlinks::no))
+        if (IsTemporaryOf (target, file, previousSuffix) && ! file.isSymbolicLink())
             file.deleteFile();
 }
 
-// Writes the content beside the target under a hidden name, with the
-// target's permissions, and makes it durable. The new file, or a file that
-// does not exist (with the reason) when anything failed.
-juce::File WriteTemporary (const juce::File& target, const std::function<bool (juce::OutputStream&)>& writer,
-                           int fileMode, juce::String& reason)
+//==============================================================================
+// The stream onto the new file's own descriptor, which keeps the system's
+// reason of the first write that failed (a full disk says so).
+class TDescriptorOutputStream final : public juce::OutputStream
 {
-    const auto folder = target.getParentDirectory();
-    const auto temporary = folder.getNonexistentChildFile ("." + target.getFileName() + ".saving", {}, false);
-    bool written = false;
+public:
+    explicit TDescriptorOutputStream (int descriptor) : fd (descriptor) { buffer.ensureSize (bufferSize); }
+    ~TDescriptorOutputStream() override { flush(); }
+
+    void flush() override
     {
-        juce::FileOutputStream stream (temporary, 16384);
-        if (stream.failedToOpen())
-            reason = "cannot write in " + folder.getFullPathName() + ": " + stream.getStatus().getErrorMessage();
-        else if (! ApplyAccess (temporary, ReadTargetAccess (target), fileMode, reason))
-            written = false;
-        else if (! writer (stream))
-            reason = "the content could not be made";
-        else
+        WriteOut (static_cast<const char*> (buffer.getData()), buffered);
+        buffered = 0;
+    }
+    juce::int64 getPosition() override { return position; }
+    bool setPosition (juce::int64 newPosition) override { return newPosition == position; }
+    bool write (const void* data, size_t numBytes) override
+    {
+        if (failed())
+            return false;
+        if (buffered + numBytes > bufferSize)
         {
-            stream.flush();
-            if (stream.getStatus().failed())
-                reason = stream.getStatus().getErrorMessage();
-            else
-                written = stream.getPosition() == temporary.getSize();
-            if (written == false && reason.isEmpty())
-                reason = "the written file is shorter than its content";
+            flush();
+            if (numBytes >= bufferSize)
+            {
+                position += (juce::int64) numBytes;
+                return WriteOut (static_cast<const char*> (data), numBytes);
+            }
         }
+        std::memcpy (static_cast<char*> (buffer.getData()) + buffered, data, numBytes);
+        buffered += numBytes;
+        position += (juce::int64) numBytes;
+        return true;
     }
 
-    if (written)
-        written = SyncToDisk (temporary, reason);
+    bool failed() const noexcept { return errorCode != 0; }
+    juce::String GetError() const { return DescribeErrno (errorCode); }
+
+private:
+    bool WriteOut (const char* data, size_t numBytes)
+    {
+        while (numBytes > 0 && ! failed())
+        {
+            const auto written = ::write (fd, data, numBytes);
+            if (written < 0 && errno == EINTR)
+                continue;
+            if (written <= 0)
+                errorCode = written < 0 ? errno : ENOSPC;
+            else
+            {
+                data += written;
+                numBytes -= (size_t) written;
+            }
+        }
+        return ! failed();
+    }
+
+    static constexpr size_t bufferSize = 65536;
+    int fd;
+    juce::MemoryBlock buffer;
+    size_t buffered = 0;
+    juce::int64 position = 0;
+    int errorCode = 0;
+};
+
+// A new file being written: open and locked by this writer until it
+// replaces its target or is removed.
+struct TTemporary
+{
+    juce::File file;
+    int fd = -1;
+
+    TTemporary() = default;
+    TTemporary (const TTemporary&) = delete;
+    TTemporary& operator= (const TTemporary&) = delete;
+    ~TTemporary() { Close(); }
+    bool IsOpen() const noexcept { return fd >= 0; }
+    void Close()
+    {
+        if (fd >= 0)
+            ::close (fd);
+        fd = -1;
+    }
+    void Remove()
+    {
+        if (fd >= 0)
+            ::unlink (file.getFullPathName().toRawUTF8());
+        Close();
+    }
+};
+
+// Makes this writer's own new file beside the target: a name nobody has
+// (O_EXCL, never through a link), locked before anyone can take it for a
+// killed writer's. Another writer's new files are left alone.
+bool CreateTemporary (const juce::File& target, TTemporary& temporary, juce::String& reason)
+{
+    const auto folder = target.getParentDirectory();
+    const auto stem = "." + target.getFileName() + savingSuffix;
+    for (int number = 1; number < 1000; ++number)
+    {
+        const auto file = folder.getChildFile (number == 1 ? stem : stem + juce::String (number));
+        const int fd = ::open (file.getFullPathName().toRawUTF8(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+        if (fd < 0)
+        {
+            if (errno == EEXIST)
+                continue;
+            reason = "cannot write in " + folder.getFullPathName() + ": " + DescribeErrno (errno);
+            return false;
+        }
+        // A remover that opened the name in the moment before the lock holds
+        // it now: this name is given up for the next.
+        if (::flock (fd, LOCK_EX | LOCK_NB) != 0)
+        {
+            ::close (fd);
+            continue;
+        }
+        struct stat open {}, named {};
+        if (::fstat (fd, &open) != 0 || ::lstat (file.getFullPathName().toRawUTF8(), &named) != 0
+            || open.st_ino != named.st_ino || open.st_dev != named.st_dev)
+        {
+            ::close (fd);
+            continue;
+        }
+        temporary.file = file;
+        temporary.fd = fd;
+        return true;
+    }
+    reason = "no free name for a new file in " + folder.getFullPathName();
+    return false;
+}
+
+// Writes the content beside the target, with the target's permissions, and
+// makes it durable before a rename publishes it (without that a crash
+// shortly after the save could leave an empty file under the name). False,
+// with the reason, when anything failed; the new file is then gone.
+bool WriteTemporary (const juce::File& target, const std::function<bool (juce::OutputStream&)>& writer,
+                     int fileMode, TTemporary& temporary, juce::String& reason)
+{
+    if (! CreateTemporary (target, temporary, reason))
+        return false;
+
+    bool written = false;
+    if (ApplyAccess (temporary.fd, temporary.file, ReadTargetAccess (target), fileMode, reason))
+    {
+        TDescriptorOutputStream stream (temporary.fd);
+        const bool made = writer (stream);
+        stream.flush();
+        // The system's reason first: a writer gives up when its stream
+        // cannot take the bytes.
+        struct stat info {};
+        if (stream.failed())
+            reason = stream.GetError();
+        else if (! made)
+            reason = "the content could not be made";
+        else if (::fstat (temporary.fd, &info) != 0 || (juce::int64) info.st_size != stream.getPosition())
+            reason = "the written file is shorter than its content";
+        else if (::fsync (temporary.fd) != 0)
+            reason = DescribeErrno (errno);
+        else
+            written = true;
+    }
+
     if (! written)
     {
-        temporary.deleteFile();
+        temporary.Remove();
         if (reason.isEmpty())
             reason = "the file could not be written";
-        return {};
     }
-    return temporary;
+    return written;
 }
 
 // Gives the written file the time the caller recorded for it, to the
 // nanosecond the millisecond time allows.
-bool SetModificationTime (const juce::File& file, juce::Time time, juce::String& reason)
+bool SetModificationTime (const TTemporary& file, juce::Time time, juce::String& reason)
 {
     const auto ms = time.toMilliseconds();
     struct timespec times[2];
@@ -200,9 +334,9 @@ bool SetModificationTime (const juce::File& file, juce::Time time, juce::String&
     times[0].tv_nsec = UTIME_OMIT;
     times[1].tv_sec = (time_t) (ms / 1000);
     times[1].tv_nsec = (long) (ms % 1000) * 1000000L;
-    if (::utimensat (AT_FDCWD, file.getFullPathName().toRawUTF8(), times, 0) == 0)
+    if (::futimens (file.fd, times) == 0)
         return true;
-    reason = "the time of " + file.getFullPathName() + " cannot be set: " + DescribeErrno (errno);
+    reason = "the time of " + file.file.getFullPathName() + " cannot be set: " + DescribeErrno (errno);
     return false;
 }
 
@@ -221,6 +355,19 @@ bool IsReplaceableTarget (const juce::File& target, juce::String& reason)
     }
     return true;
 }
+
+// Keeps the target's previous content under a second name: a hard link,
+// else a copy with the target's permissions.
+bool KeepAside (const juce::File& target, const juce::File& aside)
+{
+    if (::link (target.getFullPathName().toRawUTF8(), aside.getFullPathName().toRawUTF8()) == 0)
+        return true;
+    if (! target.copyFileTo (aside))
+        return false;
+    juce::String ignored;
+    ApplyAccess (-1, aside, ReadTargetAccess (target), SafeFileReplace::keepTargetMode, ignored);
+    return true;
+}
 }
 
 namespace SafeFileReplace
@@ -233,50 +380,30 @@ juce::File GetBackupFile (const juce::File& target)
 bool Write (const juce::File& target, bool keepBackup,
             const std::function<bool (juce::OutputStream&)>& writer, juce::String* whyNot, int fileMode)
 {
-    juce::String reason;
-    if (! IsReplaceableTarget (target, reason))
-    {
-        SetReason (whyNot, reason);
-        return false;
-    }
-
-    const auto folder = target.getParentDirectory();
-    const auto temporary = WriteTemporary (target, writer, fileMode, reason);
-    bool written = temporary.existsAsFile();
-    if (written && keepBackup && target.existsAsFile())
-        written = KeepBackup (target, reason);
-    if (written && std::rename (temporary.getFullPathName().toRawUTF8(), target.getFullPathName().toRawUTF8()) != 0)
-    {
-        reason = DescribeErrno (errno);
-        written = false;
-    }
-
-    if (! written)
-    {
-        temporary.deleteFile();
-        SetReason (whyNot, reason.isNotEmpty() ? reason : juce::String ("the file could not be written"));
-        return false;
-    }
-
-    RemoveStaleTemporaries (target);
-    SyncFolder (folder);
-    return true;
+    TReplacement replacement;
+    replacement.target = target;
+    replacement.writer = writer;
+    replacement.keepBackup = keepBackup;
+    replacement.fileMode = fileMode;
+    return WriteAll ({ replacement }, whyNot);
 }
 
-bool WriteAll (const std::vector<TReplacement>& files, juce::String* whyNot, int* failedIndex)
+bool WriteAll (const std::vector<TReplacement>& files, juce::String* whyNot, int* failedIndex, bool* changedOnDisk)
 {
     struct TStaged
     {
-        juce::File temporary, previous;
+        juce::File real;  // the file that takes the content: the target, or the file its link names
+        TTemporary temporary;
+        juce::File previous;
         bool existed = false;
     };
     std::vector<TStaged> staged (files.size());
+    std::vector<std::unique_ptr<FileWriteLock>> locks;
     auto removeStaged = [&staged]
     {
         for (auto& file : staged)
         {
-            if (file.temporary != juce::File())
-                file.temporary.deleteFile();
+            file.temporary.Remove();
             if (file.previous != juce::File())
                 file.previous.deleteFile();
         }
@@ -284,52 +411,87 @@ bool WriteAll (const std::vector<TReplacement>& files, juce::String* whyNot, int
     auto fail = [&] (size_t index, const juce::String& reason)
     {
         removeStaged();
+        locks.clear();
         SetReason (whyNot, reason.isNotEmpty() ? reason : juce::String ("the files could not be written"));
         if (failedIndex != nullptr)
             *failedIndex = (int) index;
         return false;
     };
+    if (changedOnDisk != nullptr)
+        *changedOnDisk = false;
 
-    // Every new content is on the disk before any target changes.
     juce::String reason;
     for (size_t i = 0; i < files.size(); ++i)
-        if (! IsReplaceableTarget (files[i].target, reason)
-            || (files[i].keepBackup && ! IsUsableBackupName (files[i].target, reason)))
+    {
+        auto& real = staged[i].real;
+        real = files[i].followLink ? FollowLinks (files[i].target, reason) : files[i].target;
+        if (real == juce::File() || ! IsReplaceableTarget (real, reason)
+            || (files[i].keepBackup && ! IsUsableBackupName (real, reason)))
             return fail (i, reason);
+    }
+
+    // Every new content is on the disk before any target changes; the
+    // targets are compared and replaced afterwards, so that a long write
+    // keeps no other writer waiting.
     for (size_t i = 0; i < files.size(); ++i)
     {
-        staged[i].temporary = WriteTemporary (files[i].target, files[i].writer, keepTargetMode, reason);
-        if (! staged[i].temporary.existsAsFile())
-        {
-            staged[i].temporary = juce::File();
+        RemoveStaleTemporaries (staged[i].real);
+        if (! WriteTemporary (staged[i].real, files[i].writer, files[i].fileMode, staged[i].temporary, reason))
             return fail (i, reason);
-        }
         if (files[i].modificationTime.toMilliseconds() != 0
             && ! SetModificationTime (staged[i].temporary, files[i].modificationTime, reason))
             return fail (i, reason);
+    }
+
+    // The targets' locks, in the order of their names so that two writers of
+    // the same files never wait for each other both.
+    std::vector<size_t> order (files.size());
+    for (size_t i = 0; i < order.size(); ++i)
+        order[i] = i;
+    std::sort (order.begin(), order.end(), [&staged] (size_t a, size_t b)
+               { return staged[a].real.getFullPathName() < staged[b].real.getFullPathName(); });
+    for (size_t k = 0; k < order.size(); ++k)
+    {
+        const auto i = order[k];
+        if (k > 0 && staged[i].real == staged[order[k - 1]].real)
+            continue;
+        locks.push_back (std::make_unique<FileWriteLock> (staged[i].real));
+        if (! locks.back()->IsHeld())
+            return fail (i, locks.back()->GetError());
+    }
+    for (size_t i = 0; i < files.size(); ++i)
+    {
+        const auto& stamp = files[i].unchangedSince;
+        // A target no longer there loses nothing when it is written again.
+        if (stamp.file == files[i].target && staged[i].real.existsAsFile() && ! stamp.Matches (files[i].target))
+        {
+            if (changedOnDisk != nullptr)
+                *changedOnDisk = true;
+            return fail (i, files[i].target.getFullPathName() + " was changed on disk meanwhile");
+        }
+        RemoveStalePreviousFiles (staged[i].real);
     }
 
     // The previous contents stay reachable under a second name (a hard link,
     // else a copy) until every target is replaced.
     for (size_t i = 0; i < files.size(); ++i)
     {
-        const auto& target = files[i].target;
-        staged[i].existed = target.existsAsFile();
+        const auto& real = staged[i].real;
+        staged[i].existed = real.existsAsFile();
         if (! staged[i].existed)
             continue;
-        const auto previous = target.getParentDirectory().getNonexistentChildFile ("." + target.getFileName() + ".previous", {}, false);
-        if (::link (target.getFullPathName().toRawUTF8(), previous.getFullPathName().toRawUTF8()) != 0
-            && ! target.copyFileTo (previous))
-            return fail (i, "the previous " + target.getFullPathName() + " cannot be kept aside");
+        const auto previous = real.getParentDirectory().getNonexistentChildFile ("." + real.getFileName() + previousSuffix, {}, false);
+        if (! KeepAside (real, previous))
+            return fail (i, "the previous " + real.getFullPathName() + " cannot be kept aside");
         staged[i].previous = previous;
     }
 
     for (size_t i = 0; i < files.size(); ++i)
     {
-        const auto& target = files[i].target;
-        if (std::rename (staged[i].temporary.getFullPathName().toRawUTF8(), target.getFullPathName().toRawUTF8()) == 0)
+        const auto& real = staged[i].real;
+        if (std::rename (staged[i].temporary.file.getFullPathName().toRawUTF8(), real.getFullPathName().toRawUTF8()) == 0)
         {
-            staged[i].temporary = juce::File();
+            staged[i].temporary.Close();
             continue;
         }
         reason = DescribeErrno (errno);
@@ -338,7 +500,7 @@ bool WriteAll (const std::vector<TReplacement>& files, juce::String* whyNot, int
         // files again, and those that were new go.
         for (size_t k = 0; k < i; ++k)
         {
-            const auto& replaced = files[k].target;
+            const auto& replaced = staged[k].real;
             if (! staged[k].existed)
                 replaced.deleteFile();
             else if (std::rename (staged[k].previous.getFullPathName().toRawUTF8(),
@@ -355,15 +517,12 @@ bool WriteAll (const std::vector<TReplacement>& files, juce::String* whyNot, int
     for (size_t i = 0; i < files.size(); ++i)
         if (files[i].keepBackup && staged[i].previous != juce::File()
             && std::rename (staged[i].previous.getFullPathName().toRawUTF8(),
-                            SafeFileReplace::GetBackupFile (files[i].target).getFullPathName().toRawUTF8()) == 0)
+                            SafeFileReplace::GetBackupFile (staged[i].real).getFullPathName().toRawUTF8()) == 0)
             staged[i].previous = juce::File();
 
     removeStaged();
-    for (auto& file : files)
-    {
-        RemoveStaleTemporaries (file.target);
-        SyncFolder (file.target.getParentDirectory());
-    }
+    for (auto& file : staged)
+        SyncFolder (file.real.getParentDirectory());
     return true;
 }
 }

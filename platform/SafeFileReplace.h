@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/FileStamp.h"
 #include "platform/JuceIncludes.h"
 
 #include <functional>
@@ -13,7 +14,10 @@
 // older one) before the rename. The new file keeps the target's permissions
 // (and its owner and group, as far as the process may set them), so that a
 // private file stays private; a new target gets the process's default, unless
-// a mode is given. Any thread; one writer per target.
+// a mode is given. Each writer writes its own new file, and replaces the
+// target holding the target's FileWriteLock, so that writers of one target
+// in other threads or processes take turns; a new file that a killed writer
+// left is removed by the next write of its target. Any thread.
 namespace SafeFileReplace
 {
     // The file mode argument that keeps the target's permissions.
@@ -41,6 +45,17 @@ namespace SafeFileReplace
         // moment it replaces the target, so that a time recorded in another
         // of the files can name it exactly.
         juce::Time modificationTime {};
+        // The mode of the new file, or keepTargetMode (see Write).
+        int fileMode = keepTargetMode;
+        // A symbolic link as the target is kept: the file it names takes the
+        // new content, with the new file and the backup beside that file.
+        // Otherwise the link itself is replaced by the new file.
+        bool followLink = false;
+        // When it is a stamp of the target, a target file is replaced only
+        // while it still is what the stamp saw (one no longer there is
+        // written again): compared and replaced under the target's lock, so
+        // that another writer's save in between is found.
+        TFileStamp unchangedSince {};
     };
 
     // Replaces several files so that all take their new content or all keep
@@ -51,5 +66,8 @@ namespace SafeFileReplace
     // with the reason in whyNot and the failing file's index in failedIndex
     // (when given), when the files were not replaced; a backup is then left
     // as it was. Each new file keeps its target's permissions as Write does.
-    bool WriteAll (const std::vector<TReplacement>& files, juce::String* whyNot = nullptr, int* failedIndex = nullptr);
+    // A target that is no longer what its stamp saw fails the whole write
+    // before any target changes, and sets changedOnDisk (when given).
+    bool WriteAll (const std::vector<TReplacement>& files, juce::String* whyNot = nullptr, int* failedIndex = nullptr,
+                   bool* changedOnDisk = nullptr);
 }

@@ -379,6 +379,9 @@ public:
     // Writes the module to the path; only a write that succeeded makes it the
     // project's file and clears the modified flag. A failure is told.
     bool SaveProjectToFile (const juce::String& path, TChangedOnDisk whenChanged = TChangedOnDisk::ask);
+    // Asks (or, keeping the file, tells) about a file of the project found
+    // changed on disk: 1 overwrite it, 2 save elsewhere, 0 leave it.
+    int AnswerChangedFile (const juce::File& changed, TChangedOnDisk whenChanged);
     // True when the caller may go on: nothing to save, saved, or not wanted.
     bool AskToSaveChanges();
     // The designer's road out: false when the author cancelled the save

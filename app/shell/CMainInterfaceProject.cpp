@@ -289,7 +289,11 @@ void CMainInterface::OpenProject (const juce::String& path, bool askToSave)
     // left on, the module would stop recording z-order and the source would
     // stop following edits.
     if (editableModule != nullptr)
+    {
         editableModule->SetLoadingProject (false);
+        // Once the source is regenerated as a save would write it.
+        editableModule->CheckSourceBesideProjectOnOpen (file);
+    }
     --undoSuspendCount;
 
     // Loading builds controls; none of that is the author's change.
@@ -319,51 +323,82 @@ bool CMainInterface::SaveProject()
     return SaveProjectAs();
 }
 
+int CMainInterface::AnswerChangedFile (const juce::File& changed, TChangedOnDisk whenChanged)
+{
+    const auto path = changed.getFullPathName();
+    LogLine ("SaveProjectToFile: <" + path + "> changed on disk since this designer last read or wrote it");
+    if (whenChanged == TChangedOnDisk::keepFile)
+    {
+        LogLine ("SaveProjectToFile: not saved unasked; the file stays as it is and the changes stay open");
+        // A run saves before its build twice: the author is told once
+        // for each change on disk.
+        if (outputPane != nullptr && ! changedFileTold.Matches (changed))
+            outputPane->AddOutputText (Translate ("project changed on disk kept").replace ("%FILE%", path));
+        changedFileTold = TFileStamp::Take (changed);
+        return 0;
+    }
+    const int answer = CProjectPrompts::Get().AskAboutChangedFile (
+        Translate ("project changed on disk title"),
+        Translate ("project changed on disk body").replace ("%FILE%", path));
+    if (answer == 2)
+    {
+        LogLine ("SaveProjectToFile: the author saves elsewhere");
+        return 2;
+    }
+    if (answer != 1)
+    {
+        LogLine ("SaveProjectToFile: cancelled; the file stays as it is and the changes stay open");
+        return 0;
+    }
+    LogLine ("SaveProjectToFile: the author overwrites the changed file");
+    return 1;
+}
+
 bool CMainInterface::SaveProjectToFile (const juce::String& path, TChangedOnDisk whenChanged)
 {
     if (editableModule == nullptr || path.isEmpty() || ! juce::File::isAbsolutePath (path))
         return false;
 
+    // What the save may replace: the project's file as this designer last
+    // read or wrote it; another file (Save As) as it is now.
     const juce::File file (path);
+    auto projectAsSeen = projectFileStamp.file == file && file.existsAsFile() ? projectFileStamp : TFileStamp::Take (file);
     if (file.existsAsFile() && projectFileStamp.ChangedSince (file))
     {
-        LogLine ("SaveProjectToFile: <" + path + "> changed on disk since this designer last read or wrote it");
-        if (whenChanged == TChangedOnDisk::keepFile)
-        {
-            LogLine ("SaveProjectToFile: not saved unasked; the file stays as it is and the changes stay open");
-            // A run saves before its build twice: the author is told once
-            // for each change on disk.
-            if (outputPane != nullptr && ! changedFileTold.Matches (file))
-                outputPane->AddOutputText (Translate ("project changed on disk kept").replace ("%FILE%", path));
-            changedFileTold = TFileStamp::Take (file);
-            return false;
-        }
-        const int answer = CProjectPrompts::Get().AskAboutChangedFile (
-            Translate ("project changed on disk title"),
-            Translate ("project changed on disk body").replace ("%FILE%", path));
+        const int answer = AnswerChangedFile (file, whenChanged);
         if (answer == 2)
-        {
-            LogLine ("SaveProjectToFile: the author saves elsewhere");
             return SaveProjectAs();
-        }
         if (answer != 1)
-        {
-            LogLine ("SaveProjectToFile: cancelled; the file stays as it is and the changes stay open");
             return false;
-        }
-        LogLine ("SaveProjectToFile: the author overwrites the changed file");
+        projectAsSeen = TFileStamp::Take (file);
     }
 
-    if (! editableModule->SaveProjectFile (file, bBackupFilesWhenSaving))
+    // The files are compared again as they are replaced, one step against
+    // another writer: another designer's save that came in between, or an
+    // edit of the source file beside the project, is asked about there.
+    while (! editableModule->SaveProjectFile (file, bBackupFilesWhenSaving, projectAsSeen))
     {
-        // The old file, the project's path and its changes all stay.
-        const auto reason = editableModule->GetLastProjectFileError();
-        LogLine ("SaveProjectToFile: could not write <" + path + ">: " + reason);
-        CProjectPrompts::Get().ShowError (Translate ("project save failed title"),
-                                          Translate ("project save failed body")
-                                              .replace ("%FILE%", file.getFileName())
-                                              .replace ("%REASON%", reason));
-        return false;
+        const auto changed = editableModule->GetFileChangedOnDisk();
+        if (changed == juce::File())
+        {
+            // The old file, the project's path and its changes all stay.
+            const auto reason = editableModule->GetLastProjectFileError();
+            LogLine ("SaveProjectToFile: could not write <" + path + ">: " + reason);
+            CProjectPrompts::Get().ShowError (Translate ("project save failed title"),
+                                              Translate ("project save failed body")
+                                                  .replace ("%FILE%", file.getFileName())
+                                                  .replace ("%REASON%", reason));
+            return false;
+        }
+        const int answer = AnswerChangedFile (changed, whenChanged);
+        if (answer == 2)
+            return SaveProjectAs();
+        if (answer != 1)
+            return false;
+        if (changed == file)
+            projectAsSeen = TFileStamp::Take (file);
+        else
+            editableModule->SetSourceFileStamp (TFileStamp::Take (changed));
     }
 
     projectPath = path;

@@ -116,9 +116,10 @@ CEditableModule::~CEditableModule()
 //==============================================================================
 // Project files
 
-bool CEditableModule::SaveProjectFile (const juce::File& file, bool writeBackup)
+bool CEditableModule::SaveProjectFile (const juce::File& file, bool writeBackup, const TFileStamp& projectAsSeen)
 {
-    return CModuleProjectWriter (*this).Write (file, writeBackup, lastProjectFileError);
+    fileChangedOnDisk = juce::File();
+    return CModuleProjectWriter (*this).Write (file, writeBackup, projectAsSeen, lastProjectFileError, fileChangedOnDisk);
 }
 
 bool CEditableModule::LoadFromProjectFile (const juce::File& file)

@@ -615,8 +615,26 @@ public:
     // go to a file beside the target, are checked, and only then replace it;
     // the old file is kept as "<name>.bak" when writeBackup is set. False,
     // with the old file, the module and its tree untouched, when the project
-    // could not be written; GetLastProjectFileError then says why.
-    bool SaveProjectFile (const juce::File& file, bool writeBackup);
+    // could not be written; GetLastProjectFileError then says why. The
+    // project file and its path are followed through a symbolic link, which
+    // stays. With a stamp of the file, the file is replaced only while it
+    // still is what the stamp saw; the source file beside it only while it is
+    // what this designer last wrote or read of it (or is not there, when the
+    // designer knows none). Both are compared and replaced as one step
+    // against another writer; a file found changed fails the save, and
+    // GetFileChangedOnDisk names it.
+    bool SaveProjectFile (const juce::File& file, bool writeBackup, const TFileStamp& projectAsSeen = {});
+    // The file that the last save found changed on disk; none when it did not.
+    const juce::File& GetFileChangedOnDisk() const noexcept { return fileChangedOnDisk; }
+    // The source file beside the project as this designer last wrote or read
+    // it; set to the file as it is now when the author lets a save replace it.
+    const TFileStamp& GetSourceFileStamp() const noexcept { return sourceFileStamp; }
+    void SetSourceFileStamp (const TFileStamp& stamp) { sourceFileStamp = stamp; }
+    // At the end of an open: takes the source file beside the project as
+    // known when this designer wrote it last or it holds what a save would
+    // write; otherwise it is not read, and the output pane says that it
+    // differs (a save then asks before replacing it).
+    void CheckSourceBesideProjectOnOpen (const juce::File& project);
     // Reads a project into this freshly made module (CModuleProjectReader).
     // False, with the module left as it was made, when the file holds no
     // project tree.
@@ -870,6 +888,8 @@ private:
     int codeGenerationWorkers = 0;
     juce::String lastImportError;
     juce::String lastProjectFileError;
+    juce::File fileChangedOnDisk;
+    TFileStamp sourceFileStamp;
 
     // The background: the author's pictures, what was rendered from them,
     // the files they came from and the resources and skin registered for them.

@@ -516,9 +516,42 @@ void CEditableModule::ImportSourceIfChanged()
         ImportSourceFile (file);
 
     // Stored also after a failed or declined import, so that the same file is
-    // not tried again until it changes.
+    // not tried again until it changes; the author has seen this file, so a
+    // save replaces it unasked.
     const auto written = file.getLastModificationTime().toMilliseconds();
     moduleTree.setProperty (ModuleKeys::sourceFileWriteDate, juce::String (written), nullptr);
+    sourceFileStamp = TFileStamp::Take (file);
+}
+
+void CEditableModule::CheckSourceBesideProjectOnOpen (const juce::File& project)
+{
+    const auto file = GetSourceFileBesideProject (project.getFullPathName());
+    sourceFileStamp = TFileStamp::Absent (file);
+    if (file == juce::File() || ! file.existsAsFile())
+        return;
+
+    // Not newer than this designer's last write of it (or its import).
+    const auto stored = moduleTree[ModuleKeys::sourceFileWriteDate].toString();
+    bool known = stored.isNotEmpty()
+              && file.getLastModificationTime().toMilliseconds() <= ModuleKeys::ReadSourceFileWriteDate (stored);
+    if (! known)
+        if (auto* services = GetGlobalsServer())
+        {
+            juce::StringArray onDisk, written;
+            onDisk.addLines (file.loadFileAsString());
+            written.addLines (services->GetModuleSourceFileText());
+            known = onDisk == written;
+        }
+    if (known)
+    {
+        sourceFileStamp = TFileStamp::Take (file);
+        return;
+    }
+
+    // The project stays the source of the module; the file's own edits are
+    // not lost unasked.
+    LogLine ("CheckSourceBesideProjectOnOpen: <" + file.getFullPathName() + "> was changed outside and is not read");
+    PostOutputPaneMessage (Translate ("module.sourceDiffers").replace ("%FILE%", file.getFullPathName()));
 }
 
 void CEditableModule::TakeSectionsForRegeneration (juce::Array<TUserSection>& sections, bool ofModuleCode, bool withMarkers)
@@ -617,6 +650,7 @@ bool CEditableModule::MakeSourceBesideProject (const juce::String& projectPath, 
     // nothing leaves the file and the backup of the change before.
     if (target.existsAsFile())
     {
+        // The same lines: what this designer would write, read back.
         juce::StringArray oldLines, newLines;
         oldLines.addLines (target.loadFileAsString());
         newLines.addLines (text);

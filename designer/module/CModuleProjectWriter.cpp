@@ -34,8 +34,10 @@ bool CModuleProjectWriter::WriteProjectBytes (const juce::ValueTree& tree, int c
 }
 
 //==============================================================================
-bool CModuleProjectWriter::Write (const juce::File& file, bool writeBackup, juce::String& whyNot)
+bool CModuleProjectWriter::Write (const juce::File& file, bool writeBackup, const TFileStamp& projectAsSeen,
+                                  juce::String& whyNot, juce::File& changedFile)
 {
+    changedFile = juce::File();
     LogLine ("Save starting...");
     whyNot.clear();
     auto* services = module.GetGlobalsServer();
@@ -136,14 +138,16 @@ bool CModuleProjectWriter::Write (const juce::File& file, bool writeBackup, juce
                                                      });
                        },
                        writeBackup });
+    files.back().followLink = true;
+    files.back().unchangedSince = projectAsSeen;
 
     // The source beside the project is written together with it: when
     // either cannot be written, both keep what they held.
     const bool withSource = services != nullptr && (writeBackup || services->GetAutoImportModuleSource());
+    const auto javaFile = CEditableModule::GetSourceFileBesideProject (file.getFullPathName());
     if (withSource)
     {
         SafeFileReplace::TReplacement source;
-        const auto javaFile = CEditableModule::GetSourceFileBesideProject (file.getFullPathName());
         // The exported file's own time, so that the automatic import never
         // takes the file this save wrote for a newer one.
         if (module.MakeSourceBesideProject (file.getFullPathName(), source))
@@ -152,6 +156,10 @@ bool CModuleProjectWriter::Write (const juce::File& file, bool writeBackup, juce
             source.modificationTime = juce::Time (juce::Time::currentTimeMillis() / 1000 * 1000);
             moduleTree.setProperty (ModuleKeys::sourceFileWriteDate,
                                     juce::String (source.modificationTime.toMilliseconds()), nullptr);
+            // An edit made in another editor is not replaced unasked.
+            source.followLink = true;
+            const auto& known = module.GetSourceFileStamp();
+            source.unchangedSince = known.file == javaFile ? known : TFileStamp::Absent (javaFile);
             files.push_back (std::move (source));
         }
         else if (javaFile.existsAsFile())
@@ -165,7 +173,8 @@ bool CModuleProjectWriter::Write (const juce::File& file, bool writeBackup, juce
         module.CallListeners ([] (Listener& l) { l.ExtraFilesStoring(); });
     juce::String reason;
     int failed = 0;
-    const bool written = SafeFileReplace::WriteAll (files, &reason, &failed);
+    bool changed = false;
+    const bool written = SafeFileReplace::WriteAll (files, &reason, &failed, &changed);
     if (withSource)
         module.CallListeners ([] (Listener& l) { l.ExtraFilesStored(); });
     if (! written && failed > 0)
@@ -176,12 +185,18 @@ bool CModuleProjectWriter::Write (const juce::File& file, bool writeBackup, juce
 
     if (! written)
     {
+        if (changed)
+            changedFile = files[(size_t) failed].target;
         moduleTree.setProperty (ModuleKeys::sourceFileWriteDate, previousSourceDate, nullptr);
         whyNot = reason;
         LogLine ("Save failed: " + file.getFullPathName() + ": " + reason);
         return false;
     }
 
+    // What the source file holds now is what this designer wrote, or what it
+    // found to hold the same lines.
+    if (withSource)
+        module.SetSourceFileStamp (TFileStamp::Take (javaFile));
     LogLine ("Save completed");
     return true;
 }

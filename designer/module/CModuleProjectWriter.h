@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/FileStamp.h"
 #include "platform/JuceIncludes.h"
 
 #include <functional>
@@ -25,8 +26,11 @@ public:
     // project: both take their new content or both keep their old. False,
     // with the old files and the module's tree as they were, when the project
     // or its source could not be written; the reason is then in whyNot (else
-    // it is emptied).
-    bool Write (const juce::File& file, bool writeBackup, juce::String& whyNot);
+    // it is emptied). The files are compared with what the module last saw
+    // of them (CEditableModule::SaveProjectFile); one found changed is
+    // named in changedFile.
+    bool Write (const juce::File& file, bool writeBackup, const TFileStamp& projectAsSeen, juce::String& whyNot,
+                juce::File& changedFile);
 
     // The tree as the file stores it: at level 0 (or out of 1 to 9) the plain
     // bytes, else a zip archive of one entry holding them. False when the

@@ -1,8 +1,11 @@
 #include "platform/SafeFileReplace.h"
+#include "platform/FileWriteLock.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
+#include <cerrno>
 #include <csignal>
+#include <cstring>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -104,6 +107,7 @@ TEST (SafeFileReplace, AFailedWriteLeavesTheOldFileAndSaysWhy)
     EXPECT_EQ (CountStrayFiles (folder), 1);
 }
 
+// A full disk keeps the old file and says so in the system's words.
 TEST (SafeFileReplace, AFullDiskKeepsTheOldFile)
 {
     const auto folder = FreshFolder ("safe-replace-full");
@@ -117,7 +121,11 @@ TEST (SafeFileReplace, AFullDiskKeepsTheOldFile)
         rlimit limit { 4096, 4096 };
         ::setrlimit (RLIMIT_FSIZE, &limit);
         const juce::String big = juce::String::repeatedString ("0123456789", 10000);
-        return WriteText (target, true, big) ? 0 : 3;
+        // The system's reason, not that the content could not be made.
+        juce::String whyNot;
+        if (WriteText (target, true, big, &whyNot))
+            return 0;
+        return whyNot == juce::String (std::strerror (EFBIG)) ? 3 : 4;
     });
     EXPECT_EQ (status, 3);
     EXPECT_EQ (target.loadFileAsString(), "old content");
@@ -292,5 +300,214 @@ TEST (SafeFileReplace, FilesReplacedTogetherAreAllNewOrAllOld)
         else
             EXPECT_FALSE (project.exists());
         EXPECT_TRUE (noStrays());
+    }
+}
+
+namespace
+{
+pid_t StartChild (const std::function<int()>& body)
+{
+    const pid_t pid = ::fork();
+    if (pid == 0)
+        ::_exit (body());
+    return pid;
+}
+
+int WaitForChild (pid_t pid)
+{
+    int status = 0;
+    ::waitpid (pid, &status, 0);
+    return WIFEXITED (status) ? WEXITSTATUS (status) : -WTERMSIG (status);
+}
+
+// A one-way signal between processes: a byte through a pipe.
+struct TSignal
+{
+    int ends[2] { -1, -1 };
+    TSignal() { EXPECT_EQ (::pipe (ends), 0); }
+    ~TSignal()
+    {
+        ::close (ends[0]);
+        ::close (ends[1]);
+    }
+    void Give() const { EXPECT_EQ (::write (ends[1], "x", 1), 1); }
+    bool Wait() const
+    {
+        char c;
+        return ::read (ends[0], &c, 1) == 1;
+    }
+};
+
+// How a writer in a child process ends.
+enum TOutcome { replaced = 0, refusedAsChanged = 1, failedOtherwise = 2 };
+
+int ReplaceUnlessChanged (const juce::File& target, const TFileStamp& seen, const juce::String& text,
+                          const std::function<void()>& whileWriting)
+{
+    SafeFileReplace::TReplacement replacement;
+    replacement.target = target;
+    replacement.keepBackup = true;
+    replacement.unchangedSince = seen;
+    replacement.writer = [&] (juce::OutputStream& out)
+    {
+        const bool ok = out.writeText (text, false, false, nullptr);
+        whileWriting();
+        return ok;
+    };
+    bool changed = false;
+    if (SafeFileReplace::WriteAll ({ replacement }, nullptr, nullptr, &changed))
+        return replaced;
+    return changed ? refusedAsChanged : failedOtherwise;
+}
+}
+
+// Two writers in two processes found the project as it was and save at the
+// same moment: both have their new files written before either replaces the
+// target, so neither's comparison can come before the other's replacement by
+// luck. Exactly one replaces it, whole; the other is told the file changed,
+// and the file's previous content is the backup.
+TEST (SafeFileReplace, OfTwoWritersAtOnceExactlyOneReplacesTheFileAndTheOtherIsToldItChanged)
+{
+    const auto folder = FreshFolder ("safe-replace-two-writers");
+    const auto target = folder.getChildFile ("Shared.obxm");
+    target.replaceWithText ("as both opened it");
+    const auto seen = TFileStamp::Take (target);
+    // Large enough that two writers sharing one new file would mix or cut it.
+    const juce::String first = juce::String::repeatedString ("first ", 30000);
+    const juce::String second = juce::String::repeatedString ("second ", 30000);
+
+    TSignal firstWritten, secondWritten, goFirst, goSecond;
+    const auto a = StartChild ([&] { return ReplaceUnlessChanged (target, seen, first, [&] { firstWritten.Give(); goFirst.Wait(); }); });
+    const auto b = StartChild ([&] { return ReplaceUnlessChanged (target, seen, second, [&] { secondWritten.Give(); goSecond.Wait(); }); });
+    ASSERT_TRUE (firstWritten.Wait());
+    ASSERT_TRUE (secondWritten.Wait());
+    EXPECT_EQ (folder.getNumberOfChildFiles (juce::File::findFiles, ".Shared.obxm.saving*"), 2) << "each writer has its own new file";
+    goFirst.Give();
+    goSecond.Give();
+    const int outcomes[] = { WaitForChild (a), WaitForChild (b) };
+
+    EXPECT_EQ ((outcomes[0] == replaced) + (outcomes[1] == replaced), 1);
+    EXPECT_EQ ((outcomes[0] == refusedAsChanged) + (outcomes[1] == refusedAsChanged), 1);
+    EXPECT_EQ (target.loadFileAsString(), outcomes[0] == replaced ? first : second);
+    EXPECT_EQ (SafeFileReplace::GetBackupFile (target).loadFileAsString(), "as both opened it");
+    EXPECT_EQ (folder.getNumberOfChildFiles (juce::File::findFiles, ".*"), 0) << "no new file or lock is left";
+}
+
+// Another writer holds the target's lock while it replaces the file: a
+// writer that found the file as it was waits, and compares only once the
+// other is done, so it is told of the change rather than replacing it.
+TEST (SafeFileReplace, AWriterWaitsForTheLockAndComparesAfterTheOtherWritersReplacement)
+{
+    const auto folder = FreshFolder ("safe-replace-held-lock");
+    const auto target = folder.getChildFile ("Shared.obxm");
+    target.replaceWithText ("as opened");
+    const auto seen = TFileStamp::Take (target);
+
+    auto held = std::make_unique<FileWriteLock> (target);
+    ASSERT_TRUE (held->IsHeld()) << held->GetError();
+    TSignal written;
+    const auto writer = StartChild ([&] { return ReplaceUnlessChanged (target, seen, "the writer's", [&] { written.Give(); }); });
+    ASSERT_TRUE (written.Wait());
+    EXPECT_EQ (target.loadFileAsString(), "as opened") << "nothing is replaced while another holds the lock";
+
+    // The holder's own save, then it lets go.
+    ASSERT_TRUE (target.replaceWithText ("the holder's save"));
+    held.reset();
+    EXPECT_EQ (WaitForChild (writer), refusedAsChanged);
+    EXPECT_EQ (target.loadFileAsString(), "the holder's save");
+    EXPECT_EQ (folder.getNumberOfChildFiles (juce::File::findFiles, ".*"), 0);
+
+    // A writer that finds the file as it saw it replaces it.
+    EXPECT_EQ (RunInChild ([&] { return ReplaceUnlessChanged (target, TFileStamp::Take (target), "again", [] {}); }), replaced);
+    EXPECT_EQ (target.loadFileAsString(), "again");
+}
+
+// The new file that a killed save left goes at the next save of its target,
+// before that save writes (a nearly full disk needs the space), even when
+// that save fails; the new file of a writer still at work stays.
+TEST (SafeFileReplace, ALeftNewFileGoesAtTheNextSaveAndALiveWritersStays)
+{
+    const auto folder = FreshFolder ("safe-replace-stale");
+    const auto target = folder.getChildFile ("Synth.obxm");
+    target.replaceWithText ("old");
+    TSignal writing, finish;
+    const auto working = StartChild ([&]
+    {
+        return SafeFileReplace::Write (target, false, [&] (juce::OutputStream& out)
+        {
+            writing.Give();
+            finish.Wait();
+            return out.writeText ("working", false, false, nullptr);
+        }) ? 0 : 1;
+    });
+    ASSERT_TRUE (writing.Wait());
+
+    // What killed saves left: a new file and a kept-aside previous file.
+    const auto stale = folder.getChildFile (".Synth.obxm.saving7");
+    const auto stalePrevious = folder.getChildFile (".Synth.obxm.previous");
+    stale.replaceWithText (juce::String::repeatedString ("killed ", 1000));
+    stalePrevious.replaceWithText ("old");
+
+    juce::String whyNot;
+    EXPECT_FALSE (SafeFileReplace::Write (target, false, [] (juce::OutputStream&) { return false; }, &whyNot));
+    EXPECT_FALSE (stale.exists()) << "the killed save's new file is gone though this save failed";
+    EXPECT_EQ (folder.getNumberOfChildFiles (juce::File::findFiles, ".Synth.obxm.saving*"), 1) << "the working writer's stays";
+
+    finish.Give();
+    EXPECT_EQ (WaitForChild (working), 0);
+    EXPECT_EQ (target.loadFileAsString(), "working");
+    EXPECT_FALSE (stalePrevious.exists()) << "a killed save's kept-aside file goes under the lock";
+    EXPECT_EQ (folder.getNumberOfChildFiles (juce::File::findFiles, ".*"), 0);
+}
+
+// A project reached through a symbolic link: the file the link names takes
+// the new content, with its backup beside it, and the link stays a link.
+TEST (SafeFileReplace, ALinkedTargetKeepsItsLinkAndTheFileItNamesIsReplaced)
+{
+    const auto folder = FreshFolder ("safe-replace-link");
+    const auto realFolder = folder.getChildFile ("real");
+    const auto linkFolder = folder.getChildFile ("links");
+    realFolder.createDirectory();
+    linkFolder.createDirectory();
+    const auto real = realFolder.getChildFile ("Synth.obxm");
+    real.replaceWithText ("old");
+
+    struct TCase
+    {
+        const char* what;
+        juce::StringArray chain;  // each link's text, the last naming the file
+    };
+    const TCase cases[] = {
+        { "a link by full path", { real.getFullPathName() } },
+        { "a relative link", { "../real/Synth.obxm" } },
+        { "a link to a link", { "Second.obxm", "../real/Synth.obxm" } },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        for (const auto& f : linkFolder.findChildFiles (juce::File::findFiles, false, "*", juce::File::FollowSymlinks::no))
+            f.deleteFile();
+        real.replaceWithText ("old");
+        SafeFileReplace::GetBackupFile (real).deleteFile();
+        const auto link = linkFolder.getChildFile ("Synth.obxm");
+        ASSERT_EQ (::symlink (c.chain[0].toRawUTF8(), link.getFullPathName().toRawUTF8()), 0);
+        if (c.chain.size() > 1)
+            ASSERT_EQ (::symlink (c.chain[1].toRawUTF8(), linkFolder.getChildFile (c.chain[0]).getFullPathName().toRawUTF8()), 0);
+
+        SafeFileReplace::TReplacement replacement;
+        replacement.target = link;
+        replacement.keepBackup = true;
+        replacement.followLink = true;
+        replacement.unchangedSince = TFileStamp::Take (link);
+        replacement.writer = [] (juce::OutputStream& out) { return out.writeText ("new", false, false, nullptr); };
+        juce::String whyNot;
+        ASSERT_TRUE (SafeFileReplace::WriteAll ({ replacement }, &whyNot)) << whyNot;
+
+        EXPECT_TRUE (link.isSymbolicLink());
+        EXPECT_EQ (real.loadFileAsString(), "new");
+        EXPECT_EQ (SafeFileReplace::GetBackupFile (real).loadFileAsString(), "old");
+        EXPECT_FALSE (SafeFileReplace::GetBackupFile (link).exists());
+        EXPECT_EQ (linkFolder.getNumberOfChildFiles (juce::File::findFiles, ".*"), 0);
+        EXPECT_EQ (realFolder.getNumberOfChildFiles (juce::File::findFiles, ".*"), 0);
     }
 }
