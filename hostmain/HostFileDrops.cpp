@@ -94,8 +94,7 @@ void HostFileDrops::ImportPresetCollection()
     bool imported = false;
     if (database != nullptr && name.isNotEmpty())
     {
-        juce::ZipFile zip { juce::File (importZipPath) };
-        imported = database->ImportCollection (zip, name, false);
+        imported = database->ImportCollection (juce::File (importZipPath), name, false);
     }
     if (imported)
     {

@@ -10,3 +10,10 @@ void ProcessAllocator::MergeFreedBlocksAtOnce()
     ::mallopt (M_MXFAST, 0);
 #endif
 }
+
+void ProcessAllocator::GiveBackFreedMemory()
+{
+#if defined(__GLIBC__) && ! defined(__SANITIZE_ADDRESS__) && ! defined(__SANITIZE_THREAD__)
+    ::malloc_trim (0);
+#endif
+}

@@ -19,4 +19,12 @@ namespace ProcessAllocator
 // Call early in main, before the program's threads start; a second call does
 // nothing more.
 void MergeFreedBlocksAtOnce();
+
+// Hands the free memory the allocator keeps, in every arena, back to the
+// system. A large tree freed (an answer of millions of small values) leaves
+// its pages with the allocator, which reuses but never returns memory below
+// blocks still in use: the process would keep hundreds of megabytes for a
+// text it has finished with. Takes well under a millisecond when there is
+// nothing to return (some 70 ms to return 550 MB); any thread.
+void GiveBackFreedMemory();
 }

@@ -12,7 +12,7 @@ namespace AccountPageParts
     bool IsRefreshMessage (const juce::String& message)
     {
         return message == WS_LOGGED_IN || message == WS_LOGGED_IN_VIA_TOKEN_CHECK || message == WS_LOGIN_FAILED
-               || message == WS_NO_INTERNET || message == "update_downloaded";
+               || message == WS_NO_INTERNET || message == WS_ANSWER_UNREADABLE || message == "update_downloaded";
     }
 }
 

@@ -264,6 +264,7 @@ void LoginWindow::buttonClicked (juce::Button* button)
         emailEditor->setEnabled (false);
         passwordEditor->setEnabled (false);
         statusLabel->setText (Translate ("Logging in..."), juce::dontSendNotification);
+        bAwaitingLogIn = true;
         web->LogIn ({}, email, password);
     }
 }
@@ -273,9 +274,16 @@ void LoginWindow::actionListenerCallback (const juce::String& message)
     loginButton->setEnabled (true);
     emailEditor->setEnabled (true);
     passwordEditor->setEnabled (true);
-    // Only the log-in's outcome ends it; the client's other news does not.
-    if (message == WS_LOGGED_IN || message == WS_LOGIN_FAILED || message == WS_NO_INTERNET)
+    // Only the log-in's outcome ends it; the client's other news does not
+    // (an account answer that cannot be read, after a log-in, is the status
+    // strip's to tell).
+    const bool wasAwaiting = bAwaitingLogIn;
+    if (message == WS_LOGGED_IN || message == WS_LOGIN_FAILED || message == WS_NO_INTERNET
+        || (message == WS_ANSWER_UNREADABLE && wasAwaiting))
+    {
         statusLabel->setText ({}, juce::dontSendNotification);
+        bAwaitingLogIn = false;
+    }
 
     if (message == WS_LOGGED_IN)
     {
@@ -288,6 +296,12 @@ void LoginWindow::actionListenerCallback (const juce::String& message)
     {
         messageDialog.ShowMessage ("login-failed", SafeMsgDialog::warningIcon, Translate ("Login Failed"),
                                    Translate ("There was a problem logging in.  Please double check your email and password and try again."),
+                                   Translate ("OK"), {});
+    }
+    else if (message == WS_ANSWER_UNREADABLE && wasAwaiting)
+    {
+        messageDialog.ShowMessage ("answer-unreadable", SafeMsgDialog::warningIcon, Translate ("Login Failed"),
+                                   Translate ("The service answered the log-in with something that could not be read. Your e-mail and password were not refused; please try again later."),
                                    Translate ("OK"), {});
     }
     else if (message == WS_NO_INTERNET)

@@ -6,7 +6,8 @@
 // The dialog in which the user logs in to the maker's web service with an
 // e-mail address and a password, shown in a modal SafeDialog "login". It hands
 // the credentials to the web client, closes on "logged_in" and explains
-// "login_failed" and "no_internet" in a message dialog. Message thread only.
+// "login_failed", "no_internet" and, for its own log-in, "answer_unreadable"
+// in a message dialog. Message thread only.
 class LoginWindow : public juce::Component,
                     public SafeDialogListener,
                     public juce::TextEditor::Listener,
@@ -69,6 +70,7 @@ private:
     std::unique_ptr<juce::TextEditor> passwordEditor;
     std::unique_ptr<juce::HyperlinkButton> forgotPasswordLink;
     std::unique_ptr<juce::Label> statusLabel;
+    bool bAwaitingLogIn = false; // a log-in sent from this window has no outcome yet
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (LoginWindow)
 };

@@ -544,6 +544,7 @@ void OmbrixWeb::Thread_Handle_Login()
         return;
 
     LogLine ("Login Status Code = " + juce::String (record.statusCode));
+    bool unreadable = false;
     if (record.statusCode == 200)
     {
         auto accessToken = WebAccount::ParseAccessToken (WebAccount::ParseJson (record.answer->BodyText()));
@@ -565,6 +566,7 @@ void OmbrixWeb::Thread_Handle_Login()
             loginWindowRequested = false;
             WriteSharedLoginInfo();
         }
+        unreadable = ! loggedIn;
     }
 
     if (loggedIn)
@@ -585,9 +587,19 @@ void OmbrixWeb::Thread_Handle_Login()
         return;
     }
 
-    SharedLoginFile::Delete();
-    LogLine ("FAIL Login for User " + pendingEmail + " due to : " + WebHttp::JoinHeaderValues (record.responseHeaders));
-    statusQueue.add (WS_LOGIN_FAILED);
+    if (unreadable)
+    {
+        // The service took the request; its answer is what failed, so the
+        // stored credentials stay and the author is not sent to retype them.
+        LogLine ("FAIL Login for User " + pendingEmail + ": the service's answer could not be read");
+        statusQueue.add (WS_ANSWER_UNREADABLE);
+    }
+    else
+    {
+        SharedLoginFile::Delete();
+        LogLine ("FAIL Login for User " + pendingEmail + " due to : " + WebHttp::JoinHeaderValues (record.responseHeaders));
+        statusQueue.add (WS_LOGIN_FAILED);
+    }
     record.Finish();
     loginInProgress = false;
 }
@@ -718,8 +730,10 @@ void OmbrixWeb::Thread_Handle_GetUserInfo()
         if (answer.getProperty ("data", {}).getDynamicObject() == nullptr)
         {
             // Not an account answer (a proxy's page, a damaged text): the
-            // account stays as it was and the list stops, as on an error.
+            // account stays as it was and the list stops, as on an error,
+            // and the author is told.
             LogLine ("Get User Info answer holds no account");
+            statusQueue.add (WS_ANSWER_UNREADABLE);
             return;
         }
         userInfo = WebAccount::ParseUserInfo (answer);

@@ -235,7 +235,6 @@ void OmbrixWeb::HandlePagedRequest (WebRequest& record, juce::Array<juce::var>& 
     if (! CatalogPageText::Parse (body.getData(), body.getSize(), page, &whyNot))
         LogLine (juce::String (library ? "Get User Products" : "Update Catalog") + ": page " + juce::String (requestedPage)
                  + " is no JSON page (" + whyNot + ")");
-    record.parsedAnswer = page;
 
     const auto meta = page.getProperty ("meta", {});
     if (! meta.isObject())

@@ -137,6 +137,11 @@ public:
     bool CheckPresetZip (const juce::String& zipPath, juce::String& message, int& presetCount) const;
     juce::String GetCollectionNameOfZip (const juce::String& zipPath) const;
     bool ZipHasCollectionFolder (juce::ZipFile& zip) const;
+    // A zip file from disk: refused whole (false, with a log line) when an
+    // entry's name is cut short by the framework at a NUL byte.
+    bool ImportCollection (const juce::File& zipFile, const juce::String& collectionName, bool factory);
+    // An archive whose entry names were found whole against its directory
+    // (ZipEntryCheck::NamesAreWhole), as the catalog's downloads are.
     bool ImportCollection (juce::ZipFile& zip, const juce::String& collectionName, bool factory);
     void RestoreFactoryPreset (PresetInfo& info);
     void RestoreCollectionFromFactory (const juce::String& collectionName, bool stopAndRescan);

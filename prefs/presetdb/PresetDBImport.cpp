@@ -49,6 +49,22 @@ int ZipEntryDepth (const juce::File& root, const juce::String& entryPath)
 
 // Only an entry whose name is valid UTF-8 is looked at further: the name is
 // used as text and becomes a path.
+// A zip file from the author's disk, read as a downloaded archive is: over a
+// stream of its own, so that the names the framework gives can be held
+// against the bytes of its directory (it ends a name at a NUL byte).
+struct TZipOnDisk
+{
+    explicit TZipOnDisk (const juce::File& file) : stream (file), zip (&stream, false) {}
+
+    // A file that cannot be opened reads as an archive without entries.
+    bool HasWholeNames() { return ! stream.openedOk() || ZipEntryCheck::NamesAreWhole (stream, zip); }
+
+    juce::FileInputStream stream;
+    juce::ZipFile zip;
+};
+
+constexpr const char* cutNameReason = "an entry name is not valid text";
+
 bool IsPresetEntry (const juce::ZipFile::ZipEntry& entry)
 {
     return ZipEntryCheck::HasValidName (entry) && entry.filename.contains (".ombrixpreset");
@@ -252,7 +268,14 @@ bool PresetDB::CheckPresetZip (const juce::String& zipPath, juce::String& messag
     presetCount = 0;
     bool ok = false;
     const auto file = AsFile (zipPath);
-    juce::ZipFile zip (file);
+    TZipOnDisk onDisk (file);
+    auto& zip = onDisk.zip;
+    if (! onDisk.HasWholeNames())
+    {
+        message = "The zip file holds an entry whose name is not valid text.";
+        juce::Logger::writeToLog ("PresetDB::CheckPresetZip: " + zipPath + " refused: " + cutNameReason);
+        return false;
+    }
     if (zip.getNumEntries() > maximumZipEntries)
     {
         message = "The zip file holds more than " + juce::String (maximumZipEntries) + " entries.";
@@ -283,8 +306,9 @@ juce::String PresetDB::GetCollectionNameOfZip (const juce::String& zipPath) cons
 {
     juce::String result;
     const auto file = AsFile (zipPath);
-    juce::ZipFile zip (file);
-    if (zip.getNumEntries() > maximumZipEntries)
+    TZipOnDisk onDisk (file);
+    auto& zip = onDisk.zip;
+    if (zip.getNumEntries() > maximumZipEntries || ! onDisk.HasWholeNames())
         return result;
     const juce::File root (GetUserPresetFolder());
     for (int i = 0; i < zip.getNumEntries(); ++i)
@@ -311,6 +335,17 @@ bool PresetDB::ZipHasCollectionFolder (juce::ZipFile& zip) const
         if (const auto* entry = zip.getEntry (i); entry != nullptr && IsPresetEntry (*entry))
             return ZipEntryDepth (root, entry->filename) == 3;
     return false;
+}
+
+bool PresetDB::ImportCollection (const juce::File& zipFile, const juce::String& collectionName, bool factory)
+{
+    TZipOnDisk onDisk (zipFile);
+    if (! onDisk.HasWholeNames())
+    {
+        juce::Logger::writeToLog ("PresetDB::ImportCollection - refused " + zipFile.getFullPathName() + ": " + cutNameReason);
+        return false;
+    }
+    return ImportCollection (onDisk.zip, collectionName, factory);
 }
 
 bool PresetDB::ImportCollection (juce::ZipFile& zip, const juce::String& collectionName, bool factory)

@@ -114,6 +114,16 @@ int ReadJarClasses (std::shared_ptr<juce::MemoryBlock> jar, const juce::String& 
     juce::ZipFile zip (new juce::MemoryInputStream (*jar, false), true);
     const bool lazy = zip.getNumEntries() > lazyIndexingThreshold;
 
+    // The framework ends an entry's name at its first NUL byte: a class
+    // "a/Probe.class\0..." would be loaded as a/Probe, a name its archive
+    // never held. The archive is refused whole, as a downloaded one is.
+    juce::MemoryInputStream directory (*jar, false);
+    if (! ZipEntryCheck::NamesAreWhole (directory, zip))
+    {
+        whyNot = "an entry name of its class archive is not valid text";
+        return -1;
+    }
+
     // The sizes the entries declare, before anything is read: a class read
     // later, on the class loader's request, can no longer refuse the module.
     juce::int64 declared = 0;

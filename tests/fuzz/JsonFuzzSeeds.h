@@ -154,6 +154,44 @@ namespace JsonFuzzSeeds
         return 0;
     }
 
+    // Strict JSON the parser reads wrongly unless the check rewrites it:
+    // surrogate escapes (pairs, in both cases, lone halves, reversed, cut)
+    // and numbers past the parser's sums (a whole part of 19 digits on both
+    // sides of the 64-bit range, longer ones, fractions, long exponents).
+    inline juce::StringArray EscapesAndNumbers()
+    {
+        return { "\"\\ud83c\\udfb9\"", "\"\\uD83C\\uDFB9\"", "\"\\ud83c\"", "\"\\udfb9\"", "\"\\udfb9\\ud83c\"",
+                 "\"\\ud83c\\ud83c\"", "\"\\ud83c\\u0041\"", "\"\\ud83c\\\"", "\"\\\\ud83c\\udfb9\"", "\"\\udbff\\udfff\"",
+                 "9223372036854775807", "9223372036854775808", "-9223372036854775807", "-9223372036854775808",
+                 "18446744073709551616", Repeated ("9", 400), "-" + Repeated ("1", 40) + ".5e+3",
+                 "1e" + Repeated ("9", 12), "0." + Repeated ("7", 300), "1234567890123456789.25" };
+    }
+
+    // Each escape and number set into every seed where a value may stand,
+    // as a value and as a member name where it is a string; 0 without fault.
+    inline int RunEscapeAndNumberForms (const FuzzDriver::Seeds& seeds)
+    {
+        int runs = 0;
+        const auto pieces = EscapesAndNumbers();
+        for (const auto& [name, seed] : seeds)
+        {
+            juce::ignoreUnused (name);
+            for (const int place : Places (seed, 12))
+                for (const auto& piece : pieces)
+                    for (const auto& form : { piece + ",", "{" + piece + ": " + piece + "},", "[" + piece + "]," })
+                    {
+                        juce::MemoryOutputStream made;
+                        made.write (seed.getData(), (size_t) place);
+                        made << form;
+                        made.write (static_cast<const char*> (seed.getData()) + place, seed.getSize() - (size_t) place);
+                        FuzzDriver::Run (made.getMemoryBlock());
+                        ++runs;
+                    }
+        }
+        std::printf ("%d inputs with surrogate escapes and long numbers read without fault\n", runs);
+        return 0;
+    }
+
     // The deep forms, and the alphabet forms of every seed in the corpus
     // folder; 0 without fault, 1 for a corpus that cannot be read.
     inline int RunHostileForms (const char* corpusFolder)
@@ -169,6 +207,6 @@ namespace JsonFuzzSeeds
                 return 1;
             seeds.push_back ({ file.getFileName(), bytes });
         }
-        return RunDeepForms() + RunAlphabetForms (seeds);
+        return RunDeepForms() + RunAlphabetForms (seeds) + RunEscapeAndNumberForms (seeds);
     }
 }

@@ -26,6 +26,8 @@ namespace
                 {"id": "n2", "title": "Two", "has_read": true, "image_id": 2, "link": "https://b"},
                 {"title": "No id", "image_id": 3, "link": "https://c"}, {"id": "n4"}]})" },
             { "error.json", R"({"message": "Unauthenticated.", "errors": {"email": ["The email field is required."]}})" },
+            { "long-numbers.json", R"({"data": {"id": 9223372036854775807, "name": "Keys \ud83c\udfb9", "username": "\ud83d\ude00",
+                "created_ns": 17000000000000000001234, "roles": [-9223372036854775808, 1e12345678901]}})" },
             { "proxy.html", "<html><head><title>502 Bad Gateway</title></head><body>nginx</body></html>" },
         };
         FuzzDriver::Seeds seeds;

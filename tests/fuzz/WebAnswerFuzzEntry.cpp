@@ -4,9 +4,11 @@
 
 #include "web/client/WebRequest.h"
 #include "web/client/WebAccount.h"
+#include "platform/Utf8Text.h"
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 namespace
 {
@@ -14,6 +16,31 @@ namespace
     {
         std::fprintf (stderr, "web answer reader broke its promise: %s\n", promise);
         std::abort();
+    }
+
+    bool IsUtf8 (const juce::String& text)
+    {
+        const auto* bytes = text.toRawUTF8();
+        return Utf8Text::IsValid (bytes, std::strlen (bytes));
+    }
+
+    // Every text of a parsed answer, member names included, is UTF-8: an
+    // escaped surrogate pair becomes the character it names. The check holds
+    // answers to a few dozen levels, so the walk recurses little.
+    void CheckTexts (const juce::var& value)
+    {
+        if (value.isString() && ! IsUtf8 (value.toString()))
+            WebAnswerBroken ("every text of an answer is UTF-8");
+        if (const auto* list = value.getArray())
+            for (const auto& element : *list)
+                CheckTexts (element);
+        if (auto* object = value.getDynamicObject())
+            for (const auto& member : object->getProperties())
+            {
+                if (! IsUtf8 (member.name.toString()))
+                    WebAnswerBroken ("every member name of an answer is UTF-8");
+                CheckTexts (member.value);
+            }
     }
 }
 
@@ -24,6 +51,7 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
     received.body = juce::MemoryBlock (data, size);
     const auto text = received.BodyText();
     const auto answer = WebAccount::ParseJson (text);
+    CheckTexts (answer);
 
     const auto token = WebAccount::ParseAccessToken (answer);
     if (answer.getDynamicObject() == nullptr && token.isNotEmpty())

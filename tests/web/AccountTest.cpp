@@ -62,7 +62,8 @@ TEST_F (Account, AccountArrivesAndManufacturersAreFoundByExactName)
         EXPECT_EQ (CountLogLines (personal), 0) << personal;
 }
 
-// An answer that is not an account leaves the record as it was.
+// An answer that is not an account leaves the record as it was, and the
+// author is told that the service's answer could not be read.
 TEST_F (Account, NonAccountAnswersChangeNothing)
 {
     web->SetLoginInfo (StoredLogin (true));
@@ -70,12 +71,14 @@ TEST_F (Account, NonAccountAnswersChangeNothing)
     web->RequestUserInfo ({});
     ASSERT_TRUE (WaitForAnyStatus ({ WS_GOT_USER_INFO }));
 
-    for (auto body : { "<html>gateway</html>", "{\"data\": 5}", "{\"data\": {\"id\": 1", "[]" })
+    for (auto body : { "<html>gateway</html>", "{\"data\": 5}", "{\"data\": {\"id\": 1", "[]", "{\"data\": {\"name\": \"\\ud83c\"}}" })
     {
         fake.Answer ("GET", "/api/me", FakeWebService::TAnswer { 200, {}, body });
         const auto before = CountLogLines ("Get User Info answer holds no account");
+        recorder.names.clear();
         web->RequestUserInfo ({});
         ASSERT_TRUE (TestSupport::PumpUntil ([&] { return CountLogLines ("Get User Info answer holds no account") > before; })) << body;
+        ASSERT_TRUE (WaitForAnyStatus ({ WS_ANSWER_UNREADABLE })) << body;
         EXPECT_EQ (web->GetUserInfo().id, "17") << body;
         EXPECT_EQ (web->GetUserInfo().manufacturers.size(), 2) << body;
     }

@@ -2,6 +2,9 @@
 // the fake service, with the process's catalog merging the pages.
 
 #include "WebClientFixture.h"
+#include "platform/ProcessAllocator.h"
+#include <fstream>
+#include <string>
 
 namespace
 {
@@ -51,6 +54,16 @@ protected:
         for (auto& entry : names)
             n += entry == name ? 1 : 0;
         return n;
+    }
+
+    // The process's resident memory, from the kernel's account of it.
+    static long ResidentMB()
+    {
+        std::ifstream status ("/proc/self/status");
+        for (std::string line; std::getline (status, line);)
+            if (line.rfind ("VmRSS:", 0) == 0)
+                return std::stol (line.substr (6)) / 1024;
+        return -1;
     }
 
     TRecorder catalogRecorder;
@@ -195,4 +208,37 @@ TEST_F (CatalogRequests, ModulesArePreparedInBatchesOfTwoHundredFifty)
     web->PrepareModules ({ "5" });
     ASSERT_TRUE (WaitForAnyStatus ({ WS_DONE }));
     EXPECT_EQ (CountLogLines ("Bad result for prepare.  We are cancelling all pending downloads."), 1);
+}
+
+// A listing page of 32 MB of empty objects, read and found empty, gives its
+// memory back once it has been read: the parsed tree is kept nowhere, and
+// what the allocator holds of it goes back to the system.
+TEST_F (CatalogRequests, AnAnswerOfEmptyObjectsGivesItsMemoryBackOnceRead)
+{
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__) || ! defined(__GLIBC__)
+    GTEST_SKIP() << "the sanitizers' allocators keep memory in their own way";
+#else
+    ProcessAllocator::MergeFreedBlocksAtOnce(); // as every program of the system starts
+    TWebLimits limits;
+    limits.timeLimitMs = 60000;
+    web->SetLimits (limits);
+    std::string page = "{\"data\": [";
+    while (page.size() < (size_t) limits.maxAnswerBytes - 8)
+        page += "{},";
+    page += "{}]}";
+    fake.Answer ("GET", "/api/products", FakeWebService::TAnswer { 200, {}, page });
+    page = {};
+    fake.AnswerJson ("GET", "/api/library", 200, R"({"data": []})");
+
+    const auto before = ResidentMB();
+    StartRefresh();
+    // Both listings merged: the catalog's page and the empty library.
+    ASSERT_TRUE (TestSupport::PumpUntil ([&] { return CountLogLines ("Catalog::UpdateCatalog() - Exit") >= 2; }, 120000));
+    SettleWorker();
+    EXPECT_EQ (web->catalog.GetNumProducts(), 0);
+    const auto after = ResidentMB();
+    // The parsed tree alone takes some 700 MB; the answer's own bytes and
+    // the fake's copy of them some 100 MB.
+    EXPECT_LT (after - before, 200) << "MB still resident";
+#endif
 }

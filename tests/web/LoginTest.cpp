@@ -2,7 +2,7 @@
 
 namespace
 {
-    const juce::StringArray loginNames { "logging_in", "logged_in", "login_failed", "no_internet",
+    const juce::StringArray loginNames { "logging_in", "logged_in", "login_failed", "no_internet", "answer_unreadable",
                                          "verifying_login", "logged_in_via_token_check" };
 
     // The script of one case: what the fake does with the request at path.
@@ -77,8 +77,9 @@ TEST_F (LoginTable, LoginOutcomes)
     const TExpect expected[] =
     {
         { "200", { "logging_in", "logged_in" }, true, "Logged in: User author@example.org logged in!" },
-        { "200 {}", { "logging_in", "login_failed" }, false, "FAIL Login for User author@example.org due to : " },
-        { "200 html", { "logging_in", "login_failed" }, false, "Login Status Code = 200" },
+        { "200 {}", { "logging_in", "answer_unreadable" }, false,
+          "FAIL Login for User author@example.org: the service's answer could not be read" },
+        { "200 html", { "logging_in", "answer_unreadable" }, false, "Login Status Code = 200" },
         { "401", { "logging_in", "login_failed" }, false, "Login Status Code = 401" },
         { "404", { "logging_in", "login_failed" }, false, "Login Status Code = 404" },
         { "500", { "logging_in", "login_failed" }, false, "Login Status Code = 500" },
@@ -101,7 +102,7 @@ TEST_F (LoginTable, LoginOutcomes)
         PointAt (c, "POST", "/oauth/token");
 
         web->LogIn ({}, email, password);
-        ASSERT_TRUE (WaitForAnyStatus ({ WS_LOGGED_IN, WS_LOGIN_FAILED, WS_NO_INTERNET }));
+        ASSERT_TRUE (WaitForAnyStatus ({ WS_LOGGED_IN, WS_LOGIN_FAILED, WS_NO_INTERNET, WS_ANSWER_UNREADABLE }));
         EXPECT_EQ (StatusesAmong (loginNames), expected[i].statuses);
         EXPECT_EQ (web->IsLoggedIn(), expected[i].loggedIn);
         EXPECT_FALSE (web->IsLoggingIn());
@@ -114,7 +115,7 @@ TEST_F (LoginTable, LoginOutcomes)
         else if (expected[i].statuses.contains ("login_failed"))
             EXPECT_FALSE (file.found) << "a refused login removes the shared file";
         else
-            EXPECT_EQ (file.email, "old@example.org") << "an unreachable service changes nothing stored";
+            EXPECT_EQ (file.email, "old@example.org") << "an unreachable service or an unreadable answer changes nothing stored";
 
         // A login in progress or after success is not sent again.
         if (expected[i].loggedIn)
@@ -256,8 +257,9 @@ TEST_F (LoginTable, StartupOrderWithAndWithoutAToken)
 }
 
 // A login answer that is nested too deep to parse, or whose token would end
-// the Authorization header and begin others, fails the login as a refused one
-// does: nothing is stored, and the log says why.
+// the Authorization header and begin others, fails the login: nothing is
+// stored, the log says why, and the author is told that the answer could not
+// be read, not that the credentials were wrong (the stored ones stay).
 TEST_F (LoginTable, HostileLoginAnswersFailTheLoginAndStoreNothing)
 {
     const auto deep = juce::String::repeatedString ("[", 20000) + juce::String::repeatedString ("]", 20000);
@@ -283,13 +285,36 @@ TEST_F (LoginTable, HostileLoginAnswersFailTheLoginAndStoreNothing)
         fake.AnswerJson ("POST", "/oauth/token", 200, c.body);
         const auto linesBefore = CountLogLines (c.logLine);
         web->LogIn ({}, email, password);
-        ASSERT_TRUE (WaitForAnyStatus ({ WS_LOGGED_IN, WS_LOGIN_FAILED, WS_NO_INTERNET }));
-        EXPECT_EQ (StatusesAmong (loginNames), juce::StringArray ({ "logging_in", "login_failed" }));
+        ASSERT_TRUE (WaitForAnyStatus ({ WS_LOGGED_IN, WS_LOGIN_FAILED, WS_NO_INTERNET, WS_ANSWER_UNREADABLE }));
+        EXPECT_EQ (StatusesAmong (loginNames), juce::StringArray ({ "logging_in", "answer_unreadable" }));
         EXPECT_FALSE (web->IsLoggedIn());
         EXPECT_TRUE (web->GetLoginInfo().accessToken.isEmpty());
         EXPECT_EQ (CountLogLines (c.logLine), linesBefore + 1) << c.logLine;
-        EXPECT_FALSE (SharedLoginFile::ReadFile (SharedLoginFile::UserAreaFile(), SharedLoginFile::UserAreaKey()).found);
+        EXPECT_EQ (SharedLoginFile::ReadFile (SharedLoginFile::UserAreaFile(), SharedLoginFile::UserAreaKey()).email,
+                   "old@example.org");
     }
+}
+
+// Honest numbers past what the parser holds (a 64-bit id, a time in
+// nanoseconds) leave the answers usable: the log-in goes through, and the
+// account's id arrives as the digits the service sent.
+TEST_F (LoginTable, NineteenDigitNumbersKeepTheLogInAndTheAccount)
+{
+    fake.AnswerJson ("POST", "/oauth/token", 200, R"({"access_token": "tok-7f3a9c", "token_type": "Bearer",
+        "expires_at_ns": 1735689600000000000123, "user_id": 9223372036854775807})");
+    fake.AnswerJson ("GET", "/api/me", 200, R"({"data": {"id": 9223372036854775807, "name": "Keys \ud83c\udfb9",
+        "created_ns": 17356896000000000001, "manufacturers": [{"id": 18446744073709551617, "name": "Wide"}]}})");
+    web->LogIn ({}, email, password);
+    ASSERT_TRUE (WaitForAnyStatus ({ WS_LOGGED_IN, WS_LOGIN_FAILED, WS_NO_INTERNET, WS_ANSWER_UNREADABLE }));
+    EXPECT_EQ (StatusesAmong (loginNames), juce::StringArray ({ "logging_in", "logged_in" }));
+    EXPECT_EQ (web->GetLoginInfo().accessToken, token);
+    ASSERT_TRUE (WaitForAnyStatus ({ WS_GOT_USER_INFO, WS_ANSWER_UNREADABLE }));
+    EXPECT_FALSE (recorder.names.contains (WS_ANSWER_UNREADABLE));
+    const auto info = web->GetUserInfo();
+    EXPECT_EQ (info.id, "9223372036854775807");
+    EXPECT_STREQ (info.name.toRawUTF8(), "Keys \xf0\x9f\x8e\xb9");
+    ASSERT_EQ (info.manufacturers.size(), 1);
+    EXPECT_EQ (info.manufacturers[0].id, "18446744073709551617");
 }
 
 // A login as another account than the one the catalog belongs to takes that

@@ -3,8 +3,10 @@
 #include "web/client/WebReviews.h"
 #include "web/client/PublishRequests.h"
 #include "web/catalog/CatalogPageText.h"
+#include "platform/Utf8Text.h"
 #include "support/LogCapture.h"
 #include <gtest/gtest.h>
+#include <limits>
 
 namespace
 {
@@ -103,6 +105,14 @@ TEST (WebJsonText, OnlyStrictJsonWithinTheLimitsReachesTheParser)
         { "unknown escape", "[\"\\x41\"]", R::refused },
         { "short unicode escape", "[\"\\u12\"]", R::refused },
         { "unicode escapes", "[\"\\u00e9 \\ud83d\\ude00 \\/\"]", R::parsed },
+        { "lone first surrogate half", "[\"\\ud83c\"]", R::refused },
+        { "first half before a letter", "[\"\\ud83cx\"]", R::refused },
+        { "lone second surrogate half", "[\"\\udfb9\"]", R::refused },
+        { "reversed surrogate halves", "[\"\\udfb9\\ud83c\"]", R::refused },
+        { "two first halves", "[\"\\ud83c\\ud83c\"]", R::refused },
+        { "first half before an escaped letter", "[\"\\ud83c\\u0041\"]", R::refused },
+        { "first half before another escape", "[\"\\ud83c\\n\"]", R::refused },
+        { "pair in a member name", "{\"\\ud83c\\udfb9\": 1}", R::parsed },
         { "tab inside a string", "[\"a\tb\"]", R::refused },
         { "NUL inside a string", std::string ("[\"a\0b\"]", 7), R::refused },
         { "NUL after the document", std::string ("{}\0", 3), R::refused },
@@ -114,8 +124,6 @@ TEST (WebJsonText, OnlyStrictJsonWithinTheLimitsReachesTheParser)
         { "plus sign", "[+1]", R::refused },
         { "hex number", "[0x10]", R::refused },
         { "exponent without digits", "[1e]", R::refused },
-        { "whole part past the parser's sum", "[1234567890123456789]", R::refused },
-        { "exponent past the parser's sum", "[1e1234567890]", R::refused },
         { "literals", "[true, false, null]", R::parsed },
         { "capital literal", "[True]", R::refused },
         { "cut literal", "[nul]", R::refused },
@@ -166,10 +174,77 @@ TEST (WebJsonText, OnlyStrictJsonWithinTheLimitsReachesTheParser)
     EXPECT_EQ ((double) value["n"], -25.0);
     EXPECT_EQ ((int) value["i"], 7);
 
+    // An escaped pair is the one character it names, as its raw bytes are;
+    // an escaped backslash before "u" is no escape.
+    const juce::String keys = juce::String::fromUTF8 ("Keys \xf0\x9f\x8e\xb9");
+    for (auto* json : { R"({"name": "Keys \ud83c\udfb9"})", R"({"name": "Keys \uD83C\uDFB9"})",
+                        "{\"name\": \"Keys \xf0\x9f\x8e\xb9\"}" })
+    {
+        ASSERT_EQ (WebJsonText::Parse (juce::String::fromUTF8 (json), value), R::parsed) << json;
+        const auto name = value["name"].toString();
+        EXPECT_EQ (name, keys) << json;
+        const auto* bytes = name.toRawUTF8();
+        EXPECT_TRUE (Utf8Text::IsValid (bytes, std::strlen (bytes))) << json;
+        EXPECT_STREQ (bytes, "Keys \xf0\x9f\x8e\xb9") << json;
+    }
+    ASSERT_EQ (WebJsonText::Parse (juce::String (R"({"\ud83d\ude00": "\\ud83c\\udfb9 \ud83c\udfb9\ud83c\udfb9"})"), value),
+               R::parsed);
+    auto* object = value.getDynamicObject();
+    ASSERT_NE (object, nullptr);
+    EXPECT_STREQ (object->getProperties().getName (0).toString().toRawUTF8(), "\xf0\x9f\x98\x80");
+    EXPECT_STREQ (object->getProperties().getValueAt (0).toString().toRawUTF8(),
+                  "\\ud83c\\udfb9 \xf0\x9f\x8e\xb9\xf0\x9f\x8e\xb9");
+
     const juce::MemoryBlock huge (WebJsonText::maximumBytes + 1, true);
     juce::String whyNot;
     EXPECT_FALSE (WebJsonText::Check (huge.getData(), huge.getSize(), &whyNot));
     EXPECT_TRUE (whyNot.contains ("bytes, more than an answer may have")) << whyNot;
+}
+
+// Numbers the parser cannot hold (its sums would overflow) leave the answer
+// readable, each as the text it was sent as; a 64-bit whole number stays a
+// number of that value.
+TEST (WebJsonText, NumbersPastTheParsersSumsAreReadAsTheirText)
+{
+    struct TCase { const char* number; bool asText; juce::int64 whole; };
+    const TCase cases[] =
+    {
+        { "123456789012345678", false, 123456789012345678 },
+        { "1234567890123456789", false, 1234567890123456789 },
+        { "9223372036854775807", false, std::numeric_limits<juce::int64>::max() },
+        { "-9223372036854775807", false, -std::numeric_limits<juce::int64>::max() },
+        { "9223372036854775808", true, 0 },
+        { "-9223372036854775808", true, 0 },
+        { "1700000000000000000000", true, 0 },
+        { "18446744073709551616", true, 0 },
+        { "99999999999999999999.5", true, 0 },
+        { "1e1234567890", true, 0 },
+        { "-2.5E-12345678901", true, 0 },
+    };
+    for (const auto& c : cases)
+    {
+        const auto json = juce::String (R"({"before": "a", "id": )") + c.number + R"(, "after": [1, 2]})";
+        juce::var value;
+        juce::String whyNot;
+        ASSERT_EQ (WebJsonText::Parse (json, value, &whyNot), WebJsonText::TResult::parsed) << c.number << ": " << whyNot;
+        EXPECT_EQ (value["before"].toString(), "a") << c.number;
+        EXPECT_EQ (value["after"].size(), 2) << c.number;
+        const auto id = value["id"];
+        EXPECT_EQ (id.isString(), c.asText) << c.number;
+        EXPECT_EQ (id.toString(), c.number) << c.number;
+        if (! c.asText)
+        {
+            EXPECT_EQ ((juce::int64) id, c.whole) << c.number;
+        }
+    }
+    // A number written again as a string keeps the text around it whole.
+    juce::var value;
+    ASSERT_EQ (WebJsonText::Parse (juce::String ("[12345678901234567890,\"\\ud83c\\udfb9\",-98765432109876543210]"), value),
+               WebJsonText::TResult::parsed);
+    ASSERT_EQ (value.size(), 3);
+    EXPECT_EQ (value[0].toString(), "12345678901234567890");
+    EXPECT_STREQ (value[1].toString().toRawUTF8(), "\xf0\x9f\x8e\xb9");
+    EXPECT_EQ (value[2].toString(), "-98765432109876543210");
 }
 
 // The program's own JSON strings pass the strict check and read back as

@@ -63,6 +63,7 @@ TEST_F (WebStatusStrip, EachStatusNameGivesItsTextAndEffect)
         { "logged_in_via_token_check", "Logged In!", hide },
         { "login_failed", "Failed To Log In. )=", hide },
         { "no_internet", "Failed To Log In Due To Internet/Firewall Reasons.", hide },
+        { "answer_unreadable", "The Service's Answer Could Not Be Read", hide },
         { "refreshing_from_server", "Syncing With Server..", show },
         { "user_getProducts", "Getting Your Stuff", show },
         { "got_user_info", "Retrieved User Info", showThenHide },   // nothing else may end it

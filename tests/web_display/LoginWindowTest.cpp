@@ -157,8 +157,9 @@ TEST_F (LoginWindowTest, TypedCredentialsReachTheServiceAndSuccessClosesTheWindo
     EXPECT_EQ (web->GetLoginInfo().email, email);
 }
 
-// "login_failed" and "no_internet" open their message dialogs over the
-// still open login window, with the texts the user reads.
+// "login_failed", "no_internet" and an answer that cannot be read open their
+// message dialogs over the still open login window, with the texts the user
+// reads: only a refusal asks to check the e-mail and password.
 TEST_F (LoginWindowTest, FailuresAreExplainedInMessageDialogs)
 {
     struct TCase { const char* name; std::function<void()> script; const char* dialogId; const char* title; const char* text; };
@@ -169,6 +170,9 @@ TEST_F (LoginWindowTest, FailuresAreExplainedInMessageDialogs)
         { "unreachable", [this] { FakeWebService::TAnswer a; a.noAnswer = true; fake.Answer ("POST", "/oauth/token", a); },
           "no-internet", "Internet Issue",
           "There was a problem logging in.  Please make sure you have an internet connection and that there aren't any firewalls blocking the software and try again." },
+        { "unreadable", [this] { fake.Answer ("POST", "/oauth/token", FakeWebService::TAnswer { 200, {}, "<html>portal</html>" }); },
+          "answer-unreadable", "Login Failed",
+          "The service answered the log-in with something that could not be read. Your e-mail and password were not refused; please try again later." },
     };
     for (auto& c : cases)
     {

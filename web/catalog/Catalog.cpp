@@ -1,6 +1,7 @@
 #include "web/catalog/Catalog.h"
 #include "platform/CompanyDataFolder.h"
 #include "platform/PlatformFolders.h"
+#include "platform/ProcessAllocator.h"
 #include "web/client/SharedLoginFile.h"
 #include "services/TimeStampLogger.h"
 
@@ -192,6 +193,13 @@ void Catalog::MergePages (int updateMode)
     source->TakeCatalogPages (updateMode, pages, complete);
     for (auto& page : pages)
         UpdateCatalog (page, updateMode, complete);
+    if (! pages.isEmpty())
+    {
+        // The parsed pages are the largest trees the program reads from
+        // outside; what they took goes back to the system with them.
+        pages.clear();
+        ProcessAllocator::GiveBackFreedMemory();
+    }
     if (! complete)
         sendActionMessage ("partial_catalog_ready");
 }

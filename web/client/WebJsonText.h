@@ -12,7 +12,9 @@
 // nowhere, against the strict JSON grammar, and refused with a short reason
 // when it is no strict JSON, larger than any answer is or nested deeper than
 // any answer is. On what passes, the parser reads exactly what the check
-// read. Any thread.
+// read: strict JSON that the parser would read wrongly is handed to it in a
+// form it reads right (an escaped surrogate pair as the character's UTF-8, a
+// number past what it can hold as the string of its digits). Any thread.
 namespace WebJsonText
 {
     // As large as the web client lets an answer be.
@@ -21,22 +23,26 @@ namespace WebJsonText
     // settings).
     constexpr int maximumDepth = 64;
     // The parser adds up a number's whole part and its exponent without
-    // checking for overflow: no more digits than those sums hold.
+    // checking for overflow: a number with more digits than those sums hold
+    // reaches it as a string of its text (a whole number of 19 digits within
+    // the 64-bit range stays a number).
     constexpr int maximumWholeDigits = 18;
     constexpr int maximumExponentDigits = 9;
 
     // False, with the reason in `whyNot`, when the text is larger than an
     // answer may be, nested deeper than the limit, or not an object or array
     // in the strict JSON grammar (UTF-8; strings in double quotes with JSON's
-    // escapes; numbers, true, false and null; nothing after the document but
-    // blanks), or when a member name is empty (the framework holds member
-    // names as identifiers, which cannot be empty). The parser is safe to run
-    // on it otherwise.
+    // escapes, an escaped surrogate half only as part of a pair; numbers,
+    // true, false and null; nothing after the document but blanks), or when
+    // a member name is empty (the framework holds member names as
+    // identifiers, which cannot be empty). The parser is safe to run on it
+    // otherwise.
     bool Check (const void* utf8, size_t numBytes, juce::String* whyNot = nullptr);
 
     enum class TResult { parsed, refused, notJson };
 
-    // The text checked, then parsed. `refused` when the check fails,
+    // The text checked, then parsed (escaped pairs and long numbers as the
+    // check describes). `refused` when the check fails,
     // `notJson` when the framework's parser refuses what the check passed
     // (an escaped NUL); the value is then void and `whyNot` says why.
     TResult Parse (const void* utf8, size_t numBytes, juce::var& value, juce::String* whyNot = nullptr);

@@ -11,6 +11,9 @@ static const juce::String WS_LOGGING_IN = "logging_in";
 static const juce::String WS_LOGGED_IN = "logged_in";
 static const juce::String WS_LOGIN_FAILED = "login_failed";
 static const juce::String WS_NO_INTERNET = "no_internet";
+// The service answered, but with nothing the client can read (no strict
+// JSON, no account, no token): not a refusal of the credentials.
+static const juce::String WS_ANSWER_UNREADABLE = "answer_unreadable";
 // The user closed the login window without logging in: whatever waited for
 // the log-in gives up.
 static const juce::String WS_LOGIN_CANCELLED = "login_cancelled";

@@ -155,6 +155,42 @@ TEST_F (PresetImport, LyingEntriesAreRefusedAndNothingIsLeft)
     EXPECT_EQ (db.GetCollectionNameOfZip (onlyBad.getFullPathName()), "");
 }
 
+// A zip dropped on the program whose entry name holds a NUL byte (which the
+// framework would read as the name cut there) is refused whole, as a
+// downloaded archive is: the checks before the import say so, and the
+// import writes nothing.
+TEST_F (PresetImport, EntryNamesCutAtANulRefuseTheWholeZip)
+{
+    auto cut = TestZip::File ("", PresetBytes ("Cut"));
+    cut.rawName = std::string ("Mine/Warm/Cut.ombrixpreset") + '\0' + "../../x";
+    const std::vector<TestZip::TEntry> entries { TestZip::File ("Mine/Warm/Soft.ombrixpreset", PresetBytes ("Soft")), cut };
+    const auto bytes = TestZip::Make (entries);
+    const auto file = zips.getChildFile ("Cut.zip");
+    ASSERT_TRUE (file.getParentDirectory().createDirectory());
+    ASSERT_TRUE (file.replaceWithData (bytes.getData(), bytes.getSize()));
+
+    juce::String message;
+    int count = -1;
+    EXPECT_FALSE (db.CheckPresetZip (file.getFullPathName(), message, count));
+    EXPECT_EQ (message, "The zip file holds an entry whose name is not valid text.");
+    EXPECT_EQ (db.GetCollectionNameOfZip (file.getFullPathName()), "");
+    for (const bool factory : { false, true })
+    {
+        LogCapture log;
+        EXPECT_FALSE (db.ImportCollection (file, "Mine", factory));
+        EXPECT_TRUE (log.Contains ("PresetDB::ImportCollection - refused " + file.getFullPathName()
+                                   + ": an entry name is not valid text")) << log.Text();
+        EXPECT_FALSE ((factory ? FactoryRoot() : UserRoot()).getChildFile ("Mine").exists());
+    }
+
+    // The same zip without the cut entry imports through the same road.
+    const auto whole = TestZip::Make ({ entries[0] });
+    ASSERT_TRUE (file.replaceWithData (whole.getData(), whole.getSize()));
+    EXPECT_TRUE (db.CheckPresetZip (file.getFullPathName(), message, count)) << message;
+    EXPECT_TRUE (db.ImportCollection (file, "Mine", false));
+    EXPECT_TRUE (UserRoot().getChildFile ("Mine/Warm/Soft.ombrixpreset").existsAsFile());
+}
+
 // A collection name that is no folder name writes and deletes nothing.
 TEST_F (PresetImport, CollectionNamesThatClimbAreRefused)
 {

@@ -255,8 +255,21 @@ TEST (ModuleClasses, ClassArchivesAreReadWithinTheirLimits)
         return std::make_shared<juce::MemoryBlock> (TestZip::Make (entries));
     };
 
+    // A class whose name holds a NUL, which the framework would cut there.
+    auto cut = [] (int padding)
+    {
+        TestZip::TEntry probe { "", juce::MemoryBlock (16, true) };
+        probe.rawName = std::string ("com/x/Probe.class\0.txt", 22);
+        std::vector<TestZip::TEntry> entries { TestZip::File ("a/A.class", juce::MemoryBlock (16, true)), probe };
+        for (int i = 0; i < padding; ++i)
+            entries.push_back (TestZip::File ("META-INF/p" + juce::String (i), "x"));
+        return std::make_shared<juce::MemoryBlock> (TestZip::Make (entries));
+    };
+
     struct TCase { const char* what; std::shared_ptr<juce::MemoryBlock> jar; juce::int64 left; int added; const char* why; };
     const TCase cases[] = {
+        { "a class name cut at a NUL", cut (0), 1 << 20, -1, "an entry name of its class archive is not valid text" },
+        { "a cut name, read lazily", cut (120), 1 << 20, -1, "an entry name of its class archive is not valid text" },
         { "within the limits", packed ({ { "a/A.class", 1000 }, { "a/B.class", 2000 } }), 1 << 20, 2, "" },
         { "a class at its limit", packed ({ { "a/A.class", maxClassBytes } }), maxClassBytes, 1, "" },
         { "an honest class past its limit", packed ({ { "a/Huge.class", maxClassBytes + 1 } }), 1 << 30, -1,
