@@ -55,40 +55,17 @@ CPrivatePipe::~CPrivatePipe()
 
 bool CPrivatePipe::IsPrivateFolder (const juce::File& folder, juce::String* whyNot)
 {
-    auto refuse = [whyNot, &folder] (const juce::String& reason)
-    {
-        if (whyNot != nullptr)
-            *whyNot = "folder <" + folder.getFullPathName() + "> " + reason;
-        return false;
-    };
-
-    struct stat info {};
-    if (folder.getFullPathName().isEmpty() || ::lstat (folder.getFullPathName().toRawUTF8(), &info) != 0)
-        return refuse ("does not exist");
-    if (! S_ISDIR (info.st_mode))
-        return refuse ("is not a directory");
-    if (info.st_uid != ::getuid())
-        return refuse ("belongs to another user");
-    if ((info.st_mode & 0777) != 0700)
-        return refuse ("is not private (mode " + juce::String::formatted ("%o", (unsigned) (info.st_mode & 0777)) + ")");
-    return true;
+    return PlatformFolders::IsOwnPrivateFolder (folder, whyNot);
 }
 
 juce::File CPrivatePipe::GetPrivateFolder (juce::String* whyNot)
 {
-    juce::File folder;
     auto runtime = juce::SystemStats::getEnvironmentVariable ("XDG_RUNTIME_DIR", {});
     if (runtime.isNotEmpty() && juce::File::isAbsolutePath (runtime))
-        folder = juce::File (runtime);
-    else
-    {
-        folder = PlatformFolders::GetTemporaryFolder().getChildFile ("trellane-" + juce::String ((int) ::getuid()));
-        // mkdir fails on anything already there, which the check then judges.
-        ::mkdir (folder.getFullPathName().toRawUTF8(), 0700);
-    }
-    if (! IsPrivateFolder (folder, whyNot))
-        return {};
-    return folder;
+        return IsPrivateFolder (juce::File (runtime), whyNot) ? juce::File (runtime) : juce::File();
+
+    auto folder = PlatformFolders::GetTemporaryFolder().getChildFile ("trellane-" + juce::String ((int) ::getuid()));
+    return PlatformFolders::TakeOwnFolder (folder, whyNot) ? folder : juce::File();
 }
 
 bool CPrivatePipe::Create (const juce::String& pipeName)

@@ -22,8 +22,9 @@ public:
 
     // The folder of the FIFOs and of the channel's large-message files:
     // $XDG_RUNTIME_DIR when set, else "trellane-<uid>" in the temporary folder
-    // (created 0700 when missing). Empty, with the reason, when the folder is
-    // not a directory owned by this user with no access for anyone else.
+    // (created 0700 when missing, tightened when it is this user's and open).
+    // Empty, with the reason, when the folder is not a directory owned by
+    // this user with no access for anyone else.
     static juce::File GetPrivateFolder (juce::String* whyNot = nullptr);
     // True when the folder is a real directory (not a link) owned by this
     // user with mode 0700.

@@ -1,6 +1,9 @@
 #include "platform/PlatformFolders.h"
 
+#include <cerrno>
 #include <climits>
+#include <cstring>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -81,18 +84,57 @@ juce::File PlatformFolders::GetPropertiesFileFor (const juce::PropertiesFile::Op
 
 namespace
 {
-    // Makes one folder private, whoever made it: created 0700 when missing
-    // (another thread or process may make it at the same moment, which
-    // mkdir's failure hides), and tightened when it is this user's folder
-    // and open to others.
-    void MakeFolderPrivate (const juce::File& folder)
+    enum class TFolderTaking { judgeOnly, createAndTighten };
+
+    // Opens the folder itself (never a link in its place) and judges the
+    // open folder, so that the answer is about what was judged.
+    bool JudgeOwnFolder (const juce::File& folder, TFolderTaking taking, juce::String* whyNot)
     {
-        const auto path = folder.getFullPathName().toRawUTF8();
-        if (::mkdir (path, 0700) == 0)
-            return;
-        struct stat info;
-        if (::lstat (path, &info) == 0 && S_ISDIR (info.st_mode) && info.st_uid == ::geteuid() && (info.st_mode & 077) != 0)
-            ::chmod (path, info.st_mode & 07700);
+        const auto path = folder.getFullPathName();
+        auto refuse = [whyNot, &path] (const juce::String& reason)
+        {
+            if (whyNot != nullptr)
+                *whyNot = "folder <" + path + "> " + reason;
+            return false;
+        };
+        if (path.isEmpty())
+            return refuse ("has no name");
+
+        int madeError = 0;
+        if (taking == TFolderTaking::createAndTighten && ::mkdir (path.toRawUTF8(), 0700) != 0)
+            madeError = errno;
+
+        const int fd = ::open (path.toRawUTF8(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        if (fd < 0)
+        {
+            const int error = errno;
+            if (error == ENOENT)
+                return refuse (madeError != 0 && madeError != EEXIST
+                                   ? "could not be created (" + juce::String (std::strerror (madeError)) + ")"
+                                   : juce::String ("does not exist"));
+            // The open refused it; the look that follows only names what it is.
+            struct stat seen {};
+            if (error == ELOOP || (error == ENOTDIR && ::lstat (path.toRawUTF8(), &seen) == 0 && S_ISLNK (seen.st_mode)))
+                return refuse ("is a symbolic link");
+            if (error == ENOTDIR)
+                return refuse ("is not a directory");
+            return refuse ("cannot be opened (" + juce::String (std::strerror (error)) + ")");
+        }
+
+        struct stat info {};
+        bool ok = ::fstat (fd, &info) == 0;
+        juce::String reason = "cannot be examined";
+        if (ok && ! S_ISDIR (info.st_mode))
+            ok = false, reason = "is not a directory";
+        if (ok && info.st_uid != ::geteuid())
+            ok = false, reason = "belongs to another user (uid " + juce::String ((int) info.st_uid) + ")";
+        if (ok && (info.st_mode & 077) != 0 && taking == TFolderTaking::createAndTighten)
+            if (::fchmod (fd, info.st_mode & 07700) == 0)
+                ok = ::fstat (fd, &info) == 0;
+        if (ok && (info.st_mode & 077) != 0)
+            ok = false, reason = "is not private (mode " + juce::String::formatted ("%o", (unsigned) (info.st_mode & 0777)) + ")";
+        ::close (fd);
+        return ok || refuse (reason);
     }
 }
 
@@ -108,8 +150,9 @@ bool PlatformFolders::CreateProgramDataFolder (const juce::File& folder)
     for (auto level = folder; level != base && level.isAChildOf (base); level = level.getParentDirectory())
         chain.insert (0, level);
     base.createDirectory();
+    // A link on the way, or a folder of another user's, is left as it is.
     for (auto& level : chain)
-        MakeFolderPrivate (level);
+        JudgeOwnFolder (level, TFolderTaking::createAndTighten, nullptr);
     return folder.isDirectory();
 }
 
@@ -123,4 +166,30 @@ bool PlatformFolders::CreatePrivateFolder (const juce::File& folder)
     // Another process may make it at the same moment: what counts is that it exists.
     ::mkdir (folder.getFullPathName().toRawUTF8(), 0700);
     return folder.isDirectory();
+}
+
+bool PlatformFolders::TakeOwnFolder (const juce::File& folder, juce::String* whyNot)
+{
+    if (folder != juce::File() && ! folder.getParentDirectory().isDirectory())
+        folder.getParentDirectory().createDirectory();
+    return JudgeOwnFolder (folder, TFolderTaking::createAndTighten, whyNot);
+}
+
+bool PlatformFolders::IsOwnPrivateFolder (const juce::File& folder, juce::String* whyNot)
+{
+    return JudgeOwnFolder (folder, TFolderTaking::judgeOnly, whyNot);
+}
+
+juce::File PlatformFolders::ChildOf (const juce::String& folder, const juce::String& relativePath)
+{
+    if (folder.isEmpty() || relativePath.isEmpty() || ! juce::File::isAbsolutePath (folder))
+        return {};
+    return juce::File (folder).getChildFile (relativePath);
+}
+
+juce::File PlatformFolders::NewFileIn (const juce::String& folder, const juce::String& prefix, const juce::String& suffix)
+{
+    if (folder.isEmpty() || ! juce::File::isAbsolutePath (folder))
+        return {};
+    return juce::File (folder).getNonexistentChildFile (prefix, suffix, true);
 }

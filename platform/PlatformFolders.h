@@ -45,6 +45,29 @@ namespace PlatformFolders
     // the folder exists afterwards.
     bool CreatePrivateFolder (const juce::File& folder);
 
+    // Takes a folder in a place where others may write too (the temporary
+    // folder) as this user's own. A missing folder is created 0700 (and the
+    // folders above it with the usual permissions). What is there is opened
+    // without following a link and judged as opened, so that nobody can swap
+    // it between the look and the answer: it is a folder, this user's, and
+    // only its owner may enter it (one of this user's that others may enter
+    // is tightened first). False otherwise, with why: a text that names the
+    // folder ("folder <path> belongs to another user").
+    bool TakeOwnFolder (const juce::File& folder, juce::String* whyNot = nullptr);
+
+    // The same judgement without creating or tightening anything: true when
+    // the folder is a folder, not a link, this user's, and of mode 0700.
+    bool IsOwnPrivateFolder (const juce::File& folder, juce::String* whyNot = nullptr);
+
+    // A path below a folder, or no file when the folder is empty or not an
+    // absolute path, or the name is empty: a name joined to a folder that is
+    // not known is never taken from the root or the current directory.
+    juce::File ChildOf (const juce::String& folder, const juce::String& relativePath);
+    // A file of that name that is not there yet in the folder (the name, then
+    // numbered names: the framework's getNonexistentChildFile with numbers in
+    // brackets), or no file when the folder is empty or not an absolute path.
+    juce::File NewFileIn (const juce::String& folder, const juce::String& prefix, const juce::String& suffix);
+
     // The file a PropertiesFile with these options is kept in: the user
     // application-data folder (or the common one when the options say so),
     // the options' folder name, and the application name with its suffix.

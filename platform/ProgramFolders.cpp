@@ -1,15 +1,15 @@
 #include "platform/ProgramFolders.h"
 #include "platform/PlatformFolders.h"
 
+#include <unistd.h>
+
 namespace
 {
     // A relative or empty base gives an empty child, never a folder in the
     // current directory.
     juce::String ChildOf (const juce::String& folder, const char* path)
     {
-        if (! juce::File::isAbsolutePath (folder))
-            return {};
-        return juce::File (folder).getChildFile (path).getFullPathName();
+        return PlatformFolders::ChildOf (folder, path).getFullPathName();
     }
 
     juce::String CreatedWhenMissing (const juce::File& folder)
@@ -51,7 +51,27 @@ juce::String ProgramFolders::GetControlSetsFolder()  { return ChildOf (GetUserWo
 juce::String ProgramFolders::GetSkinsFolder()        { return ChildOf (GetUserWorkFolder(), "resources/skins"); }
 juce::String ProgramFolders::GetUserOverlaysFolder() { return ChildOf (GetUserWorkFolder(), "resources/overlays"); }
 
-juce::String ProgramFolders::GetTempFolder()
+juce::String ProgramFolders::GetTempFolder (juce::String* passedOver)
 {
-    return CreatedWhenMissing (PlatformFolders::GetTemporaryFolder().getChildFile ("OmbrixTrellane"));
+    // Whoever makes the shared name first owns it. Another user's folder
+    // there (or a link) leaves this user the name with the user id, the same
+    // in every process of this user's, so the test client finds what the
+    // designer wrote.
+    const auto base = PlatformFolders::GetTemporaryFolder();
+    juce::StringArray refused;
+    for (const auto& name : { juce::String (tempFolderName), juce::String (tempFolderName) + "-" + juce::String ((int) ::geteuid()) })
+    {
+        const auto folder = base.getChildFile (name);
+        juce::String why;
+        if (PlatformFolders::TakeOwnFolder (folder, &why))
+        {
+            if (passedOver != nullptr)
+                *passedOver = refused.joinIntoString ("; ");
+            return folder.getFullPathName();
+        }
+        refused.add (why);
+    }
+    if (passedOver != nullptr)
+        *passedOver = refused.joinIntoString ("; ");
+    return {};
 }

@@ -4,6 +4,7 @@
 #include "services/CGlobalsServer.h"
 #include "services/TimeStampLogger.h"
 #include "platform/PlatformFolders.h"
+#include "platform/ProgramFolders.h"
 #include "ui/helpers/FileNameHelpers.h"
 
 namespace
@@ -11,7 +12,7 @@ namespace
     const char* const compilerLaunchedPrefix = "Compiler_Launched:";
     const char* const debuggerLaunchedPrefix = "Debugger_Launched:";
     const char* const proxyRoleToken = "TQ CHILD LAUNCHER PROXY INSTANCE";
-    const char* const buildFolderName = "OmbrixTrellane";
+    const char* const buildFolderName = ProgramFolders::tempFolderName;
     constexpr int toolTimerMs = 100;
 
     juce::String UuidDigits (const juce::Uuid& id)
@@ -195,31 +196,37 @@ juce::String CBuildPipeline::GetTempFolder() const
 {
     if (server != nullptr)
         return server->GetTempFolder();
-    auto folder = PlatformFolders::GetTemporaryFolder().getChildFile (buildFolderName);
-    folder.createDirectory();
-    return folder.getFullPathName();
+    return ProgramFolders::GetTempFolder();
 }
 
 juce::String CBuildPipeline::GetCompileTempFolder() const
 {
-    juce::File temp (GetTempFolder());
+    return FindCompileFolder (nullptr);
+}
+
+juce::String CBuildPipeline::FindCompileFolder (juce::String* fallbackReason) const
+{
+    const auto temp = GetTempFolder();
     auto className = server != nullptr ? server->GetModuleClassName() : juce::String();
     // Only a Java name becomes a folder name: an empty name or ".." would make
-    // the compile folder the temporary folder or one above it.
-    if (! IsJavaIdentifier (className))
+    // the compile folder the temporary folder or one above it. Without a
+    // temporary folder there is no compile folder: never one at the root.
+    if (! IsJavaIdentifier (className) || ! juce::File::isAbsolutePath (temp))
         return {};
-    auto folder = temp.getChildFile (className);
-    if (! folder.isDirectory() && ! folder.createDirectory())
-        return {};
-    return folder.getFullPathName();
+    // The module's own folder, made private like the temporary folder; one
+    // that cannot be made or taken (a file or a link of that name, a full
+    // disk) leaves the build the temporary folder itself.
+    const auto folder = PlatformFolders::ChildOf (temp, className);
+    if (PlatformFolders::TakeOwnFolder (folder, fallbackReason))
+        return folder.getFullPathName();
+    return juce::File (temp).getFullPathName();
 }
 
 juce::String CBuildPipeline::GetCompileSourceFile() const
 {
-    auto folder = GetCompileTempFolder();
-    if (folder.isEmpty() || server == nullptr)
+    if (server == nullptr)
         return {};
-    return juce::File (folder).getChildFile (server->GetModuleClassName() + ".java").getFullPathName();
+    return PlatformFolders::ChildOf (GetCompileTempFolder(), server->GetModuleClassName() + ".java").getFullPathName();
 }
 
 juce::String CBuildPipeline::GetClassOutputFolder() const
@@ -232,30 +239,30 @@ juce::String CBuildPipeline::GetClassOutputFolder() const
         return juce::File::addTrailingSeparator (folder);
     if (! IsJavaPackageName (package))
         return {};
-    return juce::File (folder).getChildFile (package.replaceCharacter ('.', '/')).getFullPathName();
+    return PlatformFolders::ChildOf (folder, package.replaceCharacter ('.', '/')).getFullPathName();
 }
 
 juce::String CBuildPipeline::GetClassFilePath() const
 {
-    auto folder = GetClassOutputFolder();
-    if (folder.isEmpty() || server == nullptr)
+    if (server == nullptr)
         return {};
-    return juce::File (folder).getChildFile (server->GetModuleClassName() + ".class").getFullPathName();
+    return PlatformFolders::ChildOf (GetClassOutputFolder(), server->GetModuleClassName() + ".class").getFullPathName();
 }
 
 juce::String CBuildPipeline::GetModuleJarPath() const
 {
-    auto folder = GetCompileTempFolder();
-    if (folder.isEmpty() || server == nullptr)
+    if (server == nullptr)
         return {};
-    return juce::File (folder).getChildFile (server->GetModuleClassName() + ".jar").getFullPathName();
+    return PlatformFolders::ChildOf (GetCompileTempFolder(), server->GetModuleClassName() + ".jar").getFullPathName();
 }
 
 juce::String CBuildPipeline::GetSdkJarPath() const
 {
-    if (server == nullptr)
-        return "ombrix.jar";
-    return juce::File (server->GetCommonDataFolder()).getChildFile ("Ombrix").getChildFile ("ombrix.jar").getFullPathName();
+    // Without a known data folder the bare name, as without a server: never
+    // a jar at the root.
+    const auto sdk = server != nullptr ? PlatformFolders::ChildOf (server->GetCommonDataFolder(), "Ombrix/ombrix.jar")
+                                       : juce::File();
+    return sdk != juce::File() ? sdk.getFullPathName() : juce::String ("ombrix.jar");
 }
 
 bool CBuildPipeline::IsJavaIdentifier (const juce::String& name)
@@ -293,7 +300,8 @@ bool CBuildPipeline::IsSafeCompileFolder (const juce::File& folder) const
     // Only a folder strictly inside the program's own temporary folder is
     // ever deleted as a whole.
     juce::File temp (GetTempFolder());
-    return temp.getFileName() == buildFolderName
+    const auto tempName = temp.getFileName();
+    return (tempName == buildFolderName || tempName.startsWith (juce::String (buildFolderName) + "-"))
         && folder.getParentDirectory() == temp
         && folder != temp
         && IsJavaIdentifier (folder.getFileName());
@@ -393,7 +401,18 @@ void CBuildPipeline::PrepareCompile (TCompileJob& job)
     }
 
     ClearCompileTempFolder();
-    auto compileFolder = GetCompileTempFolder();
+    juce::String fallbackReason;
+    auto compileFolder = FindCompileFolder (&fallbackReason);
+    if (compileFolder.isEmpty())
+    {
+        // No folder of this user's to build in: nothing is written anywhere.
+        juce::String why;
+        ProgramFolders::GetTempFolder (&why);
+        job.failure = Translate ("compile.fail.noTempFolder") + (why.isNotEmpty() ? " (" + why + ")" : juce::String());
+        return;
+    }
+    if (compileFolder == juce::File (GetTempFolder()).getFullPathName())
+        LogLine ("Compile: building in the temporary folder itself: " + fallbackReason);
     auto sourceFile = GetCompileSourceFile();
     WriteMainSourceFile (sourceFile, job.sourceText);
 
@@ -404,7 +423,7 @@ void CBuildPipeline::PrepareCompile (TCompileJob& job)
         auto name = SafeFileNameOf (extras[i].fileName);
         if (name.isEmpty())
             continue;
-        auto copy = juce::File (compileFolder).getChildFile (name);
+        auto copy = PlatformFolders::ChildOf (compileFolder, name);
         copy.deleteFile();
         WriteTextFile (copy, extras[i].text);
         extraSources.add (copy.getFullPathName());
@@ -473,6 +492,14 @@ void CBuildPipeline::StartCompile (const TCompileJob& prepared)
     {
         LogLine ("Not running compile: the module's class or package name is not a Java name");
         SendOutput (Translate ("compile.fail.badname"));
+        FinishBuild (false, {});
+        return;
+    }
+
+    if (job.failure.isNotEmpty())
+    {
+        LogLine ("Not running compile: " + job.failure);
+        SendOutput (job.failure);
         FinishBuild (false, {});
         return;
     }

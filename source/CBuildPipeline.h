@@ -146,6 +146,7 @@ private:
         bool debug = false;
         bool background = false;
         bool refused = false;          // the module's names are not Java names
+        juce::String failure;          // why the build cannot start, for the author
         juce::StringArray arguments;   // compiler first
         juce::String binFolder;
         juce::String sourceText;
@@ -180,6 +181,9 @@ private:
     void SendOutput (const juce::String& text);
     bool IsBackgroundBuildRunning() const;
     bool IsSafeCompileFolder (const juce::File& folder) const;
+    // The compile folder, or the temporary folder when the module's own
+    // cannot be had (fallbackReason says why); empty without a temporary folder.
+    juce::String FindCompileFolder (juce::String* fallbackReason) const;
 
     Host& host;
     CGlobalsServer* server;

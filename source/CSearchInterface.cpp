@@ -1,6 +1,7 @@
 #include "source/CSearchInterface.h"
 
 #include "platform/ImageDecodeCheck.h"
+#include "platform/PlatformFolders.h"
 #include "platform/ProgramFolders.h"
 #include "ui/lookandfeel/DesignerColours.h"
 #include "ui/helpers/ListenerCalls.h"
@@ -9,7 +10,7 @@ namespace SearchBarImages
 {
     juce::Image LoadClearImage (const char* name)
     {
-        const auto file = juce::File (ProgramFolders::GetProgramDataFolder()).getChildFile ("resources/search").getChildFile (name);
+        const auto file = PlatformFolders::ChildOf (ProgramFolders::GetProgramDataFolder(), "resources/search/" + juce::String (name));
         return ImageDecodeCheck::Decode (file);
     }
 

@@ -408,7 +408,13 @@ int CMainInterface::FindFreePort (int startPort)
 
 void CMainInterface::CleanTempFolder()
 {
-    auto path = GetTempFolder();
+    // Another user's folder, or a link, where the program's temporary folder
+    // goes is said here, once a start.
+    juce::String passedOver;
+    auto path = ProgramFolders::GetTempFolder (&passedOver);
+    if (passedOver.isNotEmpty())
+        LogLine ("Temporary folder: " + passedOver
+                 + (path.isEmpty() ? juce::String ("; no temporary folder of this user's own") : "; using <" + path + ">"));
     if (path.isEmpty() || path.length() < 15 || ! juce::File::isAbsolutePath (path) || ! juce::File (path).isDirectory())
         return;
 
@@ -417,6 +423,10 @@ void CMainInterface::CleanTempFolder()
 
 void CMainInterface::CleanFolderOfOldFiles (const juce::File& folder, juce::int64 nowMs)
 {
+    // Only a folder of this user's alone: never through a link, never in a
+    // folder someone else may fill or swap.
+    if (! PlatformFolders::IsOwnPrivateFolder (folder))
+        return;
     for (auto* pattern : { "*.jpg", "*.png", "*.module" })
     {
         for (const auto& file : folder.findChildFiles (juce::File::findFiles, false, pattern))

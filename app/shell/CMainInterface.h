@@ -349,7 +349,8 @@ public:
     static constexpr int designerDebuggerPortBase = 9010;
     void CleanTempFolder();
     // Deletes the "*.jpg", "*.png" and "*.module" files directly in the folder
-    // that are at least seven days older than nowMs.
+    // that are at least seven days older than nowMs; nothing unless the
+    // folder is this user's private folder (PlatformFolders::IsOwnPrivateFolder).
     static void CleanFolderOfOldFiles (const juce::File& folder, juce::int64 nowMs);
     void DeleteFilesOnExit();
 

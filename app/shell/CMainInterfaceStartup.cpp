@@ -464,7 +464,7 @@ void CMainInterface::CheckConfigFolder()
 
 void CMainInterface::LoadTranslations()
 {
-    auto file = juce::File (ProgramFolders::GetProgramDataFolder()).getChildFile ("english.tqs");
+    auto file = PlatformFolders::ChildOf (ProgramFolders::GetProgramDataFolder(), "english.tqs");
     auto text = file.existsAsFile() ? file.loadFileAsString() : juce::String();
 
     // Each line not of the translation form is named in the log (the first

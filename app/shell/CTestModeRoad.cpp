@@ -176,9 +176,12 @@ void CTestModeRoad::FinishRenderToModule (const juce::String& jarPath)
     if (className.isEmpty() || juce::File::createLegalFileName (className) != className)
         return fail();
 
-    auto folder = flags.renderToUserFolder ? juce::File (ProgramFolders::GetUserWorkFolder()).getChildFile (className)
-                                           : juce::File (ProgramFolders::GetTempFolder());
-    if (folder.getFullPathName().isEmpty() || (! folder.isDirectory() && ! folder.createDirectory()))
+    // The temporary folder answered is this user's alone, so the client
+    // loads the very file written here.
+    const auto temp = ProgramFolders::GetTempFolder();
+    auto folder = flags.renderToUserFolder ? PlatformFolders::ChildOf (ProgramFolders::GetUserWorkFolder(), className)
+                                           : juce::File::isAbsolutePath (temp) ? juce::File (temp) : juce::File();
+    if (folder == juce::File() || (! folder.isDirectory() && ! folder.createDirectory()))
         return fail();
 
     const auto moduleFile = folder.getChildFile (className + ".module");

@@ -1,4 +1,5 @@
 #include "platform/QuickPngWriter.h"
+#include "platform/PlatformFolders.h"
 #include "platform/TranslationTable.h"
 #include "services/TimeStampLogger.h"
 #include "designer/module/CEditableModule.h"
@@ -76,12 +77,13 @@ void FillRowSpan (const juce::Image::BitmapData& pixels, int y, int fromX, int t
         reinterpret_cast<juce::PixelRGB*> (pixel)->set (argb);
 }
 
-// A PNG in the temporary folder, named background.png, background(2).png …
-juce::String WriteTemporaryPng (const juce::File& folder, const juce::Image& image)
+// A PNG in the temporary folder, named background.png, background(2).png …;
+// nothing without a temporary folder.
+juce::String WriteTemporaryPng (const juce::String& folder, const juce::Image& image)
 {
-    const auto target = folder.getNonexistentChildFile ("background", ".png", true);
+    const auto target = PlatformFolders::NewFileIn (folder, "background", ".png");
     juce::MemoryOutputStream encoded;
-    if (! QuickPngWriter::Write (image, encoded))
+    if (target == juce::File() || ! QuickPngWriter::Write (image, encoded))
         return {};
     {
         // Unbuffered, so that a failed write is seen here, and never forced
@@ -338,7 +340,7 @@ void CEditableModule::UpdateBackgroundSkin (const juce::String& normalPath, cons
                                             const juce::String& hiResPath, const juce::Image* hiResImage)
 {
     LogLine ("entering UpdateBackgroundSkin");
-    const juce::File tempFolder (GetTempFolder());
+    const auto tempFolder = GetTempFolder();
     auto* services = GetGlobalsServer();
 
     // A rendered picture goes to a temporary PNG that the designer deletes
@@ -636,11 +638,10 @@ juce::String CEditableModule::ExtractBackgroundImage (const juce::ValueTree& chi
     if (holder.GetImage() == nullptr && holder.GetDrawable() == nullptr)
         return {};
 
-    const auto target = juce::File (GetTempFolder())
-                            .getNonexistentChildFile (hiRes ? "hi-res module background" : "module background",
-                                                      holder.GetTypeExtension(), true);
+    const auto target = PlatformFolders::NewFileIn (GetTempFolder(), hiRes ? "hi-res module background" : "module background",
+                                                    holder.GetTypeExtension());
     const auto current = holder.GetTemporaryPath();
-    if (! IsExistingBackgroundFile (current) || ! juce::File (current).copyFileTo (target))
+    if (target == juce::File() || ! IsExistingBackgroundFile (current) || ! juce::File (current).copyFileTo (target))
         return {};
     if (auto* services = GetGlobalsServer())
         services->AddFileToDeleteOnExit (target.getFullPathName());
@@ -652,7 +653,8 @@ bool CEditableModule::IsBackgroundFileNewerThanProject (const juce::String& imag
 {
     if (! IsExistingBackgroundFile (imagePath))
         return false;
-    if (imagePath.startsWith (juce::File (GetTempFolder()).getFullPathName()))
+    const auto tempFolder = GetTempFolder();
+    if (tempFolder.isNotEmpty() && imagePath.startsWith (juce::File (tempFolder).getFullPathName()))
         return false;
     if (! projectFile.existsAsFile())
         return false;

@@ -117,3 +117,94 @@ TEST (PlatformFolders, ProgramDataFoldersAreMadeAndKeptPrivate)
     EXPECT_EQ (FolderModeOf (usual), FolderModeOf (outside));
     EXPECT_EQ (FolderModeOf (usual), FolderModeOf (outside.getParentDirectory()));
 }
+
+// A name joined to a folder that is not known is no file at all, never one
+// at the root or in the current directory.
+TEST (PlatformFolders, ANameIsNeverJoinedToAnUnknownFolder)
+{
+    const auto root = TestSupport::GetTestRoot().getChildFile ("joins");
+    ASSERT_TRUE (root.createDirectory());
+    struct Case { const char* folder; const char* name; juce::File expected; };
+    const Case cases[] = {
+        { "", "x.java", {} },
+        { "", "", {} },
+        { "relative/folder", "x.java", {} },
+        { "/", "x.java", juce::File ("/x.java") },
+        { "/work/base", "", {} },
+        { "/work/base", "x.java", juce::File ("/work/base/x.java") },
+        { "/work/base/", "com/x/X.class", juce::File ("/work/base/com/x/X.class") },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ (PlatformFolders::ChildOf (c.folder, c.name), c.expected) << "<" << c.folder << "> <" << c.name << ">";
+
+    for (auto* folder : { "", "relative" })
+        EXPECT_EQ (PlatformFolders::NewFileIn (folder, "background", ".png"), juce::File()) << folder;
+    const auto first = PlatformFolders::NewFileIn (root.getFullPathName(), "background", ".png");
+    EXPECT_EQ (first, root.getChildFile ("background.png"));
+    ASSERT_TRUE (first.create());
+    const auto second = PlatformFolders::NewFileIn (root.getFullPathName(), "background", ".png");
+    EXPECT_TRUE (second.isAChildOf (root) && ! second.exists()) << second.getFullPathName();
+}
+
+// A folder the program takes where others write too: what it finds there is
+// judged on the folder it opened, and only this user's own folder is taken.
+TEST (PlatformFolders, AFolderInASharedPlaceIsTakenOnlyWhenItIsThisUsersOwn)
+{
+    const auto shared = TestSupport::GetTestRoot().getChildFile ("shared-place");
+    ASSERT_TRUE (shared.createDirectory());
+    ::chmod (shared.getFullPathName().toRawUTF8(), 01777);
+    const auto elsewhere = TestSupport::GetTestRoot().getChildFile ("linked-to");
+    ASSERT_TRUE (elsewhere.createDirectory());
+    ::chmod (elsewhere.getFullPathName().toRawUTF8(), 0755);
+
+    struct Case
+    {
+        const char* name;
+        std::function<bool (const juce::File&)> plant;   // false: cannot be planted here
+        bool taken;
+        const char* reason;                                // the end of the refusal
+    };
+    const Case cases[] = {
+        { "missing", [] (const juce::File&) { return true; }, true, "" },
+        { "own-0755", [] (const juce::File& f) { return f.createDirectory() && ::chmod (f.getFullPathName().toRawUTF8(), 0755) == 0; }, true, "" },
+        { "own-0777", [] (const juce::File& f) { return f.createDirectory() && ::chmod (f.getFullPathName().toRawUTF8(), 0777) == 0; }, true, "" },
+        { "link", [&] (const juce::File& f) { return elsewhere.createSymbolicLink (f, true); }, false, "is a symbolic link" },
+        { "file", [] (const juce::File& f) { return f.replaceWithText ("x"); }, false, "is not a directory" },
+        { "foreign", [] (const juce::File& f) { return TestSupport::PlantForeignFolder (f); }, false, "belongs to another user (uid 65534)" },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        const auto folder = shared.getChildFile (c.name);
+        if (! c.plant (folder))
+        {
+            ADD_FAILURE() << "could not plant " << c.name << " (the tests run as root)";
+            continue;
+        }
+        juce::String why;
+        EXPECT_EQ (PlatformFolders::TakeOwnFolder (folder, &why), c.taken) << why;
+        if (c.taken)
+        {
+            EXPECT_EQ (FolderModeOf (folder), 0700);
+            EXPECT_TRUE (PlatformFolders::IsOwnPrivateFolder (folder, &why)) << why;
+        }
+        else
+        {
+            EXPECT_EQ (why, "folder <" + folder.getFullPathName() + "> " + c.reason);
+            EXPECT_FALSE (PlatformFolders::IsOwnPrivateFolder (folder));
+        }
+    }
+    EXPECT_EQ (FolderModeOf (elsewhere), 0755) << "a link's target is never tightened";
+    EXPECT_EQ (FolderModeOf (shared.getChildFile ("foreign")), 0777);
+
+    // Judging alone changes nothing.
+    const auto open = shared.getChildFile ("judged-only");
+    ASSERT_TRUE (open.createDirectory());
+    ASSERT_EQ (0, ::chmod (open.getFullPathName().toRawUTF8(), 0750));
+    juce::String why;
+    EXPECT_FALSE (PlatformFolders::IsOwnPrivateFolder (open, &why));
+    EXPECT_EQ (why, "folder <" + open.getFullPathName() + "> is not private (mode 750)");
+    EXPECT_EQ (FolderModeOf (open), 0750);
+    EXPECT_FALSE (PlatformFolders::IsOwnPrivateFolder (shared.getChildFile ("never-made"), &why));
+    EXPECT_FALSE (shared.getChildFile ("never-made").exists());
+}

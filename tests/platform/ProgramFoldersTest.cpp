@@ -3,6 +3,8 @@
 #include "support/TestSupport.h"
 #include <gtest/gtest.h>
 #include <cstdlib>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace
 {
@@ -58,4 +60,39 @@ TEST (ProgramFolders, LayoutFollowsTheDataRootDocumentsAndTemporaryFolders)
     EXPECT_TRUE (juce::File (GetTempFolder()).isDirectory());
     EXPECT_FALSE (program.exists()) << "built-in folders are never created";
     EXPECT_FALSE (juce::File (GetControlSetsFolder()).exists());
+}
+
+// Whoever makes the shared temporary name first owns it: a link or another
+// user's folder there is passed over, named, and this user gets a folder of
+// its own beside it; with both names taken there is none.
+TEST (ProgramFolders, TheTemporaryFolderIsThisUsersOwn)
+{
+    const auto tmp = TestSupport::GetTestRoot().getChildFile ("tmp-planted");
+    TestSupport::ScopedTemporaryFolder scoped (tmp);
+    const auto shared = tmp.getChildFile ("OmbrixTrellane");
+    const auto ownName = tmp.getChildFile ("OmbrixTrellane-" + juce::String ((int) ::geteuid()));
+    const auto pictures = TestSupport::GetTestRoot().getChildFile ("their-pictures");
+    ASSERT_TRUE (pictures.createDirectory());
+
+    ASSERT_TRUE (pictures.createSymbolicLink (shared, true));
+    juce::String passedOver;
+    EXPECT_EQ (ProgramFolders::GetTempFolder (&passedOver), ownName.getFullPathName());
+    EXPECT_EQ (passedOver, "folder <" + shared.getFullPathName() + "> is a symbolic link");
+    EXPECT_EQ (pictures.getNumberOfChildFiles (juce::File::findFilesAndDirectories), 0);
+
+    ASSERT_TRUE (shared.deleteFile());
+    ASSERT_TRUE (ownName.deleteRecursively());
+    ASSERT_TRUE (TestSupport::PlantForeignFolder (shared)) << "the tests run as root";
+    ASSERT_TRUE (TestSupport::PlantForeignFolder (ownName));
+    EXPECT_EQ (ProgramFolders::GetTempFolder (&passedOver), "");
+    EXPECT_TRUE (passedOver.contains ("folder <" + shared.getFullPathName() + "> belongs to another user")) << passedOver;
+    EXPECT_TRUE (passedOver.contains ("folder <" + ownName.getFullPathName() + "> belongs to another user")) << passedOver;
+
+    // The user's own folder, made open by an earlier version, is tightened.
+    ASSERT_TRUE (shared.deleteRecursively());
+    ASSERT_TRUE (shared.createDirectory());
+    ASSERT_EQ (0, ::chmod (shared.getFullPathName().toRawUTF8(), 0755));
+    EXPECT_EQ (ProgramFolders::GetTempFolder (&passedOver), shared.getFullPathName());
+    EXPECT_EQ (passedOver, "");
+    EXPECT_TRUE (PlatformFolders::IsOwnPrivateFolder (shared));
 }

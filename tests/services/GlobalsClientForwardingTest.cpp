@@ -2,6 +2,7 @@
 #include "CEmptyGlobalsServer.h"
 #include "GlobalsServicesRows.h"
 #include "platform/PlatformFolders.h"
+#include "platform/ProgramFolders.h"
 #include <gtest/gtest.h>
 #include <map>
 #include <type_traits>
@@ -74,7 +75,7 @@ TEST (GlobalsClient, TheTableKeepsTheForwardingRulesExceptions)
         { "GetNumSelectedControls", "0" },        { "GetModuleClassName", "\"\"" },
         { "GetRecentFiles", "0 items" },          { "GetSkinThumbnailById", "null image" },
         { "GetAutoUpdateExternalJarFiles", "true" },
-        { "GetTempFolder", Describe (PlatformFolders::GetTemporaryFolder().getFullPathName()) },
+        { "GetTempFolder", Describe (ProgramFolders::GetTempFolder()) },
         { "GetProjectsFolder", Describe (PlatformFolders::GetDocumentsFolder().getFullPathName()) },
     };
 

@@ -1,6 +1,7 @@
 #include "services/CGlobalsClient.h"
 #include "CEmptyGlobalsServer.h"
 #include "platform/PlatformFolders.h"
+#include "platform/ProgramFolders.h"
 #include <gtest/gtest.h>
 
 namespace
@@ -211,7 +212,7 @@ TEST (GlobalsClient, ConveniencesFallBackToTheSystemWithoutServer)
 {
     CGlobalsClient alone (nullptr);
     EXPECT_EQ (alone.GetProjectsFolder(), PlatformFolders::GetDocumentsFolder().getFullPathName());
-    EXPECT_EQ (alone.GetTempFolder(), PlatformFolders::GetTemporaryFolder().getFullPathName());
+    EXPECT_EQ (alone.GetTempFolder(), ProgramFolders::GetTempFolder()) << "the user's own folder, never the shared one itself";
     EXPECT_TRUE (alone.GetAutoUpdateExternalJarFiles());
     EXPECT_FALSE (alone.GetCodeEditorIndentClass());
     EXPECT_EQ (alone.GetJavacVersion(), "");

@@ -1,4 +1,6 @@
 #include "BuildPipelineFixture.h"
+#include "platform/ProgramFolders.h"
+#include <unistd.h>
 
 namespace
 {
@@ -360,4 +362,133 @@ TEST_F (BuildPipelineTest, TheCompileFolderGoesOnlyWhenItIsTheModulesOwn)
         EXPECT_TRUE (planted.existsAsFile());
         EXPECT_TRUE (temp.isDirectory());
     }
+}
+
+// The module's own compile folder that cannot be had (a file or a link of
+// its name) leaves the build the temporary folder itself, with a real javac
+// and jar; nothing is written where a link leads.
+TEST_F (BuildPipelineTest, AnUnmadeCompileFolderLeavesTheBuildTheTemporaryFolder)
+{
+    const auto temp = juce::File (server.tempFolder);
+    const auto elsewhere = root.getChildFile ("link target");
+    ASSERT_TRUE (elsewhere.createDirectory());
+    struct Case { const char* name; std::function<bool()> plant; };
+    const Case cases[] = {
+        { "a file of the module's name", [this] { return CompileFolder().replaceWithText ("x"); } },
+        { "a link of the module's name", [this, &elsewhere] { return elsewhere.createSymbolicLink (CompileFolder(), true); } },
+    };
+    host.extras.clear();
+    host.source = ModuleSourceText().replace ("Helper.Twice (1)", "1");
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        LogCapture log;
+        CompileFolder().deleteRecursively();
+        CompileFolder().deleteFile();
+        ASSERT_TRUE (c.plant());
+        const auto source = host.source;
+        host = TBuildHost();
+        host.source = source;
+        EXPECT_EQ (pipeline.GetCompileTempFolder(), temp.getFullPathName());
+
+        pipeline.QueueCompile (false, false);
+        ASSERT_TRUE (WaitForBuilds());
+        const auto jar = temp.getChildFile ("MyModule.jar");
+        EXPECT_EQ (host.events, StartAndEnd ("end 1 " + jar.getFullPathName())) << host.output.joinIntoString ("\n");
+        const auto listing = RunToEnd ({ TestJdkHome().getChildFile ("bin/jar").getFullPathName(), "tf", jar.getFullPathName() });
+        EXPECT_TRUE (listing.contains ("com/mycompany/newmodule/MyModule.class")) << listing;
+        EXPECT_TRUE (log.Lines().joinIntoString ("\n").contains ("Compile: building in the temporary folder itself: folder <"
+                                                                + CompileFolder().getFullPathName() + ">"))
+            << log.Lines().joinIntoString ("\n");
+        EXPECT_EQ (elsewhere.getNumberOfChildFiles (juce::File::findFilesAndDirectories), 0);
+        ASSERT_TRUE (jar.deleteFile());
+    }
+}
+
+namespace
+{
+    // A build server that answers the program's own temporary folder, as
+    // the designer's controller does.
+    struct TProgramTempServer : TBuildServer
+    {
+        juce::String GetTempFolder() override { return ProgramFolders::GetTempFolder(); }
+    };
+}
+
+// A link or another user's folder planted where the temporary folder goes
+// never receives the build; without a folder of the user's own the build
+// writes nothing, starts no compiler and says which folders it passed over.
+TEST_F (BuildPipelineTest, APlantedTemporaryFolderNeverReceivesTheBuild)
+{
+    const auto tmp = root.getChildFile ("planted tmp");
+    TestSupport::ScopedTemporaryFolder scoped (tmp);
+    const auto shared = tmp.getChildFile ("OmbrixTrellane");
+    const auto own = tmp.getChildFile ("OmbrixTrellane-" + juce::String ((int) ::geteuid()));
+    const auto elsewhere = root.getChildFile ("their folder");
+    ASSERT_TRUE (elsewhere.createDirectory());
+
+    TProgramTempServer programServer;
+    programServer.jdkFolder = server.jdkFolder;
+    programServer.javacVersion = "17.0.1";
+    CBuildPipeline programPipeline (host, &programServer);
+    auto build = [&]
+    {
+        const auto source = host.source;
+        const auto extras = host.extras;
+        host = TBuildHost();
+        host.source = source;
+        host.extras = extras;
+        programPipeline.QueueCompile (false, false);
+        return TestSupport::PumpUntil ([&] { return ! programPipeline.IsBusy(); }, 120000);
+    };
+
+    for (auto* planted : { "link", "foreign" })
+    {
+        SCOPED_TRACE (planted);
+        shared.deleteFile();
+        shared.deleteRecursively();
+        ASSERT_TRUE (juce::String (planted) == "link" ? elsewhere.createSymbolicLink (shared, true)
+                                                      : TestSupport::PlantForeignFolder (shared));
+        ASSERT_TRUE (build());
+        const auto jar = own.getChildFile ("MyModule/MyModule.jar");
+        EXPECT_EQ (host.events, StartAndEnd ("end 1 " + jar.getFullPathName())) << host.output.joinIntoString ("\n");
+        EXPECT_EQ (elsewhere.getNumberOfChildFiles (juce::File::findFilesAndDirectories), 0);
+        if (shared.isDirectory() && ! shared.isSymbolicLink())
+            EXPECT_EQ (shared.getNumberOfChildFiles (juce::File::findFilesAndDirectories), 0);
+    }
+
+    ASSERT_TRUE (own.deleteRecursively());
+    ASSERT_TRUE (TestSupport::PlantForeignFolder (own));
+    LogCapture log;
+    ASSERT_TRUE (build());
+    EXPECT_EQ (host.events, StartAndEnd ("end 0 "));
+    ASSERT_EQ (host.output.size(), 1) << host.output.joinIntoString ("\n");
+    EXPECT_TRUE (host.output[0].startsWith ("Compile failed: no temporary folder of this user's own to build in (folder <"
+                                            + shared.getFullPathName() + "> belongs to another user")) << host.output[0];
+    EXPECT_TRUE (host.output[0].contains ("folder <" + own.getFullPathName() + "> belongs to another user")) << host.output[0];
+    EXPECT_EQ (own.getNumberOfChildFiles (juce::File::findFilesAndDirectories), 0);
+    EXPECT_FALSE (log.Lines().joinIntoString ("\n").contains ("Compiling command line"));
+}
+
+// A server without a temporary folder: the build ends with the reason and
+// touches nothing, the root least of all.
+TEST_F (BuildPipelineTest, WithoutATemporaryFolderNoFileIsWrittenAndNoCompilerRuns)
+{
+    server.tempFolder = {};
+    const juce::File atRoot[] = { juce::File ("/MyModule"), juce::File ("/Helper.java"), juce::File ("/MyModule.java") };
+    for (auto& file : atRoot)
+        ASSERT_FALSE (file.exists()) << file.getFullPathName();
+
+    LogCapture log;
+    EXPECT_EQ (pipeline.GetCompileTempFolder(), "");
+    EXPECT_EQ (pipeline.GetModuleJarPath(), "");
+    EXPECT_EQ (pipeline.GetClassFilePath(), "");
+    pipeline.QueueCompile (false, false);
+    ASSERT_TRUE (WaitForBuilds (20000));
+    EXPECT_EQ (host.events, StartAndEnd ("end 0 "));
+    ASSERT_EQ (host.output.size(), 1);
+    EXPECT_TRUE (host.output[0].startsWith ("Compile failed: no temporary folder of this user's own to build in")) << host.output[0];
+    EXPECT_FALSE (log.Lines().joinIntoString ("\n").contains ("Compiling command line"));
+    for (auto& file : atRoot)
+        EXPECT_FALSE (file.exists()) << file.getFullPathName();
 }

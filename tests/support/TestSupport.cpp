@@ -8,6 +8,7 @@
 #include <fcntl.h>
 #include <optional>
 #include <string>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -218,5 +219,29 @@ void RunInHome (const juce::File& home, const std::function<void()>& action)
         else
             ::unsetenv (name);
     }
+}
+
+ScopedTemporaryFolder::ScopedTemporaryFolder (const juce::File& folder)
+{
+    if (const char* value = std::getenv ("TMPDIR"))
+        previous = std::string (value);
+    folder.createDirectory();
+    ::setenv ("TMPDIR", folder.getFullPathName().toRawUTF8(), 1);
+}
+
+ScopedTemporaryFolder::~ScopedTemporaryFolder()
+{
+    if (previous)
+        ::setenv ("TMPDIR", previous->c_str(), 1);
+    else
+        ::unsetenv ("TMPDIR");
+}
+
+bool PlantForeignFolder (const juce::File& folder)
+{
+    constexpr uid_t nobody = 65534;
+    return folder.createDirectory()
+        && ::chmod (folder.getFullPathName().toRawUTF8(), 0777) == 0
+        && ::chown (folder.getFullPathName().toRawUTF8(), nobody, nobody) == 0;
 }
 } // namespace TestSupport

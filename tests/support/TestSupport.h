@@ -2,6 +2,7 @@
 
 #include "platform/JuceIncludes.h"
 #include <functional>
+#include <optional>
 #include <string>
 
 namespace TestSupport
@@ -69,4 +70,17 @@ namespace TestSupport
     // it, so that what the action writes lands where a child process of that
     // home will read it.
     void RunInHome (const juce::File& home, const std::function<void()>& action);
+
+    // Points TMPDIR at the folder for the life of the object, and back after.
+    struct ScopedTemporaryFolder
+    {
+        explicit ScopedTemporaryFolder (const juce::File& folder);
+        ~ScopedTemporaryFolder();
+        std::optional<std::string> previous;
+    };
+
+    // What another user leaves where the program wants a folder of its own:
+    // a folder open to everyone (0777) that belongs to "nobody" (uid 65534).
+    // False when this process may not give it away (not root).
+    bool PlantForeignFolder (const juce::File& folder);
 }

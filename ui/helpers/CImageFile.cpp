@@ -1,6 +1,7 @@
 #include "ui/helpers/CImageFile.h"
 #include "ui/helpers/FileNameHelpers.h"
 #include "platform/PlatformFolders.h"
+#include "platform/ProgramFolders.h"
 #include "platform/ImageDecodeCheck.h"
 #include "platform/XmlInputCheck.h"
 #include "services/TimeStampLogger.h"
@@ -153,9 +154,9 @@ bool CImageFile::LoadFromMemory (const juce::MemoryBlock& bytes)
         return false;
     }
 
-    auto copy = PlatformFolders::GetTemporaryFolder()
-                    .getNonexistentChildFile ("tempImage", kindExtensions[kind], true);
-    if (! copy.replaceWithData (bytes.getData(), bytes.getSize()))
+    // In this user's own temporary folder: the copy read back is the one written.
+    auto copy = PlatformFolders::NewFileIn (ProgramFolders::GetTempFolder(), "tempImage", kindExtensions[kind]);
+    if (copy == juce::File() || ! copy.replaceWithData (bytes.getData(), bytes.getSize()))
     {
         copy.deleteFile();
         return false;
@@ -298,9 +299,8 @@ bool CImageFile::ImportFile (juce::ValueTree tree, juce::UndoManager* undoManage
         source = juce::File (temporaryPath);
     else
     {
-        source = PlatformFolders::GetTemporaryFolder()
-                     .getNonexistentChildFile ("tempImage", type == imageKindSvg ? ".svg" : ".png", true);
-        if (! SaveToFile (source.getFullPathName()))
+        source = PlatformFolders::NewFileIn (ProgramFolders::GetTempFolder(), "tempImage", type == imageKindSvg ? ".svg" : ".png");
+        if (source == juce::File() || ! SaveToFile (source.getFullPathName()))
             return false;
         madeHere = std::make_unique<juce::File> (source);
     }
@@ -353,9 +353,9 @@ int DetectImageDataType (const juce::MemoryBlock* bytes, juce::String* refusal)
     if (bytes == nullptr)
         return imageKindNone;
 
-    auto probe = PlatformFolders::GetTemporaryFolder().getNonexistentChildFile ("imageTypeTest", ".img", true);
+    auto probe = PlatformFolders::NewFileIn (ProgramFolders::GetTempFolder(), "imageTypeTest", ".img");
     int kind = imageKindNone;
-    if (probe.replaceWithData (bytes->getData(), bytes->getSize()))
+    if (probe != juce::File() && probe.replaceWithData (bytes->getData(), bytes->getSize()))
         kind = DetectImageFileType (probe.getFullPathName(), refusal);
     probe.deleteFile();
     return kind;

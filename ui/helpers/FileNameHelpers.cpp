@@ -1,5 +1,6 @@
 #include "ui/helpers/FileNameHelpers.h"
 #include "services/TimeStampLogger.h"
+#include "platform/PlatformFolders.h"
 
 namespace ExtraFileIds
 {
@@ -30,9 +31,7 @@ namespace
 
     juce::File ChildOf (const juce::String& baseFolder, const juce::String& relative)
     {
-        if (relative.isEmpty() || baseFolder.isEmpty() || ! juce::File::isAbsolutePath (baseFolder))
-            return {};
-        return juce::File (baseFolder).getChildFile (ToNativeSeparators (relative));
+        return PlatformFolders::ChildOf (baseFolder, ToNativeSeparators (relative));
     }
 
     juce::MemoryBlock* GetBinary (const juce::ValueTree& tree, const juce::Identifier& property)

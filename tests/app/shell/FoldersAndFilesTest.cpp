@@ -2,6 +2,8 @@
 #include "runtime/engine/JavaEngineProcessFlags.h"
 #include "platform/ProgramFolders.h"
 #include "runtime/controls/skins/ResourceManager.h"
+#include "support/LogCapture.h"
+#include <sys/stat.h>
 #include <cstdlib>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -80,6 +82,60 @@ TEST (TemporaryFiles, CleaningRemovesOnlyImagesAndModulesAWeekOld)
         EXPECT_EQ (temp.getChildFile (c.name).existsAsFile(), c.kept) << c.name;
     EXPECT_TRUE (folderLikeImage.isDirectory());
     temp.deleteRecursively();
+}
+
+// A link planted where the temporary folder goes, or another user's folder
+// open to all there, is never swept: the start names it and sweeps the
+// user's own folder beside it instead.
+TEST (TemporaryFiles, TheSweepNeverReachesThroughALinkOrIntoAnotherUsersFolder)
+{
+    const auto tmp = MakeFolder ("tmp-of-its-own");
+    TestSupport::ScopedTemporaryFolder scoped (tmp);
+    const auto shared = tmp.getChildFile ("OmbrixTrellane");
+    const auto own = tmp.getChildFile ("OmbrixTrellane-" + juce::String ((int) ::geteuid()));
+    const auto weekAgo = juce::Time (juce::Time::currentTimeMillis() - (juce::int64) 500 * 3600 * 1000);
+    auto oldFile = [&weekAgo] (const juce::File& file)
+    {
+        EXPECT_TRUE (file.replaceWithText ("x"));
+        EXPECT_TRUE (file.setLastModificationTime (weekAgo));
+        return file;
+    };
+
+    const auto pictures = MakeFolder ("home-pictures");
+    const auto picture = oldFile (pictures.getChildFile ("a.jpg"));
+    ASSERT_TRUE (pictures.createSymbolicLink (shared, true));
+    ASSERT_TRUE (own.createDirectory());
+    ::chmod (own.getFullPathName().toRawUTF8(), 0700);
+    const auto ownOld = oldFile (own.getChildFile ("old.png"));
+    {
+        LogCapture log;
+        CMainInterface controller;
+        controller.CleanTempFolder();
+        EXPECT_TRUE (log.Contains ("Temporary folder: folder <" + shared.getFullPathName() + "> is a symbolic link; using <"
+                                   + own.getFullPathName() + ">")) << log.Lines().joinIntoString ("\n");
+    }
+    EXPECT_TRUE (picture.existsAsFile()) << "nothing is deleted through the link";
+    EXPECT_FALSE (ownOld.exists()) << "the user's own folder is swept";
+
+    ASSERT_TRUE (shared.deleteFile());
+    ASSERT_TRUE (TestSupport::PlantForeignFolder (shared)) << "the tests run as root";
+    const auto theirs = oldFile (shared.getChildFile ("b.module"));
+    {
+        LogCapture log;
+        CMainInterface controller;
+        controller.CleanTempFolder();
+        EXPECT_TRUE (log.Lines().joinIntoString ("\n").contains ("Temporary folder: folder <" + shared.getFullPathName()
+                                                                + "> belongs to another user")) << log.Lines().joinIntoString ("\n");
+        EXPECT_EQ (controller.GetTempFolder(), own.getFullPathName());
+    }
+    EXPECT_TRUE (theirs.existsAsFile()) << "another user's folder is not swept";
+
+    // Nor is a folder of this user's that others may enter, whoever asks.
+    const auto open = MakeFolder ("open-to-all");
+    ::chmod (open.getFullPathName().toRawUTF8(), 0777);
+    const auto kept = oldFile (open.getChildFile ("c.jpg"));
+    CMainInterface::CleanFolderOfOldFiles (open, juce::Time::currentTimeMillis());
+    EXPECT_TRUE (kept.existsAsFile());
 }
 
 TEST (TemporaryFiles, FilesRegisteredForExitAreDeletedOnce)

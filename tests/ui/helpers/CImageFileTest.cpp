@@ -1,5 +1,6 @@
 #include "ui/helpers/CImageFile.h"
 #include "platform/PlatformFolders.h"
+#include "platform/ProgramFolders.h"
 #include "support/LogCapture.h"
 #include "support/TestSupport.h"
 #include <gtest/gtest.h>
@@ -58,7 +59,7 @@ namespace
 
         int TempFilesNamed (const juce::String& pattern)
         {
-            return PlatformFolders::GetTemporaryFolder().getNumberOfChildFiles (juce::File::findFiles, pattern);
+            return juce::File (ProgramFolders::GetTempFolder()).getNumberOfChildFiles (juce::File::findFiles, pattern);
         }
     };
 }
@@ -137,6 +138,8 @@ TEST_F (ImageFiles, LoadsFromBytesThroughATemporaryCopyThatIsAlwaysCleanedUp)
     ASSERT_TRUE (holder.LoadFromMemory (svg));
     EXPECT_EQ (holder.GetCurrentSlot(), 1);
     EXPECT_TRUE (juce::File (holder.GetTemporaryPath()).existsAsFile());
+    EXPECT_EQ (juce::File (holder.GetTemporaryPath()).getParentDirectory().getFullPathName(), ProgramFolders::GetTempFolder())
+        << "the copy read back lies in the user's own folder, which nobody else can swap it in";
     EXPECT_EQ (TempFilesNamed ("tempImage*"), 1);
     holder.Clear();
     EXPECT_EQ (TempFilesNamed ("tempImage*"), 0);
