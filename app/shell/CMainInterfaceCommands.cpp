@@ -435,12 +435,14 @@ bool CMainInterface::PerformMenuItem (int id)
 
         case debugResume:
             // The virtual machine's answer reports the resume (ExecutionResumed).
-            if (sourcePane != nullptr)
+            // Only a stopped program is resumed, and only a running one paused:
+            // a second suspend would outlast the next resume.
+            if (sourcePane != nullptr && IsDebuggingAndPaused())
                 sourcePane->HandleDebugCommand (id);
             return true;
 
         case debugPause:
-            if (sourcePane != nullptr)
+            if (sourcePane != nullptr && IsDebuggeeRunning())
                 sourcePane->HandleDebugCommand (id);
             return true;
 

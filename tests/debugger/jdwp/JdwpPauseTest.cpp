@@ -106,6 +106,28 @@ TEST (JdwpPause, PauseSuspendsTheRunningProgramAndTheDesignerShowsTheStop)
     EXPECT_TRUE (TestSupport::PumpUntil ([&] { return controller.IsDebuggeeRunning(); }));
     EXPECT_TRUE (CommandEnabled (controller, CommandIds::debugPause));
 
+    // Resume and Pause given out of their state, as a caller of the command
+    // handler can: a resume of a running program sends nothing, and a second
+    // pause of a paused one would leave the machine suspended twice, so that
+    // the next resume released it only once while the designer showed it
+    // running. Each is followed by the command of the moment, whose answer
+    // comes after any answer to the first.
+    const int resumesBefore = events.Count ("resumed");
+    controller.PerformMenuItem (CommandIds::debugResume);
+    EXPECT_TRUE (controller.PerformMenuItem (CommandIds::debugPause));
+    ASSERT_TRUE (events.Next ("paused", event));
+    EXPECT_EQ (events.Count ("resumed"), resumesBefore);
+    ASSERT_TRUE (TestSupport::PumpUntil ([&] { return controller.IsDebuggeeStopped(); }));
+
+    const int pausesBefore = events.Count ("paused");
+    controller.PerformMenuItem (CommandIds::debugPause);
+    EXPECT_TRUE (controller.PerformMenuItem (CommandIds::debugResume));
+    ASSERT_TRUE (events.Next ("resumed", event));
+    EXPECT_EQ (events.Count ("paused"), pausesBefore);
+    EXPECT_TRUE (TestSupport::PumpUntil ([&] { return controller.IsDebuggeeRunning(); }));
+    TCallStack afterResume;
+    EXPECT_FALSE (comm->GetCallStack (mainThread, afterResume, 2000)) << "the machine runs again";
+
     pane->OnDebuggingStopped();
     comm->RemoveListener (&events);
 }
