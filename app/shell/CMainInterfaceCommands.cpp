@@ -434,15 +434,16 @@ bool CMainInterface::PerformMenuItem (int id)
             return true;
 
         case debugResume:
-            // Only a stopped program is resumed: a resume while it runs would
-            // drop the step it may be taking. The virtual machine's answer
-            // reports the resume (ExecutionResumed).
-            if (sourcePane != nullptr && IsDebugging() && ! IsDebuggeeRunning())
+            // Only a stopped program is resumed, and only a running one paused:
+            // a resume while it runs would drop the step it may be taking, and
+            // a second suspend would outlast the next resume. The virtual
+            // machine's answer reports the resume (ExecutionResumed).
+            if (sourcePane != nullptr && IsDebuggingAndPaused())
                 sourcePane->HandleDebugCommand (id);
             return true;
 
         case debugPause:
-            if (sourcePane != nullptr)
+            if (sourcePane != nullptr && IsDebuggeeRunning())
                 sourcePane->HandleDebugCommand (id);
             return true;
 

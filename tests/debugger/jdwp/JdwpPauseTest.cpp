@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 using namespace JdwpTests;
 
 namespace
@@ -19,12 +21,17 @@ bool CommandEnabled (CMainInterface& controller, juce::CommandID id)
     return (info.flags & juce::ApplicationCommandInfo::isDisabled) == 0;
 }
 
+int OutputRowsShowing (COutputPane& pane, const juce::String& text)
+{
+    int rows = 0;
+    for (int i = 0; i < pane.GetNumOutputRows(); ++i)
+        rows += pane.GetOutputItemText (i) == text ? 1 : 0;
+    return rows;
+}
+
 bool OutputShows (COutputPane& pane, const juce::String& text)
 {
-    for (int i = 0; i < pane.GetNumOutputRows(); ++i)
-        if (pane.GetOutputItemText (i) == text)
-            return true;
-    return false;
+    return OutputRowsShowing (pane, text) > 0;
 }
 } // namespace
 
@@ -105,6 +112,39 @@ TEST (JdwpPause, PauseSuspendsTheRunningProgramAndTheDesignerShowsTheStop)
     ASSERT_TRUE (events.Next ("resumed", event));
     EXPECT_TRUE (TestSupport::PumpUntil ([&] { return controller.IsDebuggeeRunning(); }));
     EXPECT_TRUE (CommandEnabled (controller, CommandIds::debugPause));
+
+    // Resume and Pause given out of their state, as a caller of the command
+    // handler can: a resume of a running program sends nothing, and a second
+    // pause of a paused one would leave the machine suspended twice, so that
+    // the next resume released it only once while the designer showed it
+    // running. Each is followed by the command of the moment, whose answer
+    // comes after any answer to the first.
+    const auto outOfTurnThenInTurn = [&] (int outOfTurn, const char* unanswered, int inTurn, const char* answer,
+                                          std::function<bool()> reached)
+    {
+        const int before = events.Count (unanswered);
+        controller.PerformMenuItem (outOfTurn);
+        EXPECT_TRUE (controller.PerformMenuItem (inTurn));
+        EXPECT_TRUE (events.Next (answer, event)) << answer;
+        EXPECT_EQ (events.Count (unanswered), before) << unanswered;
+        EXPECT_TRUE (TestSupport::PumpUntil (reached));
+    };
+    // The pause is shown before the next command, as the author sees it
+    // first: showing it reads the stopped threads' frames.
+    const int pausesShown = OutputRowsShowing (*output, Translate ("dbg.paused"));
+    outOfTurnThenInTurn (CommandIds::debugResume, "resumed", CommandIds::debugPause, "paused", [&] {
+        return controller.IsDebuggeeStopped() && OutputRowsShowing (*output, Translate ("dbg.paused")) > pausesShown;
+    });
+    outOfTurnThenInTurn (CommandIds::debugPause, "paused", CommandIds::debugResume, "resumed",
+                         [&] { return controller.IsDebuggeeRunning(); });
+    // The machine runs again: the main thread's frames are refused once it
+    // runs. An event the program raises suspends it for a moment, so the
+    // frames may still be handed out right after the resume; a machine
+    // suspended twice hands them out for good.
+    EXPECT_TRUE (TestSupport::PumpUntil ([&] {
+        TCallStack afterResume;
+        return ! comm->GetCallStack (mainThread, afterResume, 2000);
+    })) << "the machine runs again";
 
     pane->OnDebuggingStopped();
     comm->RemoveListener (&events);
