@@ -47,10 +47,13 @@ TEST_F (ProjectWindowTest, TheDebugMenuAndTheGutterReachThePanesDebugger)
     EXPECT_EQ (debugger.calls.joinIntoString (" | "), "remove " + signature + " " + juce::String (returnLine));
     editor->GetDocument().SetBreakpoint (returnLine, true);
 
+    // Resume and pause wait for a program the debugger is attached to (here
+    // none: they are tried on a real one in the debugging road's tests); the
+    // steps and the clearing reach the pane's debugger.
     debugger.calls.clear();
     for (int command = 6000; command <= 6006; ++command)
         ASSERT_TRUE (Controller().PerformMenuItem (command));
-    EXPECT_EQ (debugger.calls, juce::StringArray ({ "resume", "pause", "step 0", "step 1", "step 2", "clear" }));
+    EXPECT_EQ (debugger.calls, juce::StringArray ({ "step 0", "step 1", "step 2", "clear" }));
     EXPECT_FALSE (editor->GetDocument().HasBreakpoint (returnLine));
 
     Pane().OnDebuggingStopped();
