@@ -33,14 +33,17 @@ CInterAppCommChannel::CInterAppCommChannel (const juce::String& pipeName, bool c
             LogLine (ChannelLogPrefix() + ": removed " + juce::String (removed) + " left-over large-message file(s)");
     }
     addActionListener (this);
-    if (connected)
+}
+
+void CInterAppCommChannel::StartReader()
+{
+    if (! pipe.IsOpen() || stopRequested || isThreadRunning())
+        return;
     {
-        {
-            const juce::ScopedLock sl (lock);
-            threadRunning = true;
-        }
-        startThread();
+        const juce::ScopedLock sl (lock);
+        threadRunning = true;
     }
+    startThread();
 }
 
 CInterAppCommChannel::~CInterAppCommChannel()

@@ -31,8 +31,11 @@ class CInterAppCommChannel : public juce::Thread,
                              public juce::ActionBroadcaster
 {
 public:
-    // Creates the pipe (the designer) or opens the existing one (the client);
-    // the reader thread starts only when that succeeded. `server` may be null.
+    // Creates the pipe (the designer) or opens the existing one (the client).
+    // `server` may be null. The reader thread starts with StartReader, which
+    // the derived class calls at the end of its constructor: a thread started
+    // here could hand a message to MessageReceived before the derived part
+    // that handles it exists.
     CInterAppCommChannel (const juce::String& pipeName, bool createPipe, CGlobalsServer* server);
     ~CInterAppCommChannel() override;
 
@@ -45,6 +48,8 @@ public:
     // gone, a write fell short or a segment was not acknowledged in time.
     bool SendMessage (const juce::ValueTree& message);
     void SendPartialMessageAck (const juce::String& segmentId);
+    // Starts the reader thread when the pipe was made or opened; once.
+    void StartReader();
     // Stops the reader and closes the pipe; sends then return false.
     void Reset();
     // "sendAck:<segment id>" sends that acknowledgement.

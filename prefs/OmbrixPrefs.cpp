@@ -6,6 +6,7 @@
 #include "platform/PlatformFolders.h"
 #include "platform/XmlInputCheck.h"
 #include "platform/CompanyDataFolder.h"
+#include "platform/ShutdownRelease.h"
 #include "web/catalog/ModulePropertiesStore.h"
 #include <cmath>
 #include <map>
@@ -15,6 +16,9 @@ int HostInstanceCount = 0;
 namespace
 {
     OmbrixPrefs* thePrefs = nullptr;
+    // The process-wide instance that no owner deleted goes (saving its
+    // settings) with the framework's shutdown.
+    ShutdownRelease* prefsAtShutdown = nullptr;
 
     const char* const lastPresetPrefix = "last-preset-";
 
@@ -81,7 +85,14 @@ OmbrixPrefs* OmbrixPrefs::GetInstance()
 {
     JUCE_ASSERT_MESSAGE_THREAD
     if (thePrefs == nullptr)
+    {
         thePrefs = new OmbrixPrefs();
+        if (prefsAtShutdown == nullptr)
+            prefsAtShutdown = new ShutdownRelease ([] {
+                prefsAtShutdown = nullptr;
+                OmbrixPrefs::DeleteInstance();
+            });
+    }
     return thePrefs;
 }
 
@@ -89,6 +100,7 @@ void OmbrixPrefs::DeleteInstance()
 {
     delete thePrefs;
     thePrefs = nullptr;
+    ShutdownRelease::Dismiss (prefsAtShutdown);
 }
 
 bool OmbrixPrefs::HasInstance()

@@ -7,15 +7,21 @@ mode="${1:-test}"
 repo="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="${TRELLANE_BUILD_DIR:-$repo/build}"
 
+# What the build and the program use, each by the package that holds it (not
+# a dummy package that only depends on it, nor one that another package
+# happens to bring): tests/tools/install-list-test.sh holds the list to the
+# libraries the build links, its pkg-config modules and the fonts the program
+# loads by path (the keyboard window's DejaVuSansCondensed.ttf is in
+# fonts-dejavu-extra).
 packages=(
   build-essential cmake ninja-build pkg-config ccache mold
   juce-modules-source
-  libx11-dev libxrandr-dev libxinerama-dev libxcursor-dev libxcomposite-dev libxext-dev
-  libfreetype-dev libfontconfig1-dev libasound2-dev libjack-jackd2-dev libcurl4-openssl-dev libgl-dev libgl1-mesa-dri libglx-mesa0
-  libflac-dev libvorbis-dev libogg-dev libpng-dev libjpeg-dev
+  libx11-dev libxrandr-dev libxinerama-dev libxcursor-dev libxcomposite-dev libxext-dev libxtst-dev
+  libfreetype-dev libfontconfig-dev libasound2-dev libjack-jackd2-dev libcurl4-openssl-dev libgl-dev libgl1-mesa-dri libglx-mesa0
+  libflac-dev libvorbis-dev libogg-dev libpng-dev libjpeg62-turbo-dev
   openjdk-17-jdk-headless
   googletest libgtest-dev
-  xvfb xauth fonts-dejavu-core
+  xvfb xauth fonts-dejavu-core fonts-dejavu-extra
   xdotool x11-apps imagemagick
 )
 
@@ -98,31 +104,29 @@ print_phases() {
 
 # Tests that failed once and passed on their second run: the run stays green
 # (tests on the shared display can disturb each other), but each is named at
-# the end so that a flaky test is seen.
+# the end with what failed in its first run (the gtest tests its output
+# reports as failed, or "at exit" when it failed outside them: a program of
+# the sanitizer trees is one CTest test), so that a flaky test is seen.
 retried_tests=()
-# run_ctest <folder> <ctest options...>: CTest there, its output kept for the
-# list of tests that passed only on their retry.
+# run_ctest <folder> <ctest options...>: CTest there, its output kept, and
+# its log of every run of every test read into <folder>/ctest-runs.txt
+# (tools/ctest-runs.awk: name, run, result, failed gtest tests, lost check).
 run_ctest() {
   local dir="$1" status=0 log
   shift
   log="$dir/ctest-output.log"
   (cd "$dir" && ctest "$@") 2>&1 | tee "$log" || status=1
-  local name
-  while IFS= read -r name; do
-    [ -n "$name" ] && retried_tests+=("$name ($(basename "$dir"))")
-  done < <(awk '
-    match($0, /Test +#[0-9]+: [^ ]+ /) {
-      split(substr($0, RSTART, RLENGTH), words, " ")
-      name = words[3]
-      if ($0 ~ /\*\*\*|Failed|Timeout|Exception/ && $0 !~ / Passed /) failed[name] = 1
-      else if ($0 ~ / Passed /) passed[name] = 1
-    }
-    END { for (name in failed) if (name in passed) print name }' "$log" | sort)
+  cp "$dir/Testing/Temporary/LastTest.log" "$dir/ctest-last-test.log" 2>/dev/null || : >"$dir/ctest-last-test.log"
+  awk -f "$repo/tools/ctest-runs.awk" "$dir/ctest-last-test.log" >"$dir/ctest-runs.txt"
+  local line
+  while IFS= read -r line; do
+    [ -n "$line" ] && retried_tests+=("$line")
+  done < <(awk -v tree="$(basename "$dir")" -f "$repo/tools/ctest-retried.awk" "$dir/ctest-runs.txt" | sort)
   return "$status"
 }
 print_retried() {
   if [ ${#retried_tests[@]} -gt 0 ]; then
-    echo "== Passed only on their retry (flaky, to be looked at):"
+    echo "== Passed only on their retry (flaky, to be looked at), with what failed first:"
     printf '   %s\n' "${retried_tests[@]}"
   else
     echo "== No test needed a retry."
@@ -206,13 +210,25 @@ run_tests() {
 # message thread learns, binds and paints them. So does the opening of a
 # project, whose controls' trees and stored source are read on threads of
 # their own while the message thread makes the controls, and the writing of a
-# big module's control lines on several threads.
+# big module's control lines on several threads. So do the debugger's
+# programs, whose reader threads (the JDWP session's, against real virtual
+# machines and a loopback stand-in, and the message channel's) run beside the
+# message thread under their locks; the web client's, whose transfers run on
+# its worker while watch threads end stalled ones and the catalog is read and
+# written under its lock; and the source pane's, whose parser and build
+# threads run beside the message thread. Left out there: tests whose size is
+# what they test (a catalog of huge pages, a 20-second walk of every kind of
+# edit, answers of thousands of header lines), a child killed mid-write, and
+# tables held to the jar by a child JVM, none of which shares state between
+# threads of its own.
 tsan_build() {
   use_compiler_cache
-  build_tree "$build-tsan" Debug -DTRELLANE_TSAN=ON -- controls_tests audio_tests javamodule_tests test_signals_tests mapping_tests presetdb_tests mapping_display_tests designer_module_tests platform_tests
+  build_tree "$build-tsan" Debug -DTRELLANE_TSAN=ON -- controls_tests audio_tests javamodule_tests test_signals_tests mapping_tests presetdb_tests mapping_display_tests designer_module_tests platform_tests \
+    debugger_tests jdwp_tests web_tests catalog_tests source_tests source_display_tests
 }
 # Each of these programs runs its tests one after another on one processor:
-# the ones that start JVMs run beside the others, their output shown after.
+# the ones that start JVMs, and the web client's, which mostly waits for its
+# time limits, run beside the others, their output shown after.
 tsan_tests() {
   local tree="$build-tsan" jvm_log="$build-tsan/jvm-tests.log" jvm_status=0
   tsan_jvm_tests >"$jvm_log" 2>&1 &
@@ -222,36 +238,54 @@ tsan_tests() {
   cat "$jvm_log"
   return "$jvm_status"
 }
+# tsan_run <options> <program> [gtest options...]: one program of the tree
+# under ThreadSanitizer, its tests one after another.
+tsan_run() {
+  local options="$1" program="$2"
+  shift 2
+  TSAN_OPTIONS="$options" "$build-tsan/bin/$program" --gtest_brief=1 "$@"
+}
 tsan_other_tests() {
-  local tree="$build-tsan"
+  # The framework's own races (tools/tsan-framework-suppressions.txt).
+  local options="halt_on_error=1 exitcode=66 suppressions=$repo/tools/tsan-framework-suppressions.txt"
   echo "Runtime control tests under ThreadSanitizer:"
-  TSAN_OPTIONS="halt_on_error=1 exitcode=66" "$tree/bin/controls_tests" --gtest_brief=1 || return 1
+  tsan_run "$options" controls_tests || return 1
   echo "Audio path tests under ThreadSanitizer:"
-  TSAN_OPTIONS="halt_on_error=1 exitcode=66" "$tree/bin/audio_tests" --gtest_brief=1 || return 1
+  tsan_run "$options" audio_tests || return 1
   echo "Preset database tests under ThreadSanitizer:"
-  TSAN_OPTIONS="halt_on_error=1 exitcode=66" "$tree/bin/presetdb_tests" --gtest_brief=1 || return 1
+  tsan_run "$options" presetdb_tests || return 1
   echo "Control mapping tests under ThreadSanitizer:"
-  TSAN_OPTIONS="halt_on_error=1 exitcode=66" "$tree/bin/mapping_tests" --gtest_brief=1 || return 1
+  tsan_run "$options" mapping_tests || return 1
   echo "Project opening and threaded source writing under ThreadSanitizer:"
-  TSAN_OPTIONS="halt_on_error=1 exitcode=66" "$tree/bin/platform_tests" --gtest_filter='ValueTreeReader.*' --gtest_brief=1 || return 1
-  TSAN_OPTIONS="halt_on_error=1 exitcode=66" "$tree/bin/designer_module_tests" \
-    --gtest_filter='ProjectReader.*:ControlLinesOnThreads.*:ManyControlsOpen.*:ProjectSourceOnOpen.ManyControlsAreChecked*:ProjectSourceOnOpen.LineInformationInAnotherForm*' \
-    --gtest_brief=1 || return 1
+  tsan_run "$options" platform_tests --gtest_filter='ValueTreeReader.*' || return 1
+  tsan_run "$options" designer_module_tests \
+    --gtest_filter='ProjectReader.*:ControlLinesOnThreads.*:ManyControlsOpen.*:ProjectSourceOnOpen.ManyControlsAreChecked*:ProjectSourceOnOpen.LineInformationInAnotherForm*' || return 1
+  echo "The debugger's message channel under ThreadSanitizer:"
+  tsan_run "$options" debugger_tests || return 1
+  echo "The source pane's parser and build threads under ThreadSanitizer:"
+  tsan_run "$options" source_tests \
+    --gtest_filter='-ModuleSourceSyncTest.EveryKindsEditsLeaveTheSourceAsARegenerationWritesIt:ApiTablesAgainstJar.*:CSVReader.*' || return 1
+  TRELLANE_OWN_DISPLAY=1 tsan_run "$options" source_display_tests || return 1
 }
 tsan_jvm_tests() {
-  local tree="$build-tsan"
+  local options="halt_on_error=1 exitcode=66 suppressions=$repo/tools/tsan-jvm-suppressions.txt"
   echo "Java-backed module tests under ThreadSanitizer:"
   local status=0 test
-  for test in $("$tree/bin/javamodule_tests" --gtest_list_tests | awk '/^[^ ]/ { suite = $1 } /^  / { print suite $1 }'); do
-    TSAN_OPTIONS="halt_on_error=1 exitcode=66 suppressions=$repo/tools/tsan-jvm-suppressions.txt" \
-      "$tree/bin/javamodule_tests" --gtest_filter="$test" --gtest_brief=1 || status=1
+  for test in $("$build-tsan/bin/javamodule_tests" --gtest_list_tests | awk '/^[^ ]/ { suite = $1 } /^  / { print suite $1 }'); do
+    tsan_run "$options" javamodule_tests --gtest_filter="$test" || status=1
   done
   echo "Remote controls worked on from a Java thread under ThreadSanitizer:"
-  TSAN_OPTIONS="halt_on_error=1 exitcode=66 suppressions=$repo/tools/tsan-jvm-suppressions.txt" \
-    "$tree/bin/mapping_display_tests" --gtest_filter='RemoteRack.*' --gtest_brief=1 || status=1
+  tsan_run "$options" mapping_display_tests --gtest_filter='RemoteRack.*' || status=1
   echo "The test-signal module on the audio path under ThreadSanitizer:"
-  TSAN_OPTIONS="halt_on_error=1 exitcode=66 suppressions=$repo/tools/tsan-jvm-suppressions.txt" \
-    "$tree/bin/test_signals_tests" --gtest_filter='*CallbacksRunWhile*' --gtest_brief=1 || status=1
+  tsan_run "$options" test_signals_tests --gtest_filter='*CallbacksRunWhile*' || status=1
+  echo "The debugger's JDWP session against real virtual machines under ThreadSanitizer:"
+  tsan_run "$options" jdwp_tests || status=1
+  # Most of their time is the web client's waits for its time limits.
+  local web_options="halt_on_error=1 exitcode=66 suppressions=$repo/tools/tsan-framework-suppressions.txt"
+  echo "The web client's transfers and the catalog under ThreadSanitizer:"
+  tsan_run "$web_options" web_tests --gtest_filter='-DownloadQueue.AHugeHeadIsRefused:WebLimits.AnswersWithHugeHeadsAreRefusedAsSuch' || status=1
+  tsan_run "$web_options" catalog_tests \
+    --gtest_filter='-CatalogUpdateTest.HugePagesAndOddElementsStayConsistent:CatalogCacheTest.AWriteKilledHalfWayLeavesAWholeFile' || status=1
   return "$status"
 }
 
@@ -272,27 +306,101 @@ asan_build() {
 # (TRELLANE_FUZZ_SAMPLE, tests/fuzz/FuzzDriver.h); the optimised run reads a
 # larger sample, moving the same way.
 asan_tests() {
-  local tree="$build-asan"
-  # Memory reports go to files of their own as well, and every test's output
-  # is searched for reports: a report from a child process fails the run even
-  # when its test does not notice.
-  local reports="$tree/sanitizer-reports"
+  local tree="$build-asan" status=0
+  rm -f "$tree/lost-checks.txt"
+  echo "Tests under AddressSanitizer and UndefinedBehaviorSanitizer:"
+  asan_run "$tree" "$tree/sanitizer-reports" || status=1
+  asan_scan "$tree" "$tree/sanitizer-reports" || status=1
+  asan_lost_checks_again "$tree" || status=1
+  asan_fixture_tests || status=1
+  return "$status"
+}
+# asan_run <folder> <reports folder>: CTest there under the sanitizers, with
+# the options of the job. Memory reports go to files of their own as well,
+# named after the program (report.<program>.<pid>), and every test's output
+# is searched for reports: a report from a child process fails the run even
+# when its test does not notice.
+asan_run() {
+  local dir="$1" reports="$2"
+  shift 2
   rm -rf "$reports"
   mkdir -p "$reports"
-  local status=0
-  echo "Tests under AddressSanitizer and UndefinedBehaviorSanitizer:"
   UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1:suppressions=$repo/tools/ubsan-suppressions.txt" \
-  ASAN_OPTIONS="halt_on_error=1:exitcode=66:log_path=$reports/report:detect_leaks=1" \
+  ASAN_OPTIONS="halt_on_error=1:exitcode=66:log_path=$reports/report:log_exe_name=1:detect_leaks=1" \
   TRELLANE_FUZZ_SAMPLE=100 \
-    run_ctest "$tree" --output-on-failure -j "$(nproc)" --timeout 900 --repeat until-pass:2 || status=1
-  if compgen -G "$reports/report*" >/dev/null; then
-    echo "Sanitizer reports:" >&2
-    cat "$reports"/report* >&2
+    run_ctest "$dir" --output-on-failure -j "$(nproc)" --timeout 900 --repeat until-pass:2 "$@"
+}
+# asan_scan <folder> <reports folder>: false when a run there left a report.
+# A check that a sanitizer could not make (its leak check's tracer crashed,
+# or it met a fatal error) is no pass: it is named, and forgiven only when
+# the same program then ran again and passed with its check made (CTest's
+# retry, or asan_lost_checks_again).
+asan_scan() {
+  local dir="$1" reports="$2" status=0 file program
+  local lost_pattern='(Leak|Address|Thread|UndefinedBehavior|Memory)Sanitizer has encountered a fatal error|Tracer caught signal'
+  for file in "$reports"/report*; do
+    [ -e "$file" ] || continue
+    if grep -qE "$lost_pattern" "$file" && ! grep -qE "ERROR: |runtime error:" "$file"; then
+      # report.<program>.<pid>
+      program=$(basename "$file" | sed -E 's/^report\.(.*)\.[0-9]+$/\1/')
+      if awk -F '\t' -v p="$program" '$1 == p && $3 == "failed" { f = 1 } $1 == p && $3 == "passed" && $5 == 0 && f { ok = 1 } END { exit !ok }' "$dir/ctest-runs.txt"; then
+        echo "The leak check of $program could not be made in one run ($(basename "$file")); it ran again and passed with its check made."
+        continue
+      fi
+      echo "The leak check of $program could not be made ($(basename "$file")), and no run of it made it:" >&2
+    else
+      echo "Sanitizer report $(basename "$file"):" >&2
+    fi
+    cat "$file" >&2
+    status=1
+  done
+  if grep -E "runtime error:|ERROR: (Address|Leak)Sanitizer" "$dir/ctest-last-test.log" >&2; then
     status=1
   fi
-  if grep -E "runtime error:|ERROR: (Address|Leak)Sanitizer" "$tree/Testing/Temporary/LastTest.log" >&2; then
+  local name run result
+  while IFS=$'\t' read -r name run result _ _; do
+    echo "The sanitizer could not make its check in run $run of $name (see its output above)." >&2
+    if [ "$result" = passed ]; then
+      # Its status said it passed: the check it could not make is run again.
+      echo "$name" >>"$dir/lost-checks.txt"
+    elif ! awk -F '\t' -v n="$name" -v r="$run" '$1 == n && $2 > r && $3 == "passed" && $5 == 0 { ok = 1 } END { exit !ok }' "$dir/ctest-runs.txt"; then
+      status=1
+    fi
+  done < <(awk -F '\t' '$5 == 1' "$dir/ctest-runs.txt")
+  return "$status"
+}
+# The tests whose runs passed although their sanitizer could not make its
+# check run once more, alone; each must now pass with its check made.
+asan_lost_checks_again() {
+  local dir="$1" names status=0
+  [ -s "$dir/lost-checks.txt" ] || return 0
+  names=$(sort -u "$dir/lost-checks.txt" | sed 's/[][\.*^$+?(){}|]/\\&/g' | paste -sd '|')
+  rm -f "$dir/lost-checks.txt"
+  echo "Run again, their sanitizer's check not made before: $names"
+  asan_run "$dir" "$dir/sanitizer-reports-again" -R "^($names)\$" || status=1
+  asan_scan "$dir" "$dir/sanitizer-reports-again" || status=1
+  if [ -s "$dir/lost-checks.txt" ]; then
+    echo "Their sanitizer could not make its check again: $(sort -u "$dir/lost-checks.txt" | paste -sd ' ')" >&2
     status=1
   fi
+  return "$status"
+}
+# The job's own check: two programs that must fail it (tests/sanitizer_fixtures),
+# one leaving a block nothing points to at exit, one keeping an object of the
+# framework's leak detector to its end. Each runs through the job's run and
+# scan above; one that passes them means the job would pass a leak.
+asan_fixture_tests() {
+  local dir="$build-asan/sanitizer-fixtures" status=0 fixture
+  echo "The job's own check: two programs that leak at exit must fail it:"
+  for fixture in SanitizerFixture.LeakAtExit SanitizerFixture.LeakDetectorAtExit; do
+    if (asan_run "$dir" "$dir/reports-$fixture" -R "^$fixture\$" && asan_scan "$dir" "$dir/reports-$fixture") >"$dir/$fixture.log" 2>&1; then
+      echo "$fixture passed the AddressSanitizer job, which therefore misses what it leaks; its output:" >&2
+      cat "$dir/$fixture.log" >&2
+      status=1
+    else
+      echo "   $fixture fails the job, as it must."
+    fi
+  done
   return "$status"
 }
 

@@ -9,10 +9,14 @@
 #include "web/client/WebConfiguration.h"
 #include "web/client/WebJsonText.h"
 #include "services/TimeStampLogger.h"
+#include "platform/ShutdownRelease.h"
 
 namespace
 {
     OmbrixWeb* theWeb = nullptr;
+    // The instance that no user released to the end (one asked for without
+    // AddRef) goes with the framework's shutdown.
+    ShutdownRelease* webAtShutdown = nullptr;
     int userCount = 0;
 
     const char* const accessTokenPlaceholder = "{ACCESS TOKEN}";
@@ -78,7 +82,14 @@ OmbrixWeb::~OmbrixWeb()
 OmbrixWeb* OmbrixWeb::GetInstance()
 {
     if (theWeb == nullptr)
+    {
         theWeb = new OmbrixWeb();
+        webAtShutdown = new ShutdownRelease ([] {
+            webAtShutdown = nullptr;
+            userCount = 0;
+            delete std::exchange (theWeb, nullptr);
+        });
+    }
     return theWeb;
 }
 
@@ -95,6 +106,7 @@ void OmbrixWeb::Release()
         userCount = 0;
         delete theWeb;
         theWeb = nullptr;
+        ShutdownRelease::Dismiss (webAtShutdown);
     }
 }
 

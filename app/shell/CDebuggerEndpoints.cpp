@@ -3,6 +3,7 @@
 CDebuggerMaster::CDebuggerMaster (const juce::String& pipeName, TPipeMessageSink messageSink)
     : CInterAppCommChannel (pipeName, true, nullptr), sink (std::move (messageSink))
 {
+    StartReader();
 }
 
 // The reader thread stops before this object's parts go.
@@ -17,6 +18,7 @@ void CDebuggerMaster::MessageReceived (const juce::ValueTree& message)
 CDebuggerClient::CDebuggerClient (const juce::String& pipeName, TPipeMessageSink messageSink)
     : CInterAppCommChannel (pipeName, false, nullptr), sink (std::move (messageSink))
 {
+    StartReader();
 }
 
 CDebuggerClient::~CDebuggerClient() { Reset(); }

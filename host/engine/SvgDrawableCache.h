@@ -7,8 +7,9 @@
 // user's release deletes it. The bytes must stay unchanged at their address
 // while their drawable is cached.
 //
-// Message thread only: the cache has no lock.
-class SvgDrawableCache
+// Message thread only: the cache has no lock. A cache nobody deleted goes
+// with the framework's shutdown, its drawables with it.
+class SvgDrawableCache : private juce::DeletedAtShutdown
 {
 public:
     // An empty cache; becomes the process-wide instance when there is none.

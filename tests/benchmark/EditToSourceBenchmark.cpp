@@ -13,7 +13,9 @@
 // goal is under 500 ms at 20,000 controls, and its baseline the idle close
 // of the same project, which the re-parse must not lengthen by its own run.
 //
-//   edit_to_source_benchmark [edits]   (needs DISPLAY; 15 edits of each kind per size)
+//   edit_to_source_benchmark [edits] [knobs]   (needs DISPLAY; 15 edits of each kind per size;
+//   the larger project has 20,000 knobs unless named: CTest runs one edit at 2,000 to see that it
+//   still runs)
 
 #include "platform/DisplayCheck.h"
 #include "BenchmarkTimes.h"
@@ -261,7 +263,7 @@ public:
 };
 }
 
-int Run (int edits, const juce::File& folder)
+int Run (int edits, int largeCount, const juce::File& folder)
 {
     // Each close round opens the project twice.
     constexpr int closeRounds = 3;
@@ -272,7 +274,7 @@ int Run (int edits, const juce::File& folder)
         ok = bench.Start();
         const auto model = ok ? bench.ModelKnob() : juce::ValueTree();
         ok = ok && model.isValid();
-        for (int count : { 1000, 20000 })
+        for (int count : { 1000, largeCount })
         {
             const auto file = folder.getChildFile (juce::String (count) + " knobs.obxm");
             TSizeTimes times;
@@ -302,12 +304,12 @@ int Run (int edits, const juce::File& folder)
     const auto& large = sizes[1];
     const double slowest = std::max ({ small.nudge, small.property, large.nudge, large.property });
     std::printf ("edit to source line painted: slowest median %.2f ms (goal: 16 ms or less); "
-                 "20,000 / 1,000 controls: nudge %.2f, Left field %.2f (goal: flat)\n",
-                 slowest, small.nudge > 0 ? large.nudge / small.nudge : 0.0,
+                 "%d / 1,000 controls: nudge %.2f, Left field %.2f (goal: flat)\n",
+                 slowest, large.controls, small.nudge > 0 ? large.nudge / small.nudge : 0.0,
                  small.property > 0 ? large.property / small.property : 0.0);
-    std::printf ("close of 20,000 controls just after an edit: %.0f ms (goal: under 500 ms), "
+    std::printf ("close of %d controls just after an edit: %.0f ms (goal: under 500 ms at 20,000), "
                  "%.2f times the idle close (goal: the re-parse not waited for)\n",
-                 large.closeAfterEdit, large.closeIdle > 0 ? large.closeAfterEdit / large.closeIdle : 0.0);
+                 large.controls, large.closeAfterEdit, large.closeIdle > 0 ? large.closeAfterEdit / large.closeIdle : 0.0);
     return 0;
 }
 
@@ -329,7 +331,8 @@ int main (int argc, char** argv)
         WindowManagerAtoms atoms;
         juce::ScopedJuceInitialiser_GUI framework;
         SharedLoginFile::Write (TNoStoredTestAccount::email, TNoStoredTestAccount::password);
-        result = Run (argc > 1 ? juce::jmax (1, std::atoi (argv[1])) : 15, root.getChildFile ("projects"));
+        result = Run (argc > 1 ? juce::jmax (1, std::atoi (argv[1])) : 15,
+                      argc > 2 ? juce::jmax (1001, std::atoi (argv[2])) : 20000, root.getChildFile ("projects"));
         juce::DeletedAtShutdown::deleteAll();
     }
     root.deleteRecursively();

@@ -9,7 +9,7 @@
 class CollectingChannel : public CInterAppCommChannel
 {
 public:
-    CollectingChannel (const juce::String& name, bool create) : CInterAppCommChannel (name, create, nullptr) {}
+    CollectingChannel (const juce::String& name, bool create) : CInterAppCommChannel (name, create, nullptr) { StartReader(); }
     ~CollectingChannel() override { Reset(); }
 
     void MessageReceived (const juce::ValueTree& message) override

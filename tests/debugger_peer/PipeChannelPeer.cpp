@@ -15,7 +15,7 @@ namespace
 class EchoChannel : public CInterAppCommChannel
 {
 public:
-    explicit EchoChannel (const juce::String& name) : CInterAppCommChannel (name, false, nullptr) {}
+    explicit EchoChannel (const juce::String& name) : CInterAppCommChannel (name, false, nullptr) { StartReader(); }
     ~EchoChannel() override { Reset(); }
 
     void MessageReceived (const juce::ValueTree& message) override

@@ -3,6 +3,7 @@
 // cabinet whose catalog knows no class, both as a preset restores it and as a
 // saved cabinet loads under new ids. The process stops on a broken promise.
 
+#include "FuzzFixture.h"
 #include "platform/ValueTreeReader.h"
 #include "runtime/rack/Cabinet.h"
 #include "runtime/rack/CabinetMgr.h"
@@ -70,7 +71,7 @@ namespace
 
 extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
 {
-    static Rack rack;
+    auto& rack = FuzzFixture::Kept<Rack>();
     auto tree = ValueTreeReader::Read (data, size);
     if (! tree.isValid())
         return 0;

@@ -4,6 +4,7 @@
 // it fails a test; the optimised builds compile the assertions out.
 
 #include "support/FrameworkAssertionCheck.h"
+#include "FuzzFixture.h"
 
 int FuzzMain (int argc, char** argv);
 
@@ -17,7 +18,9 @@ int main (int argc, char** argv)
         // (broadcasters, timers) always find its message queue.
         const juce::ScopedJuceInitialiser_GUI framework;
         result = FuzzMain (argc, argv);
+        FuzzFixture::DeleteAll();
     }
     const int unlisted = FrameworkAssertionCheck::Finish();
+    FrameworkAssertionCheck::WatchExit();
     return result != 0 ? result : (unlisted > 0 ? 1 : 0);
 }

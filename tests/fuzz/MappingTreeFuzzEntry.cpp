@@ -4,6 +4,7 @@
 // toggle, then driven by MIDI, saved and loaded again. The process stops on a
 // broken promise.
 
+#include "FuzzFixture.h"
 #include "platform/ValueTreeReader.h"
 #include "runtime/rack/mapping/ControlMappingManager.h"
 #include "runtime/rack/CabinetMgr.h"
@@ -76,7 +77,7 @@ namespace
 
 extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
 {
-    static MappingFuzzRack rack;
+    auto& rack = FuzzFixture::Kept<MappingFuzzRack>();
     auto tree = ValueTreeReader::Read (data, size);
     if (! tree.isValid())
         return 0;

@@ -4,6 +4,7 @@
 // segments into the assembler, large-message notices, application messages).
 // The process stops on a broken promise.
 
+#include "FuzzFixture.h"
 #include "debugger/CInterAppCommChannel.h"
 
 #include <cstdio>
@@ -41,7 +42,7 @@ public:
 
 extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
 {
-    static FuzzedChannel channel;
+    auto& channel = FuzzFixture::Kept<FuzzedChannel>();
     CPipeFrameDecoder decoder;
 
     // In uneven pieces, as a pipe hands them out.

@@ -4,6 +4,7 @@
 // hold no tree return false and change nothing; a tree is applied with every
 // value inside its limits. The process stops on a broken promise.
 
+#include "FuzzFixture.h"
 #include "PresetFuzzSupport.h"
 #include "hostmain/OmbrixInterface.h"
 #include "presetmanager/PresetManager.h"
@@ -33,6 +34,15 @@ namespace
             record.hostInterface = host;
             host->setSize (1000, 600);
         }
+        // The main component goes first: it shows the rack and the presets.
+        ~ProjectStateHost()
+        {
+            delete std::exchange (record.hostInterface, nullptr);
+            manager.reset();
+            record.presetManager = nullptr;
+            rack.reset();
+            record.cabinetManager = nullptr;
+        }
         OmbrixObjects record;
         std::unique_ptr<CabinetMgr> rack;
         std::unique_ptr<PresetManager> manager;
@@ -42,8 +52,8 @@ namespace
 
 extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
 {
-    // Kept to the end of the process, as the rack preset entry keeps its rack.
-    static auto& fixture = *new ProjectStateHost();
+    // Kept to the end of the run, as the rack preset entry keeps its rack.
+    auto& fixture = FuzzFixture::Kept<ProjectStateHost>();
     auto& host = *fixture.host;
     auto* viewport = host.GetViewport();
     viewport->SetZoomPercent (70);

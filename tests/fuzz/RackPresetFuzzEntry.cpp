@@ -4,6 +4,7 @@
 // the rack; a tree with "cabinets" rebuilds it from its entries; no load is
 // left running. The process stops on a broken promise.
 
+#include "FuzzFixture.h"
 #include "PresetFuzzSupport.h"
 #include "presetmanager/PresetManager.h"
 #include "runtime/rack/Cabinet.h"
@@ -37,9 +38,9 @@ namespace
 
 extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
 {
-    // Kept to the end of the process: the component registry its modules
-    // leave goes with the other statics, in no order this entry can choose.
-    static auto& fixture = *new PresetRack();
+    // Kept to the end of the run and deleted before the framework's shutdown:
+    // among the statics, it would go in no order this entry can choose.
+    auto& fixture = FuzzFixture::Kept<PresetRack>();
     auto& rack = *fixture.rack;
     rack.ClearRack (false);
     auto* standing = rack.AddCabinet (-1, false);

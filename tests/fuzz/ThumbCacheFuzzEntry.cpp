@@ -2,6 +2,7 @@
 // coverage fuzzers call: any bytes in, and the process stops on a broken
 // promise.
 
+#include "FuzzFixture.h"
 #include "host/audio/OmbSoundManager.h"
 
 #include <cstdio>
@@ -36,7 +37,7 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
         ThumbCacheBroken ("what it accepts checks again unchanged");
 
     // The framework's own reader takes what the check passed.
-    static juce::AudioThumbnailCache cache (OmbSoundManager::maxThumbnails);
+    auto& cache = FuzzFixture::Kept<juce::AudioThumbnailCache> (OmbSoundManager::maxThumbnails);
     juce::MemoryInputStream in (checked, false);
     if (! cache.readFromStream (in))
         ThumbCacheBroken ("the cache reads what the check passed");

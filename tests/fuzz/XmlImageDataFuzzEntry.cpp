@@ -4,6 +4,7 @@
 // picture holder through its temporary copy, and the drawing made straight
 // from the bytes). The process stops on a broken promise.
 
+#include "FuzzFixture.h"
 #include "platform/XmlInputCheck.h"
 #include "ui/helpers/CImageFile.h"
 
@@ -38,16 +39,16 @@ namespace
 
 extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
 {
-    // Drawings are components: they need the message manager, which lives
-    // until the process ends. Every refused picture is logged; thousands of
-    // runs need none of it.
+    // Drawings are components: they need the message manager, which the
+    // fuzz main keeps to the end of the run. Every refused picture is
+    // logged; thousands of runs need none of it.
     struct SilentLog : public juce::Logger
     {
+        SilentLog() { juce::Logger::setCurrentLogger (this); }
+        ~SilentLog() override { juce::Logger::setCurrentLogger (nullptr); }
         void logMessage (const juce::String&) override {}
     };
-    static SilentLog silent;
-    static const bool ready = [] { juce::Logger::setCurrentLogger (&silent); return juce::MessageManager::getInstance() != nullptr; }();
-    juce::ignoreUnused (ready);
+    FuzzFixture::Kept<SilentLog>();
 
     // What the check passes, the parser reads no deeper than the limit
     // (levels with content, an empty element and a text below the last).

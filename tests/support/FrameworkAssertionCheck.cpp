@@ -4,6 +4,8 @@
 #include <execinfo.h>
 #include <cstdio>
 #include <cstring>
+#include <unistd.h>
+#include <atomic>
 #include <map>
 #include <mutex>
 #include <set>
@@ -43,6 +45,44 @@ const char* FileNameOf (const char* path)
 void Handler (const char* file, int line) noexcept
 {
     FrameworkAssertionCheck::Raised (file, line);
+}
+
+// The assertions raised after main, while the process ends. Plain atomics:
+// the static objects of the framework may be gone.
+std::atomic<int> leakReportsAtExit { 0 };
+std::atomic<int> assertionsAtExit { 0 };
+
+void ExitHandler (const char* file, int line) noexcept
+{
+    const char* name = std::strrchr (file, '/');
+    name = name != nullptr ? name + 1 : file;
+    if (std::strcmp (name, "juce_LeakedObjectDetector.h") == 0)
+        ++leakReportsAtExit;
+    else
+    {
+        ++assertionsAtExit;
+        std::fprintf (stderr, "Framework assertion failed while the program ended, at %s:%d\n", name, line);
+    }
+}
+
+// Runs with the shared objects' destructors, after every exit handler (the
+// static objects' destructors, the leak detector's reports among them, and
+// the sanitizer's leak check).
+__attribute__ ((destructor)) void FailOnReportsAtExit()
+{
+    const int leaks = leakReportsAtExit.load();
+    const int others = assertionsAtExit.load();
+    if (leaks == 0 && others == 0)
+        return;
+    if (leaks > 0)
+        std::fprintf (stderr, "The framework's leak detector found objects still alive at exit (%d class%s, "
+                              "\"*** Leaked objects detected\" above), which fails this program: delete them "
+                              "before the program ends.\n", leaks, leaks == 1 ? "" : "es");
+    if (others > 0)
+        std::fprintf (stderr, "%d framework assertion%s failed while the program ended, which fails this program.\n",
+                      others, others == 1 ? "" : "s");
+    std::fflush (stderr);
+    ::_exit (1);
 }
 
 // The names of the files of one return address, its inlined calls first;
@@ -149,6 +189,11 @@ int Finish()
         }
     }
     return raised;
+}
+
+void WatchExit()
+{
+    FrameworkAssertionHandlerSlot().store (&ExitHandler, std::memory_order_release);
 }
 
 juce::String CallerOf (const char* file)

@@ -42,6 +42,13 @@ namespace FrameworkAssertionCheck
     // the number of times it was raised.
     int Finish();
 
+    // After Finish, at the end of main: an assertion raised while the
+    // process ends (the framework's leak detector reports each class of
+    // objects still alive at exit with one, from the static destructors)
+    // makes the process exit with status 1 once every exit handler has run,
+    // the sanitizer's leak check included, after a line that says so.
+    void WatchExit();
+
     // What an assertion does while the check is installed (called by the
     // framework's assertion through the handler, which names the caller from
     // the stack; callable with a caller by the check's own tests in builds

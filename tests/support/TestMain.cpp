@@ -96,6 +96,9 @@ int main (int argc, char** argv)
     juce::MessageManager::deleteInstance();
     if (FrameworkAssertionCheck::Finish() > 0 && result == 0)
         result = 1;
+    // What is still alive now is reported by the framework's leak detector
+    // as the process ends, which fails the program too.
+    FrameworkAssertionCheck::WatchExit();
 
     if (std::getenv ("TRELLANE_KEEP_TEST_ROOT") == nullptr)
         root.deleteRecursively();

@@ -10,8 +10,9 @@
 // Any thread may call it: Java threads read records while the message thread
 // adds and releases them, so every operation takes the store lock. A record
 // handed out stays alive while the caller holds its Ptr, even when another
-// thread releases it from the store meanwhile.
-class ResourceManager
+// thread releases it from the store meanwhile. The singleton that no owner
+// deleted goes with the framework's shutdown.
+class ResourceManager : private juce::DeletedAtShutdown
 {
 public:
     ResourceManager();

@@ -735,7 +735,7 @@ namespace
 class RoadCollectingChannel : public CInterAppCommChannel
 {
 public:
-    explicit RoadCollectingChannel (const juce::String& name) : CInterAppCommChannel (name, true, nullptr) {}
+    explicit RoadCollectingChannel (const juce::String& name) : CInterAppCommChannel (name, true, nullptr) { StartReader(); }
     ~RoadCollectingChannel() override { Reset(); }
     void MessageReceived (const juce::ValueTree& message) override
     {

@@ -204,7 +204,7 @@ TEST (JdwpFakeServer, SilenceTimesOutWithTheRequestNamed)
             TJdwpMessage ignored;
             while (s.ReadCommand (ignored, 4000)) {}
         }, { { 1, WireID (0x51), "LSilent;" } });
-        ASSERT_TRUE (WaitUntil ([&] { return session.comm.loadedClasses.size() == 1; }));
+        ASSERT_TRUE (WaitUntil ([&] { return LoadedClassCount (session.comm) == 1; }));
         const auto started = juce::Time::getMillisecondCounter();
         EXPECT_TRUE (session.comm.GetMethodInfoForClass (WireID (0x51)).isEmpty());
         EXPECT_LT (juce::Time::getMillisecondCounter() - started, 4000u);
@@ -239,7 +239,7 @@ TEST (JdwpFakeServer, SilenceTimesOutWithTheRequestNamed)
         EXPECT_TRUE (LogHas (log, "GetAllClassIDs: send message falied"));
         EXPECT_TRUE (LogHas (log, "GetAllClassIDs: no reply within 2000 ms"));
         EXPECT_TRUE (comm.IsAttached());
-        EXPECT_EQ (comm.loadedClasses.size(), 0);
+        EXPECT_EQ (LoadedClassCount (comm), 0);
         comm.StopThreads (2000);
     }
 }
@@ -288,7 +288,7 @@ TEST (JdwpFakeServer, AClosingPeerOrAStopEndsTheSessionInTime)
             while (! release && s.ReadCommand (ignored, 200)) {}
             WaitUntil ([&] { return release.load(); }, 20000);
         }, { { 1, WireID (0x52), "LSlow;" } });
-        ASSERT_TRUE (WaitUntil ([&] { return session.comm.loadedClasses.size() == 1; }));
+        ASSERT_TRUE (WaitUntil ([&] { return LoadedClassCount (session.comm) == 1; }));
 
         // A request that waits long for its reply, holding the connection.
         std::thread request ([&] {
@@ -402,7 +402,7 @@ TEST (JdwpFakeServer, BreakpointsArePlacedByTheLineTablesAndKeptUntilRemovalIsAn
     std::atomic<int> removals { 0 };
     TFakeSession session ([&] (TFakeJdwpServer& s) { ServeFakeClass (s, removals); },
                           { { 1, WireID (0x41), "LFake;" } });
-    ASSERT_TRUE (WaitUntil ([&] { return session.comm.loadedClasses.size() == 1; }));
+    ASSERT_TRUE (WaitUntil ([&] { return LoadedClassCount (session.comm) == 1; }));
 
     struct TCase { int line; bool placed; juce::uint64 method; juce::int64 index; };
     const TCase cases[] = {

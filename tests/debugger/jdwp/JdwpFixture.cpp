@@ -42,6 +42,12 @@ bool WaitUntil (std::function<bool()> condition, int timeoutMs)
     return true;
 }
 
+int LoadedClassCount (CDebugComm& comm)
+{
+    const juce::ScopedLock hold (comm.commLock);
+    return comm.loadedClasses.size();
+}
+
 bool WaitForAttach (CDebugComm& comm, int timeoutMs)
 {
     return WaitUntil ([&comm] {

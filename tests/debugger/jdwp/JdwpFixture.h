@@ -19,6 +19,9 @@ int MarkerLine (const juce::String& fileName, const juce::String& marker);
 
 // Waits until the condition holds; false when the time ran out.
 bool WaitUntil (std::function<bool()> condition, int timeoutMs = 10000);
+// The number of classes the session has read, under its lock: its reader
+// thread adds them.
+int LoadedClassCount (CDebugComm& comm);
 
 // Waits until the connection is attached and its start-up requests (sizes,
 // version, classes) are answered; false when the time ran out.
