@@ -14,7 +14,7 @@ build="${TRELLANE_BUILD_DIR:-$repo/build}"
 # loads by path (the keyboard window's DejaVuSansCondensed.ttf is in
 # fonts-dejavu-extra).
 packages=(
-  build-essential cmake ninja-build pkg-config ccache mold
+  build-essential cmake ninja-build pkg-config ccache mold zlib1g-dev
   juce-modules-source
   libx11-dev libxrandr-dev libxinerama-dev libxcursor-dev libxcomposite-dev libxext-dev libxtst-dev
   libfreetype-dev libfontconfig-dev libasound2-dev libjack-jackd2-dev libcurl4-openssl-dev libgl-dev libgl1-mesa-dri libglx-mesa0
