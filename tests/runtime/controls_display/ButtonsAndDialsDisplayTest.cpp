@@ -468,3 +468,52 @@ TEST_F (ControlsDisplay, WhileAModuleDialogIsOpenControlsMoveButTellJavaNothing)
     panel.Release (*knob, { 30, 15 });
     EXPECT_TRUE (Events().startsWith ("knob "));
 }
+
+// With the rack's controls locked a drag moves no knob or slider and ends no
+// press, and no value change of any control reaches Java; unlocked, the same
+// gestures are heard again.
+TEST_F (ControlsDisplay, LockedControlsIgnoreDragsAndTellJavaNothing)
+{
+    auto* knob = panel.Find<OmbrixKnob> ("knob");
+    auto* slider = panel.Find<OmbrixSlider> ("slider");
+    auto* sweep = panel.Find<OmbrixButton> ("sweep");
+    auto* power = panel.Find<OmbrixToggle> ("power");
+    ASSERT_TRUE (knob != nullptr && slider != nullptr && sweep != nullptr && power != nullptr);
+    Events();
+
+    struct Gesture
+    {
+        const char* name;
+        juce::Component* control;
+        std::function<double()> value;
+        std::vector<juce::Point<int>> path;
+        bool draggedStill;
+    };
+    const std::vector<Gesture> gestures {
+        { "knob", knob, [&] { return knob->GetValue(); }, { { 30, 40 }, { 30, 15 }, { 30, -10 } }, true },
+        { "slider", slider, [&] { return slider->GetValue(); }, { { 10, 50 }, { 10, 20 }, { 10, 2 } }, true },
+        { "sweep", sweep, [&] { return sweep->GetValue(); }, { { 10, 10 }, { 60, 10 }, { 160, 12 } }, false },
+        { "power", power, [&] { return power->getToggleState() ? 1.0 : 0.0; }, { { 5, 5 } }, false },
+    };
+    for (const auto& g : gestures)
+    {
+        panel.cabinet.controlsLocked = true;
+        panel.Press (*g.control, g.path.front());
+        const double pressed = g.value();
+        for (size_t i = 1; i < g.path.size(); ++i)
+            panel.Drag (*g.control, g.path[i]);
+        if (g.draggedStill)
+            EXPECT_EQ (g.value(), pressed) << g.name << " moved under a drag";
+        panel.Release (*g.control, g.path.back());
+        panel.cabinet.controlsLocked = false;
+        EXPECT_EQ (Events(), "") << g.name;
+    }
+
+    panel.Press (*knob, { 30, 40 });
+    panel.Drag (*knob, { 30, 15 });
+    panel.Release (*knob, { 30, 15 });
+    EXPECT_TRUE (Events().startsWith ("knob "));
+    panel.Press (*sweep, { 10, 10 });
+    panel.Release (*sweep, { 10, 10 });
+    EXPECT_TRUE (Events().startsWith ("sweep 1.0"));
+}
