@@ -268,6 +268,7 @@ public:
     void HandleCableMouseMove (const juce::MouseEvent& e) override;
     void SetCablesHiddenOver (juce::Component& control, bool hidden) override;
     bool IsNativeDialogOpen() const noexcept override { return nativeDialogOpen; }
+    bool AreControlsLocked() const noexcept override { return controlsLocked; }
     bool DoubleClickEditsValue() const noexcept override { return doubleClickToEdit; }
     ControlOwner* FindOwnerByID (const juce::String& moduleIdText) const override;
     ControlOwner* FindOwnerByComponentID (juce::uint32 id) const override;

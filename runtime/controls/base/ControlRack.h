@@ -38,6 +38,9 @@ public:
 
     // True while a module's file dialog is open.
     virtual bool IsNativeDialogOpen() const noexcept = 0;
+    // True while the rack holds its controls still: they ignore drags and
+    // tell Java of no value change.
+    virtual bool AreControlsLocked() const noexcept { return false; }
     // The host setting "DoubleClickToEdit" as the rack's controls follow it.
     virtual bool DoubleClickEditsValue() const noexcept = 0;
 

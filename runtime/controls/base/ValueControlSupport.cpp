@@ -48,12 +48,19 @@ bool NativeDialogOpen (const OmbrixComponent& control)
         && control.globals->cabinetManager->IsNativeDialogOpen();
 }
 
+bool ControlsLocked (const OmbrixComponent& control)
+{
+    return control.globals != nullptr && control.globals->cabinetManager != nullptr
+        && control.globals->cabinetManager->AreControlsLocked();
+}
+
 bool JavaAllowed (const OmbrixComponent& control)
 {
     // A module's file dialog runs a loop of its own while the module's Java
     // thread waits for its answer: a value sent then would reach a module in
     // the middle of that call.
-    return control.javaPeer != nullptr && control.ownerModule.get() != nullptr && ! NativeDialogOpen (control);
+    return control.javaPeer != nullptr && control.ownerModule.get() != nullptr && ! NativeDialogOpen (control)
+        && ! ControlsLocked (control);
 }
 
 void CallJavaSetValue (OmbrixComponent& control, jmethodID setValue, double value)

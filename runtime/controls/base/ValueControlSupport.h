@@ -29,8 +29,12 @@ namespace ValueControlSupport
 
     // True while a file dialog of a module of the control's rack is open.
     bool NativeDialogOpen (const OmbrixComponent& control);
+    // True while the control's rack has its controls locked: drags are
+    // ignored and no value change reaches Java.
+    bool ControlsLocked (const OmbrixComponent& control);
     // Whether the control may tell Java of value changes: it has a parent
-    // module and a Java peer, and no module's file dialog is open.
+    // module and a Java peer, no module's file dialog is open and the rack's
+    // controls are not locked.
     bool JavaAllowed (const OmbrixComponent& control);
 
     // Calls the peer's method with (value, false) on the calling thread.

@@ -330,7 +330,7 @@ void OmbrixButton::SweepTo (const juce::MouseEvent& e)
 
 void OmbrixButton::mouseDrag (const juce::MouseEvent& e)
 {
-    if (! isEnabled() || ownerModule.get() == nullptr)
+    if (! isEnabled() || ownerModule.get() == nullptr || ValueControlSupport::ControlsLocked (*this))
         return;
     if (ValueControlSupport::NativeDialogOpen (*this))
     {

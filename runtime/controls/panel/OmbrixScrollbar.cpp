@@ -65,7 +65,8 @@ void OmbrixScrollbar::scrollBarMoved (juce::ScrollBar*, double newRangeStart)
     // Only moves made with notification arrive here, that is the user's.
     // While a module's file dialog is open its Java thread waits inside that
     // call: a move reported then would reach the module in the middle of it.
-    if (onChangeMethod == nullptr || javaPeer == nullptr || ValueControlSupport::NativeDialogOpen (*this))
+    if (onChangeMethod == nullptr || javaPeer == nullptr || ValueControlSupport::NativeDialogOpen (*this)
+        || ValueControlSupport::ControlsLocked (*this))
         return;
     if (auto* engine = JavaEngine::GetInstance())
         engine->CallVoidMethod (javaPeer, onChangeMethod, (jint) newRangeStart);
@@ -89,6 +90,8 @@ void OmbrixScrollbar::mouseDown (const juce::MouseEvent& e)
 
 void OmbrixScrollbar::mouseDrag (const juce::MouseEvent& e)
 {
+    if (ValueControlSupport::ControlsLocked (*this))
+        return;
     juce::ScrollBar::mouseDrag (e);
     NotifyJavaMouseMove (e);
 }

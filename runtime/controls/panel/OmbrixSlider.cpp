@@ -132,7 +132,7 @@ void OmbrixSlider::ApplySkin (Skin& newSkin)
 
 void OmbrixSlider::mouseDrag (const juce::MouseEvent& e)
 {
-    if (! isEnabled())
+    if (! isEnabled() || ValueControlSupport::ControlsLocked (*this))
         return;
     if (e.mods.isLeftButtonDown())
     {

@@ -224,7 +224,7 @@ void OmbrixToggle::mouseUp (const juce::MouseEvent& e)
 
 void OmbrixToggle::mouseDrag (const juce::MouseEvent& e)
 {
-    if (! isEnabled())
+    if (! isEnabled() || ValueControlSupport::ControlsLocked (*this))
         return;
     if (pressed)
         juce::Button::mouseDrag (e);

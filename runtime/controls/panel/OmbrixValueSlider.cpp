@@ -217,7 +217,7 @@ void OmbrixValueSlider::mouseDown (const juce::MouseEvent& e)
 
 void OmbrixValueSlider::mouseDrag (const juce::MouseEvent& e)
 {
-    if (! isEnabled())
+    if (! isEnabled() || ValueControlSupport::ControlsLocked (*this))
         return;
     dragging = true;
     juce::Slider::mouseDrag (e);

@@ -24,6 +24,48 @@ struct ControlsDisplay : public ::testing::Test
 
     juce::String Events() { return panel.CallString ("TakeEvents"); }
 
+    // One pointer gesture on each kind of value control: a press, the drags
+    // of the path, a release. The knob and the slider follow a drag.
+    struct Gesture
+    {
+        const char* name;
+        juce::Component* control;
+        std::function<double()> value;
+        std::vector<juce::Point<int>> path;
+        bool followsDrags;
+    };
+    std::vector<Gesture> ValueGestures()
+    {
+        auto* knob = panel.Find<OmbrixKnob> ("knob");
+        auto* slider = panel.Find<OmbrixSlider> ("slider");
+        auto* sweep = panel.Find<OmbrixButton> ("sweep");
+        auto* power = panel.Find<OmbrixToggle> ("power");
+        if (knob == nullptr || slider == nullptr || sweep == nullptr || power == nullptr)
+            return {};
+        return {
+            { "knob", knob, [knob] { return knob->GetValue(); }, { { 30, 40 }, { 30, 15 }, { 30, -10 } }, true },
+            { "slider", slider, [slider] { return slider->GetValue(); }, { { 10, 98 }, { 10, 50 }, { 10, 2 } }, true },
+            { "sweep", sweep, [sweep] { return sweep->GetValue(); }, { { 10, 10 }, { 60, 10 }, { 160, 12 } }, false },
+            { "power", power, [power] { return power->getToggleState() ? 1.0 : 0.0; }, { { 5, 5 } }, false },
+        };
+    }
+
+    // Runs the gesture with one of the rack's switches raised, lowering it
+    // after the release; answers the value after the press and after the
+    // drags.
+    std::pair<double, double> RunRaised (const Gesture& g, bool& rackSwitch)
+    {
+        rackSwitch = true;
+        panel.Press (*g.control, g.path.front());
+        const double pressed = g.value();
+        for (size_t i = 1; i < g.path.size(); ++i)
+            panel.Drag (*g.control, g.path[i]);
+        const double dragged = g.value();
+        panel.Release (*g.control, g.path.back());
+        rackSwitch = false;
+        return { pressed, dragged };
+    }
+
     Panel panel;
 };
 }
@@ -410,39 +452,19 @@ TEST_F (ControlsDisplay, OverlayNativesFindImagesByNameAndKind)
 
 // While a module's file dialog is open the controls still move under the
 // pointer, but nothing of it reaches Java; the values are Java's again once
-// the dialog has closed.
-TEST_F (ControlsDisplay, WhileAModuleDialogIsOpenControlsMoveButTellJavaNothing)
+// the dialog has closed. While the rack locks its controls, drags do nothing.
+TEST_F (ControlsDisplay, WhileAModuleDialogIsOpenOrTheRackLocksControlsJavaHearsNothing)
 {
+    const auto gestures = ValueGestures();
+    ASSERT_EQ (gestures.size(), 4u);
     auto* knob = panel.Find<OmbrixKnob> ("knob");
-    auto* slider = panel.Find<OmbrixSlider> ("slider");
     auto* sweep = panel.Find<OmbrixButton> ("sweep");
-    auto* power = panel.Find<OmbrixToggle> ("power");
-    ASSERT_TRUE (knob != nullptr && slider != nullptr && sweep != nullptr && power != nullptr);
     Events();
 
-    struct Gesture
-    {
-        const char* name;
-        juce::Component* control;
-        std::function<double()> value;
-        std::vector<juce::Point<int>> path;
-    };
-    const std::vector<Gesture> gestures {
-        { "knob", knob, [&] { return knob->GetValue(); }, { { 30, 40 }, { 30, 15 }, { 30, -10 } } },
-        { "slider", slider, [&] { return slider->GetValue(); }, { { 10, 98 }, { 10, 50 }, { 10, 2 } } },
-        { "sweep", sweep, [&] { return sweep->GetValue(); }, { { 10, 10 }, { 60, 10 }, { 160, 12 } } },
-        { "power", power, [&] { return power->getToggleState() ? 1.0 : 0.0; }, { { 5, 5 } } },
-    };
     for (const auto& g : gestures)
     {
         const double before = g.value();
-        panel.cabinet.nativeDialogOpen = true;
-        panel.Press (*g.control, g.path.front());
-        for (size_t i = 1; i < g.path.size(); ++i)
-            panel.Drag (*g.control, g.path[i]);
-        const double during = g.value();
-        panel.Release (*g.control, g.path.back());
-        panel.cabinet.nativeDialogOpen = false;
+        const double during = RunRaised (g, panel.cabinet.nativeDialogOpen).second;
         EXPECT_EQ (Events(), "") << g.name;
         if (g.control == sweep)
             EXPECT_EQ (during, 1.0) << "the button is down under the pointer";
@@ -467,4 +489,17 @@ TEST_F (ControlsDisplay, WhileAModuleDialogIsOpenControlsMoveButTellJavaNothing)
     panel.Drag (*knob, { 30, 15 });
     panel.Release (*knob, { 30, 15 });
     EXPECT_TRUE (Events().startsWith ("knob "));
+
+    // With the rack's controls locked a drag moves no knob or slider and no
+    // value change of any control reaches Java; unlocked, they are heard.
+    for (const auto& g : gestures)
+    {
+        const auto [pressed, dragged] = RunRaised (g, panel.cabinet.controlsLocked);
+        if (g.followsDrags)
+            EXPECT_EQ (dragged, pressed) << g.name << " moved under a drag";
+        EXPECT_EQ (Events(), "") << g.name;
+    }
+    panel.Press (*sweep, { 10, 10 });
+    panel.Release (*sweep, { 10, 10 });
+    EXPECT_TRUE (Events().startsWith ("sweep 1.0"));
 }

@@ -153,6 +153,20 @@ TEST (ShapesDisplay, AJavaModuleDrivesShapesScrollBarImageAndLabels)
     }
     label->setText ("Hello", juce::dontSendNotification);
 
+    // With the rack's controls locked a drag leaves the thumb where it is
+    // and Java hears nothing.
+    {
+        const juce::ScopedValueSetter<bool> locked (java.cabinet.controlsLocked, true);
+        bar->mouseDown (MouseAt (*bar, 55.0f, 8.0f, left));
+        bar->mouseDrag (MouseAt (*bar, 75.0f, 8.0f, left));
+        bar->mouseUp (MouseAt (*bar, 75.0f, 8.0f, left));
+        auto flushed = std::make_shared<bool> (false);
+        juce::MessageManager::callAsync ([flushed] { *flushed = true; });
+        ASSERT_TRUE (TestSupport::PumpUntil ([&] { return *flushed; }));
+        EXPECT_EQ (bar->getCurrentRangeStart(), 22.5);
+        EXPECT_EQ (events(), "");
+    }
+
     // The wheel scrolls with notification too; mouse callbacks reach Java
     // once it asks for them, while the bar takes clicks regardless.
     juce::MouseWheelDetails wheel {};
