@@ -1,11 +1,51 @@
 #include "host/audio/OmbSoundManager.h"
 #include "platform/PlatformFolders.h"
 
+#include <cstring>
+
 namespace
 {
 // "ThmC" read as a little-endian int32: the framework's thumbnail stream.
 constexpr int thumbCacheMagic = 0x436D6854;
 constexpr int thumbCacheWriteBuffer = 16384;
+// A thumbnail's own header, as the framework writes it: "jatm", samples per
+// thumbnail point, source samples, finished samples, points, channels, rate
+// and 16 bytes kept for later; then a minimum and a maximum byte for every
+// point of every channel.
+constexpr int thumbHeaderBytes = 52;
+constexpr int thumbBytesPerPoint = 2;
+
+// Whether the framework's thumbnail reader, given this entry, makes only what
+// the entry's bytes hold. It makes as many channels and as many points per
+// channel as the header says and reads a value pair for each, whatever is
+// there, so a 76-byte file could cost seconds and hundreds of megabytes. A
+// point length of 0 or less is divided by, or turns into indexes before the
+// data, once a thumbnail goes on from a half-read entry.
+bool ThumbEntryFitsItsBytes (const juce::MemoryBlock& entry)
+{
+    if (entry.getSize() < (size_t) thumbHeaderBytes || std::memcmp (entry.getData(), "jatm", 4) != 0)
+        return false;
+    juce::MemoryInputStream in (entry, false);
+    in.skipNextBytes (4);
+    const int samplesPerPoint = in.readInt();
+    const juce::int64 totalSamples = in.readInt64();
+    const juce::int64 finishedSamples = in.readInt64();
+    const int points = in.readInt();
+    const int channels = in.readInt();
+    const int sampleRate = in.readInt();
+    if (samplesPerPoint <= 0 || points < 0 || channels < 0 || sampleRate < 0)
+        return false;
+    // The framework never finishes more than the source has, nor covers more
+    // of the source than its points reach.
+    if (finishedSamples < 0 || finishedSamples > totalSamples || totalSamples > (juce::int64) points * samplesPerPoint)
+        return false;
+    // Channels without points, or points without channels, are steps of the
+    // reader that no byte pays for.
+    if ((points == 0) != (channels == 0))
+        return false;
+    const auto declared = (juce::int64) points * channels * thumbBytesPerPoint;
+    return declared == (juce::int64) entry.getSize() - thumbHeaderBytes;
+}
 } // namespace
 
 OmbSoundManager::OmbSoundManager() : OmbSoundManager (GetThumbCacheFile()) {}
@@ -173,9 +213,11 @@ juce::File OmbSoundManager::GetThumbCacheFile()
     return PlatformFolders::GetUserApplicationDataFolder().getChildFile ("Ombrix").getChildFile ("Cache").getChildFile ("OmbrixSoundsThumb.db");
 }
 
-bool OmbSoundManager::CheckThumbCacheBytes (const void* data, size_t size, juce::MemoryBlock& checked)
+bool OmbSoundManager::CheckThumbCacheBytes (const void* data, size_t size, juce::MemoryBlock& checked, int* leftOut)
 {
     checked.reset();
+    if (leftOut != nullptr)
+        *leftOut = 0;
     juce::MemoryInputStream in (data, size, false);
     if (size < 8 || in.readInt() != thumbCacheMagic)
         return false;
@@ -185,9 +227,9 @@ bool OmbSoundManager::CheckThumbCacheBytes (const void* data, size_t size, juce:
 
     juce::MemoryOutputStream out (checked, false);
     const int wanted = juce::jmin (count, maxThumbnails);
-    int taken = 0;
+    int taken = 0, dropped = 0;
     juce::MemoryOutputStream entries;
-    for (; taken < wanted && !in.isExhausted(); ++taken)
+    for (int read = 0; read < wanted && !in.isExhausted(); ++read)
     {
         if (in.getNumBytesRemaining() < 16)
             return false;
@@ -195,10 +237,22 @@ bool OmbSoundManager::CheckThumbCacheBytes (const void* data, size_t size, juce:
         const juce::int64 length = in.readInt64();
         if (length < 0 || length > in.getNumBytesRemaining())
             return false;
+        juce::MemoryBlock entry;
+        in.readIntoMemoryBlock (entry, (ssize_t) length);
+        // A cache entry is only a waveform drawn before: one that lies is
+        // left out and drawn again from its sound.
+        if (!ThumbEntryFitsItsBytes (entry))
+        {
+            ++dropped;
+            continue;
+        }
         entries.writeInt64 (hash);
         entries.writeInt64 (length);
-        entries.writeFromInputStream (in, length);
+        entries.write (entry.getData(), entry.getSize());
+        ++taken;
     }
+    if (leftOut != nullptr)
+        *leftOut = dropped;
     out.writeInt (thumbCacheMagic);
     out.writeInt (taken);
     out.write (entries.getData(), entries.getDataSize());
@@ -214,12 +268,16 @@ void OmbSoundManager::LoadThumbCache()
     if (!thumbCacheFile.loadFileAsData (bytes))
         return;
     juce::MemoryBlock checked;
-    if (!CheckThumbCacheBytes (bytes.getData(), bytes.getSize(), checked))
+    int leftOut = 0;
+    if (!CheckThumbCacheBytes (bytes.getData(), bytes.getSize(), checked, &leftOut))
     {
         juce::Logger::writeToLog ("OmbSoundManager: dropped a damaged thumbnail cache " + thumbCacheFile.getFullPathName());
         thumbnailCache.clear();
         return;
     }
+    if (leftOut > 0)
+        juce::Logger::writeToLog ("OmbSoundManager: left out " + juce::String (leftOut)
+                                  + " thumbnails whose data does not match their header in " + thumbCacheFile.getFullPathName());
     juce::MemoryInputStream in (checked, false);
     thumbnailCache.readFromStream (in);
 }

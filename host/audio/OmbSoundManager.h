@@ -53,8 +53,10 @@ public:
 
     // Checks a thumbnail cache file's bytes and, when every entry fits the
     // bytes left, rewrites them to `checked` with at most `maxThumbnails`
-    // entries. A file that fails the check gives false and nothing.
-    static bool CheckThumbCacheBytes (const void* data, size_t size, juce::MemoryBlock& checked);
+    // entries. A file that fails the check gives false and nothing. Of the
+    // entries read, those whose thumbnail would be read as more than their
+    // bytes hold are left out and counted in `leftOut`.
+    static bool CheckThumbCacheBytes (const void* data, size_t size, juce::MemoryBlock& checked, int* leftOut = nullptr);
 
 private:
     std::atomic<double> currentRate { 0.0 };

@@ -22,7 +22,12 @@
 // A second line for each size gives the median close of the opened document
 // (its controls and their components freed; their trees go in slices from
 // the message loop after it, untimed) and its time per knob, which stays
-// flat from size to size.
+// flat from size to size, and the median drain after the open: the time the
+// message loop takes, once the open is done, to reach a message posted at
+// its end, through whatever the open posted before it. The framework's queue
+// takes each message from the front of an array, so a message for each knob
+// makes the drain grow with the square of the knobs; its time per knob stays
+// flat (and near nothing) when the open posts no message per knob.
 
 #include "ProjectFileFixture.h"
 #include "designer/controls/CEditableKnob.h"
@@ -143,7 +148,7 @@ int main (int argc, char** argv)
             return took;
         };
 
-        std::vector<double> closeMs;
+        std::vector<double> closeMs, drainMs;
         auto openRound = [&]
         {
             const auto start = Now();
@@ -179,6 +184,14 @@ int main (int argc, char** argv)
                              text.contains (lastName + " = new OmbrixKnob(") ? "makes" : "does not make");
                 failed = true;
             }
+            // The drain is no part of the open either: what the open left for
+            // the message loop, run through before anything posted after it.
+            const auto drainStart = Now();
+            bool drained = false;
+            juce::MessageManager::callAsync ([&drained] { drained = true; });
+            while (! drained)
+                juce::MessageManager::getInstance()->runDispatchLoopUntil (1);
+            drainMs.push_back (Now() - drainStart);
             // Closing the project is no part of the open, and is timed on
             // its own; nor is the read tree, freed beside it, left to free
             // while the other side runs.
@@ -198,6 +211,7 @@ int main (int argc, char** argv)
         openRound();
         bareRound();
         closeMs.clear();
+        drainMs.clear();
 
         std::vector<double> openMs, bareMs, ratios;
         for (int round = 0; round < rounds; ++round)
@@ -224,8 +238,8 @@ int main (int argc, char** argv)
                      Median (bareMs), Median (ratios));
         // The close has no bare side: freeing what the open made is linear
         // when each control is freed at a cost of its own.
-        std::printf ("%5d knobs: close %.1f ms (%.1f us a knob)\n", count, Median (closeMs),
-                     1000.0 * Median (closeMs) / count);
+        std::printf ("%5d knobs: close %.1f ms (%.1f us a knob), drain after the open %.1f ms (%.2f us a knob)\n", count,
+                     Median (closeMs), 1000.0 * Median (closeMs) / count, Median (drainMs), 1000.0 * Median (drainMs) / count);
         std::fflush (stdout);
     }
 

@@ -7,6 +7,8 @@
 #include "host/audio/OmbSoundManager.h"
 #include "FuzzDriver.h"
 
+#include <array>
+
 namespace
 {
     FuzzDriver::Seeds MakeThumbCacheSeeds()
@@ -36,9 +38,89 @@ namespace
         seeds.push_back ({ "empty.db", empty.getMemoryBlock() });
         return seeds;
     }
+
+    // A thumbnail's header as the framework's reader takes it, then
+    // `dataBytes` bytes whatever the header says.
+    juce::MemoryBlock ThumbBody (int samplesPerPoint, juce::int64 total, juce::int64 finished,
+                                 int points, int channels, int rate, int dataBytes)
+    {
+        juce::MemoryOutputStream out;
+        out.write ("jatm", 4);
+        out.writeInt (samplesPerPoint);
+        out.writeInt64 (total);
+        out.writeInt64 (finished);
+        out.writeInt (points);
+        out.writeInt (channels);
+        out.writeInt (rate);
+        out.writeInt64 (0);
+        out.writeInt64 (0);
+        out.writeRepeatedByte (0x11, (size_t) juce::jmax (0, dataBytes));
+        return out.getMemoryBlock();
+    }
+
+    // Cache files whose entries lie about their thumbnails' sizes, which
+    // damaged forms of the seeds reach only by chance: points and channels
+    // each huge, negative or without the other, data short or long, and
+    // points of no samples. Each lying entry stands between two honest ones.
+    std::vector<juce::MemoryBlock> LyingCaches()
+    {
+        constexpr int most = 0x7fffffff;
+        const std::vector<std::array<juce::int64, 7>> lies {
+            { 64, 0, 0, most, 1, 44100, 0 },
+            { 64, 0, 0, most, 2, 44100, 64 },
+            { 64, 0, 0, 1 << 24, 16, 44100, 0 },
+            { 64, 128, 128, 3, most, 44100, 12 },
+            { 64, 0, 0, 0, most, 44100, 0 },
+            { 64, 0, 0, most, 0, 44100, 0 },
+            { 64, 0, 0, 1, 1 << 20, 44100, 2 },
+            { 64, 128, 128, -1, 2, 44100, 12 },
+            { 64, 128, 128, 3, -2, 44100, 12 },
+            { 64, 128, 128, 3, 2, 44100, 11 },
+            { 64, 128, 128, 3, 2, 44100, 13 },
+            { 0, 128, 128, 3, 2, 44100, 12 },
+            { -64, 128, 128, 3, 2, 44100, 12 },
+            { 64, 1LL << 62, 1LL << 62, 3, 2, 44100, 12 },
+            { 64, 128, -1, 3, 2, 44100, 12 },
+            { 64, 128, 129, 3, 2, 1, 12 },
+            { 64, 128, 128, 3, 2, -44100, 12 },
+        };
+        const auto honest = ThumbBody (64, 128, 128, 3, 2, 44100, 12);
+        std::vector<juce::MemoryBlock> caches;
+        for (const auto& l : lies)
+        {
+            const auto lie = ThumbBody ((int) l[0], l[1], l[2], (int) l[3], (int) l[4], (int) l[5], (int) l[6]);
+            juce::MemoryOutputStream out;
+            out.writeInt (0x436D6854);
+            out.writeInt (3);
+            juce::int64 hash = 1;
+            for (const auto* body : { &honest, &lie, &honest })
+            {
+                out.writeInt64 (hash++);
+                out.writeInt64 ((juce::int64) body->getSize());
+                out << *body;
+            }
+            caches.push_back (out.getMemoryBlock());
+        }
+        return caches;
+    }
+
+    int RunLyingCaches()
+    {
+        int runs = 0;
+        for (const auto& cache : LyingCaches())
+        {
+            FuzzDriver::Run (cache);
+            ++runs;
+        }
+        std::printf ("%d lying thumbnail caches read without fault\n", runs);
+        return 0;
+    }
 }
 
 int FuzzMain (int argc, char** argv)
 {
-    return FuzzDriver::Main (argc, argv, MakeThumbCacheSeeds);
+    const int result = FuzzDriver::Main (argc, argv, MakeThumbCacheSeeds);
+    if (result != 0 || argc != 2)
+        return result;
+    return RunLyingCaches();
 }

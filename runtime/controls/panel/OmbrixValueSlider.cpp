@@ -5,6 +5,35 @@
 #include "runtime/controls/base/RuntimeHelpers.h"
 #include "runtime/controls/base/OmbrixComponentUndo.h"
 
+namespace
+{
+// The slider's value, which tells its listeners (the slider itself) of a
+// change at once. The framework's own value posts a message for every change
+// a listener has yet to hear, and its message queue takes each message from
+// the front of an array: an open that set 200,000 knobs left as many messages
+// behind it, and the message thread took minutes to work through them, with
+// a quit request waiting behind them. The slider has already taken the value
+// it is told of, so hearing it at once costs nothing.
+class TToldAtOnceValue : public juce::Value::ValueSource
+{
+public:
+    explicit TToldAtOnceValue (const juce::var& initial) : value (initial) {}
+
+    juce::var getValue() const override { return value; }
+
+    void setValue (const juce::var& newValue) override
+    {
+        if (newValue.equalsWithSameType (value))
+            return;
+        value = newValue;
+        sendChangeMessage (true);
+    }
+
+private:
+    juce::var value;
+};
+} // namespace
+
 OmbrixValueSlider::OmbrixValueSlider (OmbrixObjects* globalsRecord, juce::Slider::SliderStyle style)
     : juce::Slider (style, juce::Slider::NoTextBox),
       OmbrixComponent (globalsRecord, this)
@@ -16,6 +45,7 @@ OmbrixValueSlider::OmbrixValueSlider (OmbrixObjects* globalsRecord, juce::Slider
     // starts or stops.
     showsLearnOverlay = true;
     addListener (this);
+    getValueObject().referTo (juce::Value (new TToldAtOnceValue (getValue())));
 }
 
 // ---- Drawing

@@ -3,14 +3,50 @@
 
 namespace
 {
+// A thumbnail's own bytes as the framework's reader takes them: its header,
+// then `dataBytes` bytes whatever the header says.
+struct SoundManagerThumbBody
+{
+    int samplesPerPoint = 64;
+    juce::int64 totalSamples = 128;
+    juce::int64 finishedSamples = 128;
+    int points = 3;
+    int channels = 2;
+    int sampleRate = 48000;
+    int dataBytes = 12;
+};
+
+juce::MemoryBlock MakeThumbBody (const SoundManagerThumbBody& b, const char* magic = "jatm")
+{
+    juce::MemoryOutputStream out;
+    out.write (magic, 4);
+    out.writeInt (b.samplesPerPoint);
+    out.writeInt64 (b.totalSamples);
+    out.writeInt64 (b.finishedSamples);
+    out.writeInt (b.points);
+    out.writeInt (b.channels);
+    out.writeInt (b.sampleRate);
+    out.writeInt64 (0);
+    out.writeInt64 (0);
+    for (int i = 0; i < b.dataBytes; ++i)
+        out.writeByte ((char) i);
+    return out.getMemoryBlock();
+}
+
 struct SoundManagerThumbEntry
 {
     juce::int64 hash;
     juce::int64 declaredSize;
-    int actualSize;
+    juce::MemoryBlock body;
 };
 
-juce::MemoryBlock MakeThumbCacheBytes (int magic, int count, std::initializer_list<SoundManagerThumbEntry> entries)
+// An entry whose declared size is its body's.
+SoundManagerThumbEntry Whole (juce::int64 hash, const juce::MemoryBlock& body)
+{
+    return { hash, (juce::int64) body.getSize(), body };
+}
+
+juce::MemoryBlock MakeThumbCacheBytes (int magic, int count, const std::vector<SoundManagerThumbEntry>& entries)
 {
     juce::MemoryOutputStream out;
     out.writeInt (magic);
@@ -19,10 +55,16 @@ juce::MemoryBlock MakeThumbCacheBytes (int magic, int count, std::initializer_li
     {
         out.writeInt64 (e.hash);
         out.writeInt64 (e.declaredSize);
-        for (int i = 0; i < e.actualSize; ++i)
-            out.writeByte ((char) i);
+        out << e.body;
     }
     return out.getMemoryBlock();
+}
+
+int CheckedEntryCount (const juce::MemoryBlock& checked)
+{
+    juce::MemoryInputStream in (checked, false);
+    in.readInt();
+    return in.readInt();
 }
 
 // A thumbnail as the framework writes it, made from a short sine file.
@@ -47,6 +89,7 @@ juce::MemoryBlock MakeRealThumbnailCache (juce::int64 hash)
 TEST(OmbSoundManagerThumbCache, DamagedFilesAreDroppedAndCountsBounded)
 {
     constexpr int magic = 0x436D6854;
+    const auto body = MakeThumbBody ({});
     struct Case
     {
         const char* what;
@@ -55,42 +98,94 @@ TEST(OmbSoundManagerThumbCache, DamagedFilesAreDroppedAndCountsBounded)
         int entries;
     };
     std::vector<Case> cases;
-    cases.push_back ({ "two whole entries", MakeThumbCacheBytes (magic, 2, { { 1, 4, 4 }, { 2, 0, 0 } }), true, 2 });
-    cases.push_back ({ "another magic", MakeThumbCacheBytes (0x12345678, 1, { { 1, 4, 4 } }), false, 0 });
-    cases.push_back ({ "size past the end", MakeThumbCacheBytes (magic, 1, { { 1, 1LL << 40, 4 } }), false, 0 });
-    cases.push_back ({ "negative size", MakeThumbCacheBytes (magic, 1, { { 1, -5, 4 } }), false, 0 });
+    cases.push_back ({ "two whole entries", MakeThumbCacheBytes (magic, 2, { Whole (1, body), Whole (2, body) }), true, 2 });
+    cases.push_back ({ "another magic", MakeThumbCacheBytes (0x12345678, 1, { Whole (1, body) }), false, 0 });
+    cases.push_back ({ "size past the end", MakeThumbCacheBytes (magic, 1, { { 1, 1LL << 40, body } }), false, 0 });
+    cases.push_back ({ "negative size", MakeThumbCacheBytes (magic, 1, { { 1, -5, body } }), false, 0 });
     cases.push_back ({ "negative count", MakeThumbCacheBytes (magic, -1, {}), false, 0 });
     cases.push_back ({ "header cut short", juce::MemoryBlock ("ThmC", 4), false, 0 });
-    cases.push_back ({ "fewer entries than counted", MakeThumbCacheBytes (magic, 3, { { 1, 2, 2 } }), true, 1 });
-    cases.push_back ({ "entry header cut short", MakeThumbCacheBytes (magic, 2, { { 1, 2, 2 } }), false, 0 });
+    cases.push_back ({ "fewer entries than counted", MakeThumbCacheBytes (magic, 3, { Whole (1, body) }), true, 1 });
+    auto cutShort = MakeThumbCacheBytes (magic, 2, { Whole (1, body) });
+    cutShort.append ("12345678", 8);
+    cases.push_back ({ "entry header cut short", cutShort, false, 0 });
     for (auto& c : cases)
     {
-        if (std::string (c.what) == "entry header cut short")
-            c.bytes.append ("12345678", 8);
         juce::MemoryBlock checked;
         EXPECT_EQ(OmbSoundManager::CheckThumbCacheBytes (c.bytes.getData(), c.bytes.getSize(), checked), c.accepted) << c.what;
         if (c.accepted)
         {
-            juce::MemoryInputStream in (checked, false);
-            in.readInt();
-            EXPECT_EQ(in.readInt(), c.entries) << c.what;
+            EXPECT_EQ(CheckedEntryCount (checked), c.entries) << c.what;
         }
     }
 
-    juce::MemoryOutputStream big;
-    big.writeInt (magic);
-    big.writeInt (5000);
+    std::vector<SoundManagerThumbEntry> many;
     for (int i = 0; i < 5000; ++i)
-    {
-        big.writeInt64 (i);
-        big.writeInt64 (1);
-        big.writeByte (1);
-    }
+        many.push_back (Whole (i, body));
+    const auto big = MakeThumbCacheBytes (magic, 5000, many);
     juce::MemoryBlock checked;
-    ASSERT_TRUE(OmbSoundManager::CheckThumbCacheBytes (big.getData(), big.getDataSize(), checked));
-    juce::MemoryInputStream in (checked, false);
-    in.readInt();
-    EXPECT_EQ(in.readInt(), 1000) << "a count of 5000 reads at most 1000 entries";
+    ASSERT_TRUE(OmbSoundManager::CheckThumbCacheBytes (big.getData(), big.getSize(), checked));
+    EXPECT_EQ(CheckedEntryCount (checked), 1000) << "a count of 5000 reads at most 1000 entries";
+}
+
+// The framework's reader makes as many channels and points as a thumbnail's
+// header says and reads a pair of bytes for each: an entry of 52 bytes that
+// declares 2^31 points cost seconds and hundreds of megabytes.
+TEST(OmbSoundManagerThumbCache, EntriesThatDeclareMoreThanTheirBytesAreLeftOut)
+{
+    constexpr int magic = 0x436D6854;
+    constexpr int most = 0x7fffffff;
+    struct Case
+    {
+        const char* what;
+        juce::MemoryBlock body;
+    };
+    auto lying = [] (auto change)
+    {
+        SoundManagerThumbBody b;
+        change (b);
+        return MakeThumbBody (b);
+    };
+    const std::vector<Case> cases {
+        { "points past the data", lying ([] (auto& b) { b.points = most; b.totalSamples = b.finishedSamples = 0; }) },
+        { "channels past the data", lying ([] (auto& b) { b.channels = most; }) },
+        { "channels without points", lying ([] (auto& b) { b.points = 0; b.channels = most; b.dataBytes = 0; b.totalSamples = b.finishedSamples = 0; }) },
+        { "points without channels", lying ([] (auto& b) { b.points = most; b.channels = 0; b.dataBytes = 0; b.totalSamples = b.finishedSamples = 0; }) },
+        { "negative points", lying ([] (auto& b) { b.points = -1; }) },
+        { "negative channels", lying ([] (auto& b) { b.channels = -2; }) },
+        { "data cut short", lying ([] (auto& b) { b.dataBytes = 11; }) },
+        { "data left over", lying ([] (auto& b) { b.dataBytes = 13; }) },
+        { "no samples per point", lying ([] (auto& b) { b.samplesPerPoint = 0; }) },
+        { "negative samples per point", lying ([] (auto& b) { b.samplesPerPoint = -64; }) },
+        { "more source than the points reach", lying ([] (auto& b) { b.totalSamples = b.finishedSamples = 1LL << 40; }) },
+        { "more finished than the source", lying ([] (auto& b) { b.finishedSamples = b.totalSamples + 1; }) },
+        { "negative finished samples", lying ([] (auto& b) { b.finishedSamples = -1; }) },
+        { "negative rate", lying ([] (auto& b) { b.sampleRate = -48000; }) },
+        { "header cut short", juce::MemoryBlock ("jatm\0\0\0\100", 8) },
+        { "another magic", MakeThumbBody ({}, "jatn") },
+        { "nothing", {} },
+    };
+    const auto honest = MakeThumbBody ({});
+    for (const auto& c : cases)
+    {
+        const auto bytes = MakeThumbCacheBytes (magic, 3, { Whole (1, honest), Whole (2, c.body), Whole (3, honest) });
+        juce::MemoryBlock checked;
+        int leftOut = -1;
+        ASSERT_TRUE(OmbSoundManager::CheckThumbCacheBytes (bytes.getData(), bytes.getSize(), checked, &leftOut)) << c.what;
+        EXPECT_EQ(CheckedEntryCount (checked), 2) << c.what << ": the honest entries stay";
+        EXPECT_EQ(leftOut, 1) << c.what;
+    }
+
+    // An empty thumbnail, and the framework's own, are kept.
+    const auto empty = MakeThumbBody ({ 64, 0, 0, 0, 0, 0, 0 });
+    const auto real = MakeRealThumbnailCache (7);
+    juce::MemoryBlock checked;
+    int leftOut = -1;
+    ASSERT_TRUE(OmbSoundManager::CheckThumbCacheBytes (real.getData(), real.getSize(), checked, &leftOut));
+    EXPECT_EQ(checked, real);
+    EXPECT_EQ(leftOut, 0);
+    const auto withEmpty = MakeThumbCacheBytes (magic, 1, { Whole (1, empty) });
+    ASSERT_TRUE(OmbSoundManager::CheckThumbCacheBytes (withEmpty.getData(), withEmpty.getSize(), checked, &leftOut));
+    EXPECT_EQ(CheckedEntryCount (checked), 1);
 }
 
 TEST(OmbSoundManagerThumbCache, ThumbnailsSurviveARunAndABadFileLoadsNothing)
