@@ -137,6 +137,9 @@ public:
 
 private:
     CabinetMgr* GetRack() const;
+    // The load flag and its copy in the rack's mapping manager, so that the
+    // perform controls move nothing while the rack is rebuilt.
+    void SetLoadingPreset (bool loading);
     void BuildPairCategory (const juce::String& name, bool recents);
     void SelectPresetRow (int row);
     void RefreshBrowserCollections();

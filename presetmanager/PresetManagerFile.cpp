@@ -167,6 +167,14 @@ void PresetManager::FillPresetTree (juce::ValueTree& main, const PresetInfo& inf
 
 //==============================================================================
 // Loading
+void PresetManager::SetLoadingPreset (bool loading)
+{
+    isLoadingPreset = loading;
+    if (auto* rack = GetRack())
+        if (auto* mappings = rack->GetControlMappingManager())
+            mappings->SetPresetLoading (loading);
+}
+
 bool PresetManager::LoadPresetFile (const juce::String& path, bool finishAsync)
 {
     if (isLoadingPreset)
@@ -214,7 +222,7 @@ bool PresetManager::ReadPresetStream (juce::InputStream& stream, bool finishAsyn
 bool PresetManager::LoadPreset (const juce::ValueTree& main, bool finishAsync)
 {
     juce::Logger::writeToLog ("LoadPreset() ENTER");
-    isLoadingPreset = true;
+    SetLoadingPreset (true);
 
     auto* rack = GetRack();
     if (rack != nullptr)
@@ -315,7 +323,7 @@ bool PresetManager::LoadPreset (const juce::ValueTree& main, bool finishAsync)
     if (result && hostState != nullptr && finishAsync)
         triggerAsyncUpdate();
     else
-        isLoadingPreset = false;
+        SetLoadingPreset (false);
 
     if (hostState != nullptr)
     {
@@ -331,7 +339,7 @@ bool PresetManager::LoadPreset (const juce::ValueTree& main, bool finishAsync)
 void PresetManager::handleAsyncUpdate()
 {
     juce::Logger::writeToLog ("LoadPreset() Actually done loading - setting preset to not be dirty");
-    isLoadingPreset = false;
+    SetLoadingPreset (false);
     if (hostState != nullptr)
     {
         hostState->presetModified = false;

@@ -348,8 +348,14 @@ struct PanelStandIn : public Module
 {
     explicit PanelStandIn (OmbrixObjects* record) : Module (record) {}
     void SaveState (juce::ValueTree& tree) override { tree.setProperty ("labels", "Knob 1 (Cutoff)", nullptr); }
-    void RestoreState (juce::ValueTree& tree) override { restored.add (tree["labels"].toString()); }
+    void RestoreState (juce::ValueTree& tree) override
+    {
+        restored.add (tree["labels"].toString());
+        if (onRestore)
+            onRestore();
+    }
     juce::StringArray restored;
+    std::function<void()> onRestore;
 };
 }
 
@@ -378,6 +384,43 @@ TEST (PresetFile, ThePerformPanelKeepsItsLabelsInThePreset)
     plain.appendChild (juce::ValueTree ("cabinets"), nullptr);
     ASSERT_TRUE (client.manager.LoadPresetFile (client.WriteTree (plain, "plain").getFullPathName(), false));
     EXPECT_EQ (panel->restored.size(), 1);
+}
+
+// The panel takes its state back while the preset still loads: a perform
+// control it moves then drives no mapped control, with a synchronous and
+// with an asynchronous finish; once the load is over it drives it again.
+TEST (PresetFile, PerformControlsMoveNothingWhileThePresetLoads)
+{
+    PresetClient client;
+    auto& rack = client.cabinet;
+    PanelStandIn* panel = nullptr;
+    rack.makePerformPanelModule = [&panel] (OmbrixObjects* r) -> Module* { return panel = new PanelStandIn (r); };
+    rack.CreateSpecialCabinets();
+    ASSERT_NE (panel, nullptr);
+    auto* module = client.Place (rack.AddCabinet (-1, false), 0);
+    auto* mappings = rack.GetControlMappingManager();
+    MappingData data;
+    data.kind = MappingData::perform;
+    data.perfControllerName = "Knob 1";
+    data.target = ControlTarget::Of (*module->FindComponentByName ("cutoff"));
+    mappings->AddMapping (data);
+    auto info = client.UserPreset ("Perform", "Moves");
+    ASSERT_TRUE (client.manager.SavePreset (info));
+
+    PresetHostState host;
+    client.manager.hostState = &host;
+    juce::Array<bool> taken;
+    panel->onRestore = [&] { taken.add (rack.GetControlMappingManager()->PerformControlChanged ("Knob 1", 0.9)); };
+    for (const bool finishAsync : { false, true })
+    {
+        taken.clear();
+        ASSERT_TRUE (client.manager.LoadPresetFile (info.location, finishAsync));
+        ASSERT_EQ (mappings->GetNumMappings(), 1);
+        EXPECT_EQ (taken, (juce::Array<bool> { false })) << finishAsync;
+        EXPECT_EQ (mappings->PerformControlChanged ("Knob 1", 0.9), ! finishAsync);
+        ASSERT_TRUE (PumpUntil ([&] { return ! client.manager.IsLoadingPreset(); }));
+        EXPECT_TRUE (mappings->PerformControlChanged ("Knob 1", 0.9)) << finishAsync;
+    }
 }
 
 // The input/output module holds its mixing while the rack clears, and again

@@ -160,11 +160,8 @@ void OmbrixKnob::mouseDown (const juce::MouseEvent& e)
 {
     if (! isEnabled())
         return;
-    if (TakeLearnClick (e))
-    {
-        NotifyJavaMouseDown (e);
+    if (TakeLearnPress (e))
         return;
-    }
     mouseIsDown = true;
     doubleClicked = false;
     valueAtDragStart = getValue();
@@ -176,6 +173,11 @@ void OmbrixKnob::mouseDoubleClick (const juce::MouseEvent& e)
 {
     if (! isEnabled())
         return;
+    if (learnPress)
+    {
+        OmbrixValueSlider::mouseDoubleClick (e);
+        return;
+    }
     mouseIsDown = false;
     doubleClicked = true;
     OmbrixValueSlider::mouseDoubleClick (e);

@@ -137,6 +137,12 @@ void OmbrixSwitch::mouseUp (const juce::MouseEvent& e)
 {
     if (! isEnabled())
         return;
+    if (learnPress)
+    {
+        // A press a learn took steps nothing.
+        OmbrixValueSlider::mouseUp (e);
+        return;
+    }
     // Any drag since the press counts, however short: the framework's own
     // "dragged" answer ignores moves under 4 pixels, which would step the
     // switch after a small drag.

@@ -234,15 +234,20 @@ void OmbrixValueSlider::mouseDown (const juce::MouseEvent& e)
 {
     if (! isEnabled())
         return;
-    if (TakeLearnClick (e))
-    {
-        NotifyJavaMouseDown (e);
+    if (TakeLearnPress (e))
         return;
-    }
     mouseIsDown = true;
     if (! IsRightClickOrLongPress (e))
         juce::Slider::mouseDown (e);
     NotifyJavaMouseDown (e);
+}
+
+bool OmbrixValueSlider::TakeLearnPress (const juce::MouseEvent& e)
+{
+    learnPress = TakeLearnClick (e);
+    if (learnPress)
+        NotifyJavaMouseDown (e);
+    return learnPress;
 }
 
 void OmbrixValueSlider::mouseDrag (const juce::MouseEvent& e)
@@ -274,7 +279,8 @@ void OmbrixValueSlider::mouseDoubleClick (const juce::MouseEvent& e)
 {
     if (! isEnabled())
         return;
-    juce::Slider::mouseDoubleClick (e);
+    if (! learnPress)
+        juce::Slider::mouseDoubleClick (e);
     NotifyJavaDoubleClick (e);
 }
 

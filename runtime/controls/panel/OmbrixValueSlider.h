@@ -89,6 +89,9 @@ public:
     bool mouseIsDown = false;
     // The mouse has dragged the control since the press.
     bool dragging = false;
+    // The last press went to a learn: its release steps no switch and its
+    // double click sets no value.
+    bool learnPress = false;
     // The next value-change callback must not call Java: the change came
     // from a setter that tells Java itself.
     bool skipJava = false;
@@ -113,6 +116,9 @@ protected:
     virtual juce::String DragTransactionName() const { return "Set " + displayName; }
     // Called at the end of a release, once the mouse-down flag is down.
     virtual void PressEnded() {}
+    // Hands a press to a running learn; true (and Java told of the press)
+    // when the learn took it.
+    bool TakeLearnPress (const juce::MouseEvent& e);
     // Whether a value change of a disabled control is passed over (no Java
     // call, no value bubble).
     virtual bool ValueChangesNeedEnabled() const { return true; }

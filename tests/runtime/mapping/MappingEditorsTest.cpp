@@ -8,6 +8,8 @@
 #include "runtime/rack/mapping/ControllerMapTab.h"
 #include "runtime/controls/base/ControlLearning.h"
 #include "runtime/controls/panel/OmbrixShapes.h"
+#include "runtime/controls/panel/OmbrixSlider.h"
+#include "runtime/controls/panel/OmbrixSwitch.h"
 #include <gtest/gtest.h>
 
 namespace
@@ -717,6 +719,53 @@ TEST (ControlMenu, TheFullMenuLearnsUnlearnsAndAsksBeforeUnlearningAll)
     EXPECT_EQ (host->asked.size(), 1);
     delete host;
 }
+}
+
+// Presses that a learn takes move no value control: a double click sets no
+// knob or slider to its default, and a switch does not step on the release.
+// Outside the learn the same double click moves each of them.
+TEST (ControlMenu, PressesThatALearnTakesMoveNoValueControl)
+{
+    MappingRack rack;
+    auto& module = rack.AddModule ("synth");
+    auto& manager = rack.Manager();
+    auto& knob = rack.AddKnob (module, "Cutoff");
+    auto& slider = rack.Adopt (module, new OmbrixSlider (&rack.objects, true), "Level");
+    slider.SetSliderRange (0.0, 1.0, 0.25, 0.0);
+    auto& selector = rack.Adopt (module, new OmbrixSwitch (&rack.objects), "Mode");
+    selector.numStates = 3;
+    selector.setRange (0.0, 2.0, 1.0);
+
+    auto doubleClick = [] (juce::Slider& c)
+    {
+        const auto now = juce::Time::getCurrentTime();
+        for (int clicks = 1; clicks <= 2; ++clicks)
+        {
+            const juce::MouseEvent e (juce::Desktop::getInstance().getMainMouseSource(), { 20.0f, 20.0f },
+                                      juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier), 0.0f, 0.0f, 0.0f,
+                                      0.0f, 0.0f, &c, &c, now, { 20.0f, 20.0f }, now, clicks, false);
+            c.mouseDown (e);
+            if (clicks == 2)
+                c.mouseDoubleClick (e);
+            c.mouseUp (e);
+        }
+    };
+
+    const struct { OmbrixValueSlider* control; double before; } cases[] = {
+        { &knob, 0.75 }, { &slider, 0.75 }, { &selector, 0.0 } };
+    for (const auto& c : cases)
+    {
+        c.control->setValue (c.before, juce::dontSendNotification);
+        doubleClick (*c.control);
+        ASSERT_NE (c.control->getValue(), c.before) << c.control->name << " moves outside a learn";
+
+        c.control->setValue (c.before, juce::dontSendNotification);
+        manager.SetLearnMode (true);
+        doubleClick (*c.control);
+        EXPECT_EQ (manager.GetLearnTarget().controlName, c.control->name);
+        EXPECT_EQ (c.control->getValue(), c.before) << c.control->name << " moved by a learn press";
+        manager.SetLearnMode (false);
+    }
 }
 
 // The min/max cell centres its knob below a 5-pixel top; the knob's menu names
