@@ -417,7 +417,11 @@ TEST_F (ControlsDisplay, WhileAModuleDialogIsOpenControlsMoveButTellJavaNothing)
     auto* slider = panel.Find<OmbrixSlider> ("slider");
     auto* sweep = panel.Find<OmbrixButton> ("sweep");
     auto* power = panel.Find<OmbrixToggle> ("power");
-    ASSERT_TRUE (knob != nullptr && slider != nullptr && sweep != nullptr && power != nullptr);
+    auto* radioA = panel.Find<OmbrixToggle> ("radioA");
+    auto* radioC = panel.Find<OmbrixToggle> ("radioC");
+    ASSERT_TRUE (knob != nullptr && slider != nullptr && sweep != nullptr && power != nullptr && radioA != nullptr
+                 && radioC != nullptr);
+    ASSERT_TRUE (radioA->getToggleState());
     Events();
 
     struct Gesture
@@ -432,6 +436,8 @@ TEST_F (ControlsDisplay, WhileAModuleDialogIsOpenControlsMoveButTellJavaNothing)
         { "slider", slider, [&] { return slider->GetValue(); }, { { 10, 98 }, { 10, 50 }, { 10, 2 } } },
         { "sweep", sweep, [&] { return sweep->GetValue(); }, { { 10, 10 }, { 60, 10 }, { 160, 12 } } },
         { "power", power, [&] { return power->getToggleState() ? 1.0 : 0.0; }, { { 5, 5 } } },
+        // The member that goes off is not heard of either.
+        { "radioC", radioC, [&] { return radioC->getToggleState() ? 1.0 : 0.0; }, { { 5, 5 } } },
     };
     for (const auto& g : gestures)
     {
@@ -448,6 +454,19 @@ TEST_F (ControlsDisplay, WhileAModuleDialogIsOpenControlsMoveButTellJavaNothing)
             EXPECT_EQ (during, 1.0) << "the button is down under the pointer";
         else
             EXPECT_NE (g.value(), before) << g.name << " still moves";
+    }
+
+    EXPECT_FALSE (radioA->getToggleState());
+
+    // A restored state sets the toggle all the same.
+    {
+        juce::ValueTree state ("state");
+        state.setProperty ("power", ! power->getToggleState(), nullptr);
+        const bool restored = ! power->getToggleState();
+        const juce::ScopedValueSetter<bool> dialogOpen (panel.cabinet.nativeDialogOpen, true);
+        power->RestoreState (state);
+        EXPECT_EQ (power->getToggleState(), restored);
+        EXPECT_EQ (Events(), "");
     }
 
     // A dialog that opens during a press ends it: the drag clears the pressed
