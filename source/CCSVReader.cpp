@@ -174,7 +174,7 @@ bool CCSVReader::Load (const juce::String& path, juce::juce_wchar delimiter, boo
     return true;
 }
 
-const juce::String& CCSVReader::GetCell (int row, const juce::String& columnName) const
+const juce::String& CCSVReader::GetValue (int row, const juce::String& columnName) const
 {
     if (! juce::isPositiveAndBelow (row, rows.size()) || columnName.isEmpty())
         return empty;

@@ -24,7 +24,7 @@ public:
     // The cell under the first column of that exact (case-sensitive) name;
     // the empty string for a row out of range, an empty or unknown name, or a
     // row too short. The reference lives as long as the reader.
-    virtual const juce::String& GetCell (int row, const juce::String& columnName) const;
+    virtual const juce::String& GetValue (int row, const juce::String& columnName) const;
 
     // Replaces one cell; false when the row or the column has no such cell.
     virtual bool SetCell (int row, int column, const juce::String& text);

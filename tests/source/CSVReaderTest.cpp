@@ -26,16 +26,16 @@ TEST (CSVReader, CellsAreFoundByExactColumnName)
     ASSERT_TRUE (reader.Load (file.getFullPathName(), ',', true, '"'));
     ASSERT_EQ (reader.GetNumRows(), 2);
 
-    EXPECT_EQ (reader.GetCell (0, "Function Name"), "Knob");
-    EXPECT_EQ (reader.GetCell (0, "Return Type"), "");
-    EXPECT_EQ (reader.GetCell (1, "signature"), "SetValue(double value, boolean notify)");
+    EXPECT_EQ (reader.GetValue (0, "Function Name"), "Knob");
+    EXPECT_EQ (reader.GetValue (0, "Return Type"), "");
+    EXPECT_EQ (reader.GetValue (1, "signature"), "SetValue(double value, boolean notify)");
 
     struct Case { int row; const char* column; };
     for (auto c : { Case { 0, "function name" }, Case { -1, "ID" }, Case { 2, "ID" }, Case { 0, "" }, Case { 0, "Nope" } })
-        EXPECT_EQ (reader.GetCell (c.row, c.column), "") << c.row << " " << c.column;
+        EXPECT_EQ (reader.GetValue (c.row, c.column), "") << c.row << " " << c.column;
 
     // The empty result is the reader's own string.
-    EXPECT_EQ (&reader.GetCell (9, "ID"), &reader.GetCell (-3, "x"));
+    EXPECT_EQ (&reader.GetValue (9, "ID"), &reader.GetValue (-3, "x"));
 }
 
 TEST (CSVReader, ShortRowsGiveEmptyCellsForTheMissingColumns)
@@ -44,9 +44,9 @@ TEST (CSVReader, ShortRowsGiveEmptyCellsForTheMissingColumns)
     auto file = WriteTable ("short.csv", "a,b,c\n1,2\n");
     ASSERT_TRUE (reader.Load (file.getFullPathName(), ',', false, '"'));
     ASSERT_EQ (reader.GetNumRows(), 2);
-    EXPECT_EQ (reader.GetCell (1, "a"), "1");
-    EXPECT_EQ (reader.GetCell (1, "b"), "2");
-    EXPECT_EQ (reader.GetCell (1, "c"), "");
+    EXPECT_EQ (reader.GetValue (1, "a"), "1");
+    EXPECT_EQ (reader.GetValue (1, "b"), "2");
+    EXPECT_EQ (reader.GetValue (1, "c"), "");
 
     // With a header, rows of another length are dropped.
     ASSERT_TRUE (reader.Load (file.getFullPathName(), ',', true, '"'));
@@ -113,12 +113,12 @@ TEST (CSVReader, TablesLoadAsStandardCsvAndLogDroppedRows)
 
     CCSVReader reader;
     ASSERT_TRUE (reader.Load (TestSupport::GetTestRoot().getChildFile ("help/commas.csv").getFullPathName(), ',', true, '"'));
-    EXPECT_EQ (reader.GetCell (0, "signature"), "A(int a, int b)");
+    EXPECT_EQ (reader.GetValue (0, "signature"), "A(int a, int b)");
     ASSERT_TRUE (reader.Load (TestSupport::GetTestRoot().getChildFile ("help/quotes.csv").getFullPathName(), ',', true, '"'));
-    EXPECT_EQ (reader.GetCell (0, "signature"), "say \"hi\"");
+    EXPECT_EQ (reader.GetValue (0, "signature"), "say \"hi\"");
     ASSERT_TRUE (reader.Load (TestSupport::GetTestRoot().getChildFile ("help/linebreak.csv").getFullPathName(), ',', true, '"'));
-    EXPECT_EQ (reader.GetCell (0, "signature"), "A(\r\n)");
-    EXPECT_EQ (reader.GetCell (1, "ID"), "2");
+    EXPECT_EQ (reader.GetValue (0, "signature"), "A(\r\n)");
+    EXPECT_EQ (reader.GetValue (1, "ID"), "2");
 }
 
 TEST (CSVReader, ApiTableRowsBecomeTempNodesInFileOrder)
@@ -166,7 +166,7 @@ TEST (CSVReader, MissingTablesAndEditing)
     EXPECT_TRUE (reader.SetCell (row, 1, "v"));
     EXPECT_FALSE (reader.SetCell (row, 2, "w"));
     EXPECT_FALSE (reader.SetCell (1, 0, "w"));
-    EXPECT_EQ (reader.GetCell (row, "y"), "v");
+    EXPECT_EQ (reader.GetValue (row, "y"), "v");
     EXPECT_FALSE (reader.RemoveRow (1));
     EXPECT_TRUE (reader.RemoveRow (0));
     EXPECT_EQ (reader.GetNumRows(), 0);

@@ -3,6 +3,7 @@
 #include "runtime/controls/base/ControlRack.h"
 #include "runtime/engine/OmbrixObjects.h"
 #include "runtime/controls/base/OmbrixComponentUndo.h"
+#include "runtime/controls/base/ValueControlSupport.h"
 #include "runtime/engine/JavaEngine.h"
 
 OmbrixCurveControl::OmbrixCurveControl (OmbrixObjects* globalsRecord)
@@ -133,7 +134,9 @@ void OmbrixCurveControl::RestoreState (juce::ValueTree& state)
 
 void OmbrixCurveControl::NotifyJavaValueEdited()
 {
-    if (onValueEditedMethod == nullptr || javaPeer == nullptr)
+    // While a module's file dialog is open its Java thread waits inside that
+    // call: an edit reported then would reach the module in the middle of it.
+    if (onValueEditedMethod == nullptr || javaPeer == nullptr || ValueControlSupport::NativeDialogOpen (*this))
         return;
     if (auto* engine = JavaEngine::GetExistingInstance())
         engine->CallVoidMethod (javaPeer, onValueEditedMethod,

@@ -74,7 +74,9 @@ void OmbrixToggle::RestoreState (juce::ValueTree& state)
     if (javaSetValue != nullptr)
     {
         value = on ? 1.0 : 0.0;
-        ValueControlSupport::CallJavaSetValue (*this, javaSetValue, value);
+        // The module's Java thread waits inside its file dialog's call.
+        if (! ValueControlSupport::NativeDialogOpen (*this))
+            ValueControlSupport::CallJavaSetValue (*this, javaSetValue, value);
     }
 }
 
@@ -180,8 +182,11 @@ void OmbrixToggle::clicked()
 
     if (IsRadioMember() && now == 0.0)
     {
+        // The member that turned on was not heard of while a module's file
+        // dialog is open; neither is the one it switched off.
         value = 0.0;
-        ValueControlSupport::CallJavaSetValue (*this, javaSetValue, 0.0);
+        if (! ValueControlSupport::NativeDialogOpen (*this))
+            ValueControlSupport::CallJavaSetValue (*this, javaSetValue, 0.0);
     }
 
     if (! recordsUndo)

@@ -459,9 +459,18 @@ TEST_F (ControlsDisplay, WhileAModuleDialogIsOpenOrTheRackLocksControlsJavaHears
     ASSERT_EQ (gestures.size(), 4u);
     auto* knob = panel.Find<OmbrixKnob> ("knob");
     auto* sweep = panel.Find<OmbrixButton> ("sweep");
+    auto* power = panel.Find<OmbrixToggle> ("power");
+    auto* radioA = panel.Find<OmbrixToggle> ("radioA");
+    auto* radioC = panel.Find<OmbrixToggle> ("radioC");
+    ASSERT_TRUE (radioA != nullptr && radioC != nullptr);
+    ASSERT_TRUE (radioA->getToggleState());
     Events();
 
-    for (const auto& g : gestures)
+    // The radio member that goes off when another is pressed is not heard of
+    // either.
+    auto withRadio = gestures;
+    withRadio.push_back ({ "radioC", radioC, [radioC] { return radioC->getToggleState() ? 1.0 : 0.0; }, { { 5, 5 } }, false });
+    for (const auto& g : withRadio)
     {
         const double before = g.value();
         const double during = RunRaised (g, panel.cabinet.nativeDialogOpen).second;
@@ -470,6 +479,18 @@ TEST_F (ControlsDisplay, WhileAModuleDialogIsOpenOrTheRackLocksControlsJavaHears
             EXPECT_EQ (during, 1.0) << "the button is down under the pointer";
         else
             EXPECT_NE (g.value(), before) << g.name << " still moves";
+    }
+    EXPECT_FALSE (radioA->getToggleState());
+
+    // A restored state sets the toggle all the same.
+    {
+        juce::ValueTree state ("state");
+        state.setProperty ("power", ! power->getToggleState(), nullptr);
+        const bool restored = ! power->getToggleState();
+        const juce::ScopedValueSetter<bool> dialogOpen (panel.cabinet.nativeDialogOpen, true);
+        power->RestoreState (state);
+        EXPECT_EQ (power->getToggleState(), restored);
+        EXPECT_EQ (Events(), "");
     }
 
     // A dialog that opens during a press ends it: the drag clears the pressed

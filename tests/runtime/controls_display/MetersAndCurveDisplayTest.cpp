@@ -183,6 +183,21 @@ TEST (MetersDisplay, CurveEditsUndoAndResetReachJava)
     ExpectEdit (edits[0], { 0.6f, 0.7f, 0.5f, 0.5f });
     EXPECT_FALSE (undo.canUndo());   // only a drag of the curve itself is undoable
 
+    // While a module's file dialog is open its Java thread waits inside that
+    // call: the point still follows the pointer and a reset still resets, but
+    // Java hears of neither.
+    {
+        const juce::ScopedValueSetter<bool> dialogOpen (panel.cabinet.nativeDialogOpen, true);
+        Drag (*curve, curve->GetControlPoint1Bounds().toFloat().getCentre(), { -20.0f, 40.0f });
+        EXPECT_EQ (curve->GetControlPoint1(), juce::Point<float> (0.5f, 0.5f));
+        panel.cabinet.doubleClickToEdit = false;
+        curve->SetControlPoint1 (0.6f, 0.7f);
+        curve->mouseDoubleClick (MouseAt (*curve, { 5.0f, 5.0f }, { 5.0f, 5.0f }, 2));
+        panel.cabinet.doubleClickToEdit = true;
+        EXPECT_EQ (curve->GetControlPoint1(), juce::Point<float> (0.5f, 0.5f));
+        EXPECT_EQ (panel.CallString ("TakeEdits"), "");
+    }
+
     // A constrained drag of the curve, then its undo and redo.
     panel.Call ("ConstrainCurve");
     curve->SetControlPoint1 (0.5f, 0.5f);
