@@ -897,4 +897,13 @@ TEST_F (ButtonTest, ARefusedEntryOfAControlWithoutServicesIsShown)
         Edit (*control, *row.key, juce::String ("7"));
         EXPECT_EQ (control->GetControlTree()[*row.key], before) << row.typeId;
     }
+
+    // Nor has a colour chosen in the chooser: the one it opened with stays.
+    auto control = CreateControlOfType (nullptr, CEditableTextLabel::labelTypeId, nullptr);
+    auto& label = dynamic_cast<CEditableTextLabel&> (*control);
+    label.SyncPropertiesPanelTree();
+    const auto opening = label.GetControlTree()[TextLabelKeys::textColor].toString();
+    label.OnColorChooserShown (label.GetChooserId (0), juce::Colour ((juce::uint32) opening.getHexValue64()));
+    label.OnColorCommitted (label.GetChooserId (0), juce::Colour (0xff00ff00));
+    EXPECT_EQ (label.GetControlTree()[TextLabelKeys::textColor].toString(), opening);
 }
