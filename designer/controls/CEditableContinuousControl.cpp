@@ -291,12 +291,6 @@ int CEditableContinuousControl::InsertInitCode (CControlCodeLines* code, int lin
 }
 
 //==============================================================================
-bool CEditableContinuousControl::IsUndoSuspendedHere() const
-{
-    auto* server = GetGlobalsServer();
-    return server != nullptr && server->undoSuspendCount > 0;
-}
-
 juce::UndoManager* CEditableContinuousControl::UndoManagerUnlessSuspended() const
 {
     auto* server = GetGlobalsServer();
@@ -308,7 +302,7 @@ bool CEditableContinuousControl::RefusePanelEntry (const juce::Identifier& key, 
     bIgnorePanelCommit = true;
     GetPanelTree().setProperty (key, GetControlTree()[key], nullptr);
     bIgnorePanelCommit = false;
-    if (! IsUndoSuspendedHere())
+    if (! IsUndoSuspended())
         CDesignerPrompts::Get().ShowWarning (Translate (titleKey), Translate (bodyKey));
     return true;
 }

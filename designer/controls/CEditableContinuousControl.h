@@ -91,7 +91,6 @@ public:
     static const char* const skewTag;
 
 protected:
-    bool IsUndoSuspendedHere() const;
     // The undo manager, none while undo is suspended: writes then go
     // straight into the tree instead of recording steps (or being dropped
     // while a step is replayed).

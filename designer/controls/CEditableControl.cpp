@@ -496,8 +496,7 @@ void CEditableControl::OnColorCommitted (const juce::Uuid& chooserId, juce::Colo
 void CEditableControl::CommitChosenColour (const juce::Identifier& key, juce::Colour colour)
 {
     const auto chosen = ColourToPropertyText (colour);
-    auto* server = GetGlobalsServer();
-    if (server == nullptr || server->undoSuspendCount > 0)
+    if (IsUndoSuspended())
     {
         controlTree.setProperty (key, chosen, nullptr);
         return;

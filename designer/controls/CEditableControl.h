@@ -521,6 +521,11 @@ protected:
     bool AreTreeWritesQuiet() const noexcept { return quietTreeWrites; }
     void SetTreeWritesQuiet (bool quiet) noexcept { quietTreeWrites = quiet; }
 
+    // A bulk change of the services runs (their suspension count is above 0):
+    // writes go to the tree without undo and refusals stay silent. A control
+    // without services is never suspended.
+    bool IsUndoSuspended() const;
+
 private:
     // The keys every control starts with, in their stored order.
     static const juce::ValueTree& DefaultControlTree();
@@ -534,7 +539,6 @@ private:
     bool RefuseTakenName (const juce::Identifier& key, bool available);
     bool ConfirmUnlock (const juce::Identifier& lockKey, const char* titleKey, const char* bodyKey,
                         const char* transactionKey);
-    bool IsUndoSuspended() const;
     juce::UndoManager* GetEditUndoManager();
     void CallListeners (const std::function<void (Listener&)>& call);
     int FindOwnLine (const juce::String& tag);

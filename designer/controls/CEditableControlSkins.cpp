@@ -29,15 +29,15 @@ void CEditableControl::ApplyDefaultSkin (int defaultWidth, int defaultHeight, bo
     // Unheard, the write's effect on the component comes from here.
     if (quietTreeWrites && skinChanges)
         ApplySkin (false);
-    // The control's own listener applies a skin id that changed; loading the
-    // same skin a second time would only repeat that work.
-    const bool appliedByListener = appliedSkinId == id && appliedBefore != id;
-
     juce::Point<int> size (defaultWidth, defaultHeight);
     if (auto* panelControl = GetPanelControl())
     {
-        if (! id.isNull() && ! appliedByListener && panelControl->SetSkin (id))
-            appliedSkinId = id;
+        // The control's own listener may have applied the id already: asked
+        // for the skin it wears, the component answers at once. A skin that
+        // cannot be loaded is not applied, so that the id is taken up again
+        // once the store holds it.
+        if (! id.isNull())
+            appliedSkinId = panelControl->SetSkin (id) ? id : appliedBefore;
         size = { panelControl->skin.GetDefaultWidth(), panelControl->skin.GetDefaultHeight() };
     }
     if (size.x < 1 || size.y < 1)

@@ -323,7 +323,7 @@ bool CEditableKnob::OnPanelPropertyChanged (const juce::Identifier& key)
     // A wider knob has a wider ring: scaled by the new width over the old,
     // written after the resize so that it joins the resize's undo step.
     int scaledRing = -1;
-    if (key == ControlKeys::width && HasValidRingSkin() && ! IsUndoSuspendedHere())
+    if (key == ControlKeys::width && HasValidRingSkin() && ! IsUndoSuspended())
     {
         const int treeWidth = (int) tree[ControlKeys::width];
         if (treeWidth > 0)
@@ -364,7 +364,7 @@ bool CEditableKnob::OnPanelPropertyChanged (const juce::Identifier& key)
         return RefusePanelEntry (key, "invalid knob value title", "invalid knob value body");
 
     const auto correctedMidpoint = key == CK::rangeType ? MidpointForRangeType ((int) panel[key]) : juce::String();
-    if (IsUndoSuspendedHere())
+    if (IsUndoSuspended())
     {
         tree.setProperty (key, panel[key], nullptr);
         WriteCorrectedMidpoint (correctedMidpoint);

@@ -182,7 +182,7 @@ void CEditableSlider::CommitPlain (const juce::Identifier& key, const juce::Stri
 {
     auto& tree = GetControlTree();
     auto& panel = GetPanelTree();
-    if (IsUndoSuspendedHere())
+    if (IsUndoSuspended())
     {
         tree.setProperty (key, panel[key], nullptr);
         return;
@@ -260,7 +260,7 @@ void CEditableSlider::CommitRangeType (const juce::String& transactionName)
     auto& panel = GetPanelTree();
     const auto newMidpoint = MidpointForRangeType ((int) panel[CK::rangeType]);
 
-    if (IsUndoSuspendedHere())
+    if (IsUndoSuspended())
     {
         tree.setProperty (CK::rangeType, panel[CK::rangeType], nullptr);
         WriteCorrectedMidpoint (newMidpoint);
@@ -288,7 +288,7 @@ bool CEditableSlider::CommitOrientation()
     const int oldThumbWidth = GetThumbWidth(), oldThumbHeight = GetThumbHeight();
     auto* undoManager = server != nullptr ? server->GetUndoManager (false) : nullptr;
     bool holding = false;
-    if (IsUndoSuspendedHere() || undoManager == nullptr)
+    if (IsUndoSuspended() || undoManager == nullptr)
     {
         tree.setProperty (SK::isVertical, vertical, nullptr);
         tree.setProperty (SK::thumbWidth, oldThumbHeight, nullptr);

@@ -350,13 +350,13 @@ void CEditableTextLabel::RevertPanel (const juce::Identifier& key)
 
 void CEditableTextLabel::Commit (const juce::Identifier& key)
 {
-    auto* server = GetGlobalsServer();
-    if (server == nullptr || server->undoSuspendCount > 0)
+    if (IsUndoSuspended())
     {
         GetControlTree().setProperty (key, GetPanelTree()[key], nullptr);
         return;
     }
-    const bool joining = server->undoGroupCount > 0;
+    auto* server = GetGlobalsServer();
+    const bool joining = server != nullptr && server->undoGroupCount > 0;
     SetPropertyUndoable (key, MakeUndoTransactionName (FindTransactionKey (labelTransactions, key)),
                          GetPanelTree().getPropertyAsValue (key, nullptr), ! joining);
     if (! joining)
@@ -373,7 +373,7 @@ bool CEditableTextLabel::OnPanelPropertyChanged (const juce::Identifier& key)
         return false;
 
     auto* server = GetGlobalsServer();
-    const bool suspended = server == nullptr || server->undoSuspendCount > 0;
+    const bool suspended = IsUndoSuspended();
 
     if (key == TLK::fontHeight && ! IsPositiveDigitRun (GetPanelTree()[key].toString()))
     {
@@ -399,7 +399,8 @@ bool CEditableTextLabel::OnPanelPropertyChanged (const juce::Identifier& key)
 
     Commit (key);
 
-    if ((key == TLK::isNumberEditor || key == TLK::numberMin || key == TLK::numberMax) && IsNumberEditor() && ! suspended)
+    if ((key == TLK::isNumberEditor || key == TLK::numberMin || key == TLK::numberMax) && IsNumberEditor() && ! suspended
+        && server != nullptr)
     {
         const auto current = GetText();
         const auto fitted = FitNumberText (current);

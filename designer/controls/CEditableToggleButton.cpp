@@ -212,8 +212,7 @@ bool CEditableToggleButton::CommitToggleKey (const juce::Identifier& key)
     if (transactionKey == nullptr)
         return false;
 
-    auto* server = GetGlobalsServer();
-    const bool suspended = server == nullptr || server->undoSuspendCount > 0;
+    const bool suspended = IsUndoSuspended();
     auto& tree = GetControlTree();
     auto& panel = GetPanelTree();
 

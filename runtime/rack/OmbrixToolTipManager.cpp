@@ -106,9 +106,18 @@ OmbrixToolTip* OmbrixToolTipManager::MakeToolTip (OmbrixComponent* control, bool
     return tip;
 }
 
+// A module may keep the value bubbles of its controls to itself; a control
+// no rack module holds has none to ask.
+static bool ModuleShowsTips (const OmbrixComponent& control)
+{
+    auto* module = dynamic_cast<Module*> (control.ownerModule.get());
+    return module == nullptr || module->ShowsControlTooltips();
+}
+
 void OmbrixToolTipManager::ShowToolTip (OmbrixComponent* control, bool pinned, bool hideOnMouseMove)
 {
-    if (suppressed || control == nullptr || ! control->ShowsValueTooltip() || owner == nullptr)
+    if (suppressed || control == nullptr || ! control->ShowsValueTooltip() || owner == nullptr
+        || ! ModuleShowsTips (*control))
         return;
     for (int i = toolTips.size(); --i >= 0;)
     {
@@ -132,7 +141,7 @@ void OmbrixToolTipManager::ShowToolTip (OmbrixComponent* control, bool pinned, b
 
 void OmbrixToolTipManager::UpdateToolTip (OmbrixComponent* control)
 {
-    if (owner == nullptr || control == nullptr)
+    if (owner == nullptr || control == nullptr || ! ModuleShowsTips (*control))
         return;
     auto* tip = FindToolTip (control);
     if (tip == nullptr)

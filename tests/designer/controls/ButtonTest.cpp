@@ -872,3 +872,38 @@ TEST_F (ButtonTest, OnlyANewPictureRefitsTheOverlayRectangle)
     for (auto* id : { &wideId, &flatId })
         ResourceManager::GetInstance()->ReleaseResource (*id);
 }
+
+// Suspension is a state of the services: a control that has none (no module
+// holds it) refuses an entry as loudly as one of a module that is not in a
+// bulk change, and writes nothing past its checks, as every control does.
+TEST_F (ButtonTest, ARefusedEntryOfAControlWithoutServicesIsShown)
+{
+    struct { int typeId; const juce::Identifier* key; const char* refused; } rows[] = {
+        { CEditableToggleButton::typeId, &TK::groupID, "1a" },
+        { CEditableTextLabel::labelTypeId, &TextLabelKeys::fontHeight, "0" },
+    };
+    for (auto& row : rows)
+    {
+        auto control = CreateControlOfType (nullptr, row.typeId, nullptr);
+        ASSERT_NE (control, nullptr);
+        control->SyncPropertiesPanelTree();
+        const auto before = control->GetControlTree()[*row.key];
+        prompts.warnings.clear();
+        Edit (*control, *row.key, juce::String (row.refused));
+        EXPECT_EQ (prompts.warnings.size(), 1) << row.typeId;
+        EXPECT_EQ (control->GetControlTree()[*row.key], before) << row.typeId;
+
+        // An accepted entry has no undo manager to go through.
+        Edit (*control, *row.key, juce::String ("7"));
+        EXPECT_EQ (control->GetControlTree()[*row.key], before) << row.typeId;
+    }
+
+    // Nor has a colour chosen in the chooser: the one it opened with stays.
+    auto control = CreateControlOfType (nullptr, CEditableTextLabel::labelTypeId, nullptr);
+    auto& label = dynamic_cast<CEditableTextLabel&> (*control);
+    label.SyncPropertiesPanelTree();
+    const auto opening = label.GetControlTree()[TextLabelKeys::textColor].toString();
+    label.OnColorChooserShown (label.GetChooserId (0), juce::Colour ((juce::uint32) opening.getHexValue64()));
+    label.OnColorCommitted (label.GetChooserId (0), juce::Colour (0xff00ff00));
+    EXPECT_EQ (label.GetControlTree()[TextLabelKeys::textColor].toString(), opening);
+}

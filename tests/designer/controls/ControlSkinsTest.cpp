@@ -78,6 +78,7 @@ TEST_F (ControlSkinsTest, TheDefaultSkinGivesTheStartingSize)
     EXPECT_EQ (broken.getWidth(), 61);
     EXPECT_EQ (broken.getHeight(), 61);
     EXPECT_FALSE (broken.skin.HasID());
+    EXPECT_TRUE (broken.GetAppliedSkinId().isNull()) << "no skin was applied";
 }
 
 TEST_F (ControlSkinsTest, ChoosingASkinTakesItsSizeAndRatioInOneUndoStep)

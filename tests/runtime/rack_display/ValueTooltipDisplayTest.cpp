@@ -21,6 +21,8 @@ public:
     {
         control.SetValue (value, true, false);
     }
+    bool ShowsControlTooltips() override { return showsTips; }
+    bool showsTips = true;
 };
 
 // A passive control: no value bubble, no automation.
@@ -125,6 +127,14 @@ TEST (ValueTooltips, ReuseSuppressionAndControlsWithoutBubbles)
     b.bench.cabinet.ShowValueToolTip (b.knob, false, false);
     EXPECT_EQ (b.Tips().GetNumToolTips(), 0);
     b.bench.cabinet.SetTooltipsSuspended (false);
+
+    // A module that keeps its controls' bubbles to itself: neither a value
+    // change nor an edit from the control menu opens one.
+    b.module.showsTips = false;
+    b.Tips().ShowToolTip (b.knob, true, false);
+    b.Tips().UpdateToolTip (b.knob);
+    EXPECT_EQ (b.Tips().GetNumToolTips(), 0);
+    b.module.showsTips = true;
 
     PlainControl plain (&b.bench.objects);
     b.Tips().ShowToolTip (&plain, false, false);
