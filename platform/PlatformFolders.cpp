@@ -4,6 +4,7 @@
 #include <climits>
 #include <cstring>
 #include <fcntl.h>
+#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -18,12 +19,52 @@ namespace
     }
 }
 
+namespace
+{
+    // The home folder the password database gives this user, or none.
+    juce::File HomeFromPasswordDatabase()
+    {
+        struct passwd entry {};
+        struct passwd* found = nullptr;
+        char buffer[4096];
+        if (::getpwuid_r (::getuid(), &entry, buffer, sizeof (buffer), &found) != 0 || found == nullptr
+            || found->pw_dir == nullptr)
+            return {};
+        const auto home = juce::String::fromUTF8 (found->pw_dir);
+        return juce::File::isAbsolutePath (home) ? juce::File (home) : juce::File();
+    }
+
+    // The framework reads an empty or relative HOME as it stands, and a folder
+    // under it then lands at the root of the file system.
+    bool HomeFromEnvironmentIsUsable()
+    {
+        return FolderFromEnvironment ("HOME") != juce::File();
+    }
+
+    // A folder of the user's as the framework finds it (the desktop's list of
+    // user folders, else the name under the home folder), or the name under
+    // the password database's home when HOME cannot be used.
+    juce::File UserFolder (juce::File::SpecialLocationType type, const char* name)
+    {
+        if (HomeFromEnvironmentIsUsable())
+            return juce::File::getSpecialLocation (type);
+        return PlatformFolders::ChildOf (PlatformFolders::GetUserHomeFolder().getFullPathName(), name);
+    }
+}
+
+juce::File PlatformFolders::GetUserHomeFolder()
+{
+    if (auto fromEnv = FolderFromEnvironment ("HOME"); fromEnv != juce::File())
+        return fromEnv;
+    return HomeFromPasswordDatabase();
+}
+
 juce::File PlatformFolders::GetUserApplicationDataFolder()
 {
     auto fromEnv = FolderFromEnvironment ("XDG_CONFIG_HOME");
     if (fromEnv != juce::File())
         return fromEnv;
-    return juce::File::getSpecialLocation (juce::File::userHomeDirectory).getChildFile (".config");
+    return ChildOf (GetUserHomeFolder().getFullPathName(), ".config");
 }
 
 juce::File PlatformFolders::GetCommonApplicationDataFolder()
@@ -54,12 +95,12 @@ juce::File PlatformFolders::GetExecutableFile()
 
 juce::File PlatformFolders::GetDocumentsFolder()
 {
-    return juce::File::getSpecialLocation (juce::File::userDocumentsDirectory);
+    return UserFolder (juce::File::userDocumentsDirectory, "Documents");
 }
 
 juce::File PlatformFolders::GetPicturesFolder()
 {
-    return juce::File::getSpecialLocation (juce::File::userPicturesDirectory);
+    return UserFolder (juce::File::userPicturesDirectory, "Pictures");
 }
 
 juce::File PlatformFolders::GetTemporaryFolder()

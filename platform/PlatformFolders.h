@@ -8,7 +8,12 @@
 // TRELLANE_COMMON_DATA, TMPDIR).
 namespace PlatformFolders
 {
-    // The per-user application-data folder: $XDG_CONFIG_HOME, else ~/.config.
+    // The user's home folder: $HOME when it is an absolute path, else the one
+    // the password database gives; none when neither does.
+    juce::File GetUserHomeFolder();
+
+    // The per-user application-data folder: $XDG_CONFIG_HOME, else .config in
+    // the home folder; none without a home folder (never the root's).
     juce::File GetUserApplicationDataFolder();
 
     // The product data root (shared by all users): $TRELLANE_COMMON_DATA when

@@ -2,6 +2,8 @@
 #include "platform/CompanyDataFolder.h"
 #include "support/TestSupport.h"
 #include <gtest/gtest.h>
+#include <pwd.h>
+#include <unistd.h>
 #include <cerrno>
 #include <cstdlib>
 #include <sys/stat.h>
@@ -38,6 +40,23 @@ TEST (PlatformFolders, ConfigHomeFallsBackToDotConfig)
     ::setenv ("XDG_CONFIG_HOME", "relative/path", 1);
     EXPECT_EQ (PlatformFolders::GetUserApplicationDataFolder(),
                TestSupport::GetTestRoot().getChildFile ("home/.config"));
+
+    // A HOME that is empty or relative (a service's, an ssh session's) is
+    // not read as the root: the user's folders come from the home the
+    // password database gives.
+    ::unsetenv ("XDG_CONFIG_HOME");
+    const auto savedHome = juce::SystemStats::getEnvironmentVariable ("HOME", {});
+    const juce::File passwordHome (juce::String::fromUTF8 (::getpwuid (::getuid())->pw_dir));
+    for (const char* home : { "", "relative/home" })
+    {
+        SCOPED_TRACE (home);
+        ::setenv ("HOME", home, 1);
+        EXPECT_EQ (PlatformFolders::GetUserHomeFolder(), passwordHome);
+        EXPECT_EQ (PlatformFolders::GetUserApplicationDataFolder(), passwordHome.getChildFile (".config"));
+        EXPECT_EQ (PlatformFolders::GetDocumentsFolder(), passwordHome.getChildFile ("Documents"));
+        EXPECT_EQ (PlatformFolders::GetPicturesFolder(), passwordHome.getChildFile ("Pictures"));
+    }
+    ::setenv ("HOME", savedHome.toRawUTF8(), 1);
     ::setenv ("XDG_CONFIG_HOME", saved.toRawUTF8(), 1);
 }
 
