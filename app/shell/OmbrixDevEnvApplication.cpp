@@ -5,6 +5,7 @@
 #include "host/audio/JackMessages.h"
 #include "host/ui/FontListPreload.h"
 #include "platform/DisplayCheck.h"
+#include "platform/PlatformFolders.h"
 #include "platform/ProcessAllocator.h"
 #include "platform/ProgramFolders.h"
 #include "source/ApiCatalogue.h"
@@ -60,7 +61,7 @@ void OmbrixDevEnvApplication::initialise (const juce::String& commandLine)
     // A program started without a display (over ssh, from a service) says so
     // and ends before it builds anything that needs one, and before its
     // virtual machine starts.
-    if (showsWindows && ! DisplayCheck::RequireDisplay (juce::File::getSpecialLocation (juce::File::currentExecutableFile).getFileName(),
+    if (showsWindows && ! DisplayCheck::RequireDisplay (PlatformFolders::GetExecutableFile().getFileName(),
                                                         DisplayCheck::DesignerAdvice()))
     {
         setApplicationReturnValue (DisplayCheck::noDisplayExitStatus);

@@ -54,12 +54,15 @@ int ZipEntryDepth (const juce::File& root, const juce::String& entryPath)
 // against the bytes of its directory (it ends a name at a NUL byte).
 struct TZipOnDisk
 {
-    explicit TZipOnDisk (const juce::File& file) : stream (file), zip (&stream, false) {}
+    // A file that cannot be opened reads as an archive without entries (the
+    // framework's archive reader asks an unopened stream for its length).
+    explicit TZipOnDisk (const juce::File& file)
+        : stream (file), zip (stream.openedOk() ? static_cast<juce::InputStream*> (&stream) : &nothing, false) {}
 
-    // A file that cannot be opened reads as an archive without entries.
     bool HasWholeNames() { return ! stream.openedOk() || ZipEntryCheck::NamesAreWhole (stream, zip); }
 
     juce::FileInputStream stream;
+    juce::MemoryInputStream nothing { nullptr, 0, false };
     juce::ZipFile zip;
 };
 
