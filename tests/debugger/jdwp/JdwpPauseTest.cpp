@@ -141,10 +141,13 @@ TEST (JdwpPause, PauseSuspendsTheRunningProgramAndTheDesignerShowsTheStop)
     // runs. An event the program raises suspends it for a moment, so the
     // frames may still be handed out right after the resume; a machine
     // suspended twice hands them out for good.
+    // (Under the thread checker the program's events come slowly and keep
+    // it suspended for long moments: the wait is long, and a machine
+    // suspended twice still never gets there.)
     EXPECT_TRUE (TestSupport::PumpUntil ([&] {
         TCallStack afterResume;
         return ! comm->GetCallStack (mainThread, afterResume, 2000);
-    })) << "the machine runs again";
+    }, 60000)) << "the machine runs again";
 
     pane->OnDebuggingStopped();
     comm->RemoveListener (&events);
