@@ -220,6 +220,18 @@ TEST_F (DesignerFixture, ComboBoxSearchFieldAndIndexes)
     EXPECT_TRUE (combo.shown);
     Click (host, { 800, 500 });
     EXPECT_FALSE (combo.shown);
+
+    // Focus taken by the pop-up's own search field leaves it open; focus
+    // lost to anything else closes it.
+    combo.showPopup();
+    ASSERT_TRUE (combo.shown);
+    combo.searchControl->editor.grabKeyboardFocus();
+    ASSERT_TRUE (TestSupport::PumpUntil ([&] { return combo.searchControl->editor.hasKeyboardFocus (false); }, 10000));
+    combo.focusLost (juce::Component::focusChangedDirectly);
+    EXPECT_TRUE (combo.shown);
+    juce::Component::unfocusAllComponents();
+    combo.focusLost (juce::Component::focusChangedDirectly);
+    EXPECT_FALSE (combo.shown);
 }
 
 TEST_F (DesignerFixture, ComboBoxSizeRules)

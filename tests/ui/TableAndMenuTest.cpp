@@ -153,6 +153,18 @@ TEST_F (TableFixture, DropdownCellChoiceSearchAndNothingToShow)
     table->actionListenerCallback ("kill dropdown");
     EXPECT_FALSE (table->dropdownShown);
 
+    // Focus taken by the pop-up's own search field leaves it open; focus
+    // lost to anything else closes it.
+    Click (*window, CellCentre (1, 3));
+    ASSERT_TRUE (table->dropdownShown);
+    table->searchControl->editor.grabKeyboardFocus();
+    ASSERT_TRUE (TestSupport::PumpUntil ([&] { return table->searchControl->editor.hasKeyboardFocus (false); }, 10000));
+    table->focusLost (juce::Component::focusChangedDirectly);
+    EXPECT_TRUE (table->dropdownShown);
+    juce::Component::unfocusAllComponents();
+    table->focusLost (juce::Component::focusChangedDirectly);
+    EXPECT_FALSE (table->dropdownShown);
+
     // A right-button click opens nothing.
     Click (*window, CellCentre (1, 3), {}, juce::ModifierKeys (juce::ModifierKeys::rightButtonModifier));
     EXPECT_FALSE (table->dropdownShown);
