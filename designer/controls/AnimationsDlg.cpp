@@ -144,8 +144,16 @@ void AnimationsDlg::DeleteSelectedFrame()
     const int row = list->getSelectedRow (0);
     if (row < 0)
         return;
-    list->RemoveItem (list->GetItemId (row));
-    RebuildWorkingList();
+    // Only the deleted frame leaves the list: a frame without a file name has
+    // no row, and a rebuild from the rows would drop it as well.
+    const auto id = list->GetItemId (row);
+    for (int i = 0; i < workingList.getNumChildren(); ++i)
+        if (juce::Uuid (workingList.getChild (i)[PK::imageUUID].toString()) == id)
+        {
+            workingList.removeChild (i, nullptr);
+            break;
+        }
+    list->RemoveItem (id);
     modified = true;
 }
 

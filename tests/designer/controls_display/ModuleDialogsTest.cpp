@@ -307,6 +307,36 @@ TEST_F (ModuleDialogsTest, FramesDialogAddsDeletesAndReordersAsOneUndoStep)
     root.deleteRecursively();
 }
 
+// A frame without a file name has no row; deleting another frame keeps it.
+TEST_F (ModuleDialogsTest, FramesDialogDeleteKeepsTheFramesWithoutARow)
+{
+    juce::ValueTree frames ("animation files");
+    for (auto name : { juce::String ("one.png"), juce::String(), juce::String ("two.png") })
+    {
+        const juce::Uuid id;
+        juce::ValueTree frame { juce::Identifier (id.toString()) };
+        frame.setProperty ("imageUUID", id.toString(), nullptr);
+        if (name.isNotEmpty())
+            frame.setProperty ("imageFileName", name, nullptr);
+        frames.appendChild (frame, nullptr);
+    }
+
+    AnimationsDlg dialog;
+    dialog.globalsServer = &services;
+    dialog.Launch (frames, juce::Uuid(), nullptr, "Frames", "*.png", "Frames", {});
+    auto& list = dialog.GetList();
+    ASSERT_EQ (Texts (list), juce::StringArray ("one.png", "two.png"));
+
+    list.SelectRow (0);
+    dialog.DeleteSelectedFrame();
+    EXPECT_EQ (Texts (list), juce::StringArray ("two.png"));
+    EXPECT_TRUE (dialog.IsModified());
+    const auto& edited = dialog.GetWorkingList();
+    ASSERT_EQ (edited.getNumChildren(), 2);
+    EXPECT_TRUE (edited.getChild (0).isEquivalentTo (frames.getChild (1)));
+    EXPECT_TRUE (edited.getChild (1).isEquivalentTo (frames.getChild (2)));
+}
+
 //==============================================================================
 TEST_F (ModuleDialogsTest, ExtraSkinsDialogRowsTypesAndButtons)
 {
