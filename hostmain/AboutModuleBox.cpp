@@ -1,4 +1,5 @@
 #include "hostmain/AboutModuleBox.h"
+#include "platform/TranslationTable.h"
 #include "runtime/rack/JavaModule.h"
 #include "web/OmbrixWeb.h"
 
@@ -24,16 +25,16 @@ AboutModuleBox::AboutModuleBox()
     picture.setBounds (10, 10, 128, 128);
 
     addAndMakeVisible (nameCaption);
-    SetUpAboutLabel (nameCaption, TRANS ("Name:"), "Bold", juce::Justification::centredRight, { 151, 16, 55, 24 });
+    SetUpAboutLabel (nameCaption, Translate ("Name:"), "Bold", juce::Justification::centredRight, { 151, 16, 55, 24 });
     addAndMakeVisible (buildCaption);
-    SetUpAboutLabel (buildCaption, TRANS ("Build:"), "Bold", juce::Justification::centredRight, { 151, 48, 55, 24 });
+    SetUpAboutLabel (buildCaption, Translate ("Build:"), "Bold", juce::Justification::centredRight, { 151, 48, 55, 24 });
     addAndMakeVisible (makerCaption);
-    SetUpAboutLabel (makerCaption, TRANS ("Author:"), "Bold", juce::Justification::centredRight, { 151, 80, 55, 24 });
+    SetUpAboutLabel (makerCaption, Translate ("Author:"), "Bold", juce::Justification::centredRight, { 151, 80, 55, 24 });
     addAndMakeVisible (copyrightCaption);
-    SetUpAboutLabel (copyrightCaption, TRANS ("Copyright:"), "Bold", juce::Justification::centredRight, { -11, 306, 96, 24 });
+    SetUpAboutLabel (copyrightCaption, Translate ("Copyright:"), "Bold", juce::Justification::centredRight, { -11, 306, 96, 24 });
 
     addAndMakeVisible (link);
-    link.setButtonText (TRANS ("Web Page"));
+    link.setButtonText (Translate ("Web Page"));
     link.setColour (juce::HyperlinkButton::textColourId, juce::Colour (0xffecff99));
     link.setBounds (144, 112, 96, 24);
     // The address is opened only through the web client's site check, never
@@ -65,7 +66,7 @@ AboutModuleBox::AboutModuleBox()
     addAndMakeVisible (copyright);
     SetUpAboutLabel (copyright, "Copyright", "Regular", juce::Justification::topLeft, { 86, 310, 352, 40 });
     addAndMakeVisible (descriptionCaption);
-    SetUpAboutLabel (descriptionCaption, TRANS ("Description:"), "Bold", juce::Justification::centredLeft, { 7, 141, 137, 24 });
+    SetUpAboutLabel (descriptionCaption, Translate ("Description:"), "Bold", juce::Justification::centredLeft, { 7, 141, 137, 24 });
 
     setSize (450, 345);
 }
@@ -89,7 +90,7 @@ void AboutModuleBox::SetWebPage (const juce::String& address)
     const bool openable = address.isNotEmpty() && OmbrixWeb::GetInstance()->IsServiceSiteAddress (address);
     webPage = openable ? address : juce::String();
     link.setEnabled (openable);
-    link.setButtonText (openable || address.isEmpty() ? TRANS ("Web Page") : address);
+    link.setButtonText (openable || address.isEmpty() ? Translate ("Web Page") : address);
 }
 
 void AboutModuleBox::ShowAboutModule (juce::Component* parent, JavaModule* module)
@@ -104,7 +105,7 @@ void AboutModuleBox::ShowAboutModule (juce::Component* parent, JavaModule* modul
 
     copyright.setText (module->GetCopyright(), juce::dontSendNotification);
     moduleName.setText (product.name, juce::dontSendNotification);
-    buildNumber.setText (module->buildNumber > 0 ? juce::String (module->buildNumber) : TRANS ("Unknown"),
+    buildNumber.setText (module->buildNumber > 0 ? juce::String (module->buildNumber) : Translate ("Unknown"),
                          juce::dontSendNotification);
     manufacturer.setText (product.manufacturer, juce::dontSendNotification);
     SetWebPage (product.url);

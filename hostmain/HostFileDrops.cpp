@@ -1,4 +1,5 @@
 #include "hostmain/HostFileDrops.h"
+#include "platform/TranslationTable.h"
 #include "hostmain/OmbrixInterface.h"
 #include "prefs/presetdb/PresetDB.h"
 #include "presetmanager/PresetManager.h"
@@ -45,7 +46,7 @@ void HostFileDrops::FilesDropped (const juce::StringArray& files)
             if (! database->CheckPresetZip (file.getFullPathName(), error, count))
             {
                 owner.msgDialog.ShowMessage ("wrongZipFile", SafeMsgDialog::warningIcon,
-                                             juce::translate ("Unable to import presets!"), error, {}, {});
+                                             Translate ("Unable to import presets!"), error, {}, {});
                 return;
             }
             const auto name = database->GetCollectionNameOfZip (file.getFullPathName());
@@ -107,8 +108,8 @@ void HostFileDrops::ImportPresetCollection()
     {
         if (host != nullptr)
             host->GetMessageDialog().ShowMessage ("errorImporting", SafeMsgDialog::warningIcon,
-                                                  juce::translate ("Presets Were Not Imported From Zip File!"),
-                                                  juce::translate ("There was a problem importing the presets from the "
+                                                  Translate ("Presets Were Not Imported From Zip File!"),
+                                                  Translate ("There was a problem importing the presets from the "
                                                                    "zip file. Ensure they are in the correct folder "
                                                                    "structure!"),
                                                   {}, {});

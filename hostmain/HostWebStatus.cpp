@@ -1,4 +1,5 @@
 #include "hostmain/HostWebStatus.h"
+#include "platform/TranslationTable.h"
 #include "hostmain/OmbrixInterface.h"
 #include "hostmain/ToolbarButtons.h"
 #include "prefs/NotificationDialog.h"
@@ -79,6 +80,6 @@ void HostWebStatus::HandleMessage (const juce::String& message)
     {
         auto* viewport = owner.GetViewport();
         if (auto* zoom = owner.ToolbarItem<CustomToolbarButton> (MainToolbarItemFactory::zoom); zoom != nullptr && viewport != nullptr)
-            zoom->SetTipText (juce::translate ("Zoom") + " (" + juce::String (viewport->GetZoomPercent()) + "%)");
+            zoom->SetTipText (Translate ("Zoom") + " (" + juce::String (viewport->GetZoomPercent()) + "%)");
     }
 }

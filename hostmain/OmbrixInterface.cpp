@@ -1,4 +1,5 @@
 #include "hostmain/OmbrixInterface.h"
+#include "platform/TranslationTable.h"
 #include "hostmain/HostFileDrops.h"
 #include "hostmain/HostProjectState.h"
 #include "hostmain/HostWebStatus.h"
@@ -589,7 +590,7 @@ void OmbrixInterface::getCommandInfo (juce::CommandID commandID, juce::Applicati
     auto set = [&result] (const char* name, const char* description, const char* category, bool enabled,
                           juce::KeyPress key)
     {
-        result.setInfo (juce::translate (name), juce::translate (description), category, 0);
+        result.setInfo (Translate (name), Translate (description), category, 0);
         result.setActive (enabled);
         // The whole key, its text character included.
         result.defaultKeypresses.add (key);
@@ -660,8 +661,8 @@ void OmbrixInterface::getCommandInfo (juce::CommandID commandID, juce::Applicati
 
 void OmbrixInterface::AskToSaveChanges (const juce::String& dialogID, const juce::var& attached)
 {
-    msgDialog.AskYesNoCancel (dialogID, juce::translate ("Save Your Changes?"),
-                              juce::translate ("Would you like to save your changes before proceeding?"), {}, {}, {},
+    msgDialog.AskYesNoCancel (dialogID, Translate ("Save Your Changes?"),
+                              Translate ("Would you like to save your changes before proceeding?"), {}, {}, {},
                               attached);
 }
 
@@ -914,10 +915,10 @@ void OmbrixInterface::RenewUndoTips()
         return " (" + info->defaultKeypresses.getReference (0).getTextDescription() + ")";
     };
     const auto undoKey = keyText (undoCommand);
-    undoButton->SetTipText (undo->canUndo() ? juce::translate ("Undo") + " " + undo->getUndoDescription() + undoKey : undoKey);
+    undoButton->SetTipText (undo->canUndo() ? Translate ("Undo") + " " + undo->getUndoDescription() + undoKey : undoKey);
     undoButton->setEnabled (undo->canUndo());
     const auto redoKey = keyText (redoCommand);
-    redoButton->SetTipText (undo->canRedo() ? juce::translate ("Redo") + " " + undo->getRedoDescription() + redoKey : redoKey);
+    redoButton->SetTipText (undo->canRedo() ? Translate ("Redo") + " " + undo->getRedoDescription() + redoKey : redoKey);
     redoButton->setEnabled (undo->canRedo());
 }
 
@@ -1021,8 +1022,8 @@ juce::PopupMenu OmbrixInterface::BuildAddMenu()
     juce::PopupMenu menu;
     if (cabinetMgr == nullptr)
         return menu;
-    menu.addSubMenu (juce::translate ("Add Module..."), cabinetMgr->BuildAddModuleMenu());
-    juce::PopupMenu::Item addCabinet (juce::translate ("Add Empty Cabinet"));
+    menu.addSubMenu (Translate ("Add Module..."), cabinetMgr->BuildAddModuleMenu());
+    juce::PopupMenu::Item addCabinet (Translate ("Add Empty Cabinet"));
     addCabinet.itemID = 2;
     if (const auto* info = commandManager.getCommandForID (CabinetMgr::addEmptyCabinetCommand);
         info != nullptr && ! info->defaultKeypresses.isEmpty())
@@ -1035,7 +1036,7 @@ void OmbrixInterface::PerformAddMenuChoice (int result)
 {
     if (cabinetMgr == nullptr || (result != 2 && result < 1000))
         return;
-    cabinetMgr->GetUndoManager().beginNewTransaction (juce::translate ("Add Empty Cabinet"));
+    cabinetMgr->GetUndoManager().beginNewTransaction (Translate ("Add Empty Cabinet"));
     cabinetMgr->AddCabinet (-1, true);
     if (result >= 1000)
         cabinetMgr->AddModuleFromCatalog (juce::String (result - 1000));
@@ -1214,7 +1215,7 @@ bool OmbrixInterface::dialogButtonPressed (const juce::String& dialogID, int res
             if (auto* mappings = GetControlMappingManager())
             {
                 if (auto* undo = GetUndoManager())
-                    undo->beginNewTransaction (juce::translate ("Unlearn MIDI"));
+                    undo->beginNewTransaction (Translate ("Unlearn MIDI"));
                 mappings->UnlearnAll();
             }
     }

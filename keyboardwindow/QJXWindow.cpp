@@ -1,4 +1,5 @@
 #include "keyboardwindow/QJXWindow.h"
+#include "platform/TranslationTable.h"
 #include "keyboardwindow/QJXKeyNames.h"
 #include "keyboardwindow/QJXPictures.h"
 #include "objects/OmbrixKeyboard.h"
@@ -84,13 +85,13 @@ QJXWindow::QJXWindow (OmbrixObjects& record)
     sustainButton = std::make_unique<juce::ImageButton> ("sustainButton");
     // Its whole rectangle takes clicks until sustain is first switched.
     SetPictures (*sustainButton, QJXPictures::sustainOff, 0.0f, false);
-    sustainButton->setButtonText (TRANS ("SUSTAIN"));
+    sustainButton->setButtonText (Translate ("SUSTAIN"));
     sustainButton->setTooltip (FormatShortcutText ("[Tab] Sustain or [Shift]+[Tab] Lock Sustain"));
     sustainButton->setBounds (9, 86, 47, 17);
     controlsImage->addAndMakeVisible (*sustainButton);
     resetButton = std::make_unique<juce::ImageButton> ("resetButton");
     SetPictures (*resetButton, QJXPictures::reset, 0.0f, false);
-    resetButton->setButtonText (TRANS ("RESET"));
+    resetButton->setButtonText (Translate ("RESET"));
     resetButton->setBounds (79, 86, 47, 17);
     controlsImage->addAndMakeVisible (*resetButton);
 

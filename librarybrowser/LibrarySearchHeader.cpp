@@ -1,4 +1,5 @@
 #include "librarybrowser/LibrarySearchHeader.h"
+#include "platform/TranslationTable.h"
 
 #include "host/ui/SearchEditBox.h"
 #include "librarybrowser/OmbLibrary.h"
@@ -93,15 +94,15 @@ LibrarySearchHeader::LibrarySearchHeader (OmbrixObjects* record, OmbLibrary* own
     std::unique_ptr<juce::Drawable> off (MakeButtonIcon (iconViewIcon)), on (MakeButtonIcon (listViewIcon));
     toggle->setImages (off.get(), nullptr, nullptr, nullptr, on.get());
     toggle->setClickingTogglesState (true);
-    toggle->setTooltip (TRANS ("Icon View"));
+    toggle->setTooltip (Translate ("Icon View"));
     viewToggle = std::move (toggle);
     viewToggle->setBounds (176, 10, 20, 20);
 
-    sortButton = MakeIconButton ("Sort", sortIcon, TRANS ("Sort"));
+    sortButton = MakeIconButton ("Sort", sortIcon, Translate ("Sort"));
     sortButton->setBounds (202, 10, 20, 20);
-    filterButton = MakeIconButton ("Filter", filterIcon, TRANS ("Filter"));
+    filterButton = MakeIconButton ("Filter", filterIcon, Translate ("Filter"));
     filterButton->setBounds (228, 10, 20, 20);
-    refreshButton = MakeIconButton ("Refresh", refreshIcon, TRANS ("Refresh"));
+    refreshButton = MakeIconButton ("Refresh", refreshIcon, Translate ("Refresh"));
     refreshButton->setBounds (254, 10, 20, 20);
     for (auto* button : { viewToggle.get(), sortButton.get(), filterButton.get(), refreshButton.get() })
     {

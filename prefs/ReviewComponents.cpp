@@ -1,4 +1,5 @@
 #include "prefs/ReviewComponents.h"
+#include "platform/TranslationTable.h"
 #include "web/OmbrixWeb.h"
 
 namespace
@@ -87,12 +88,12 @@ ReviewItem::ReviewItem()
     addAndMakeVisible (stars);
     stars.setBounds (5, 25, 83, 16);
     addAndMakeVisible (titleLabel);
-    SetUpReviewLabel (titleLabel, TRANS ("Review Title"), juce::Font (15.0f, juce::Font::bold), { 0, -6, 337, 32 });
+    SetUpReviewLabel (titleLabel, Translate ("Review Title"), juce::Font (15.0f, juce::Font::bold), { 0, -6, 337, 32 });
     addAndMakeVisible (userLabel);
-    SetUpReviewLabel (userLabel, TRANS ("User Name"), juce::Font (12.0f, juce::Font::bold), { 89, 25, 191, 16 });
+    SetUpReviewLabel (userLabel, Translate ("User Name"), juce::Font (12.0f, juce::Font::bold), { 89, 25, 191, 16 });
     userLabel.setColour (juce::Label::textColourId, juce::Colour (0xffd7d412));
     addAndMakeVisible (dateLabel);
-    SetUpReviewLabel (dateLabel, TRANS ("Date"), juce::Font (12.0f, juce::Font::plain), { 0, 45, 256, 16 });
+    SetUpReviewLabel (dateLabel, Translate ("Date"), juce::Font (12.0f, juce::Font::plain), { 0, 45, 256, 16 });
     dateLabel.setColour (juce::Label::textColourId, juce::Colour (0xffb4b4b4));
 
     addAndMakeVisible (commentView);
@@ -106,7 +107,7 @@ ReviewItem::ReviewItem()
     commentView.setColour (juce::TextEditor::backgroundColourId, juce::Colour (0x00495358));
     commentView.setColour (juce::TextEditor::outlineColourId, juce::Colour (0x00000000));
     commentView.setLineSpacing (1.3f);
-    commentView.setText (TRANS ("Review comment"), false);
+    commentView.setText (Translate ("Review comment"), false);
     commentView.setBounds (1, 66, 296, 120);
     setSize (340, 200);
 }
@@ -162,8 +163,8 @@ AddReviewDialog::AddReviewDialog()
     submitButton.setBounds (192, 192, 104, 24);
     submitButton.addListener (this);
 
-    for (auto [label, text, bounds] : { std::tuple<juce::Label*, juce::String, juce::Rectangle<int>> { &titleHint, TRANS ("Title"), { 16, 8, 150, 24 } },
-                                        { &bodyHint, TRANS ("Message"), { 16, 40, 150, 24 } } })
+    for (auto [label, text, bounds] : { std::tuple<juce::Label*, juce::String, juce::Rectangle<int>> { &titleHint, Translate ("Title"), { 16, 8, 150, 24 } },
+                                        { &bodyHint, Translate ("Message"), { 16, 40, 150, 24 } } })
     {
         addAndMakeVisible (*label);
         SetUpReviewLabel (*label, text, juce::Font (15.0f, juce::Font::italic), bounds);
@@ -190,8 +191,8 @@ void AddReviewDialog::Show (const CatalogProduct& reviewed, juce::Component* own
         hostDialog->listener = this;
     }
     product = reviewed;
-    const auto windowTitle = TRANS ("Write Review for") + " " + product.name;
-    submitButton.setButtonText (title.isNotEmpty() ? TRANS ("Update") : TRANS ("Submit"));
+    const auto windowTitle = Translate ("Write Review for") + " " + product.name;
+    submitButton.setButtonText (title.isNotEmpty() ? Translate ("Update") : Translate ("Submit"));
     titleEditor.setText (title, false);
     bodyEditor.setText (message, false);
     rating = newRating;

@@ -1,4 +1,5 @@
 #include "web/WebStatusStrip.h"
+#include "platform/TranslationTable.h"
 #include "web/OmbrixWeb.h"
 
 WebStatusNoticeWindow::WebStatusNoticeWindow (juce::Component* ownerComponent)
@@ -89,7 +90,7 @@ void WebStatusNoticeWindow::actionListenerCallback (const juce::String& message)
             const auto queued = downloads->GetQueuedProductsCount();
             if (name.isNotEmpty() && queued > 0)
             {
-                text = juce::translate ("Downloading ") + "[ " + juce::String (downloads->GetFinishedProductsCount() + 1) + " / "
+                text = Translate ("Downloading ") + "[ " + juce::String (downloads->GetFinishedProductsCount() + 1) + " / "
                        + juce::String (queued) + " ] " + name;
                 translated = true;
             }
@@ -98,7 +99,7 @@ void WebStatusNoticeWindow::actionListenerCallback (const juce::String& message)
     else if (message == WS_DONE) { text = {}; translated = true; effect = TEffect::hide; }
     else if (message == WS_SAVED_PRESET) choose ("Saved", TEffect::showThenHide);
 
-    statusText = translated ? text : juce::translate (text);
+    statusText = translated ? text : Translate (text);
 
     // While downloads wait, the strip stays (a show-then-hide still hides).
     if (statusText.isNotEmpty() && downloads != nullptr && effect == TEffect::hide)

@@ -8,6 +8,7 @@
 #include "runtime/engine/OmbrixObjects.h"
 #include "web/OmbrixWeb.h"
 #include "web/client/BrowserSeam.h"
+#include "platform/TranslationTable.h"
 #include "support/TestSupport.h"
 #include <gtest/gtest.h>
 
@@ -98,6 +99,18 @@ TEST_F (AboutModuleBoxTest, ADownloadedPictureShowsAtOnceWithTheModulesValues)
     auto built = Module ("com/example/pub/DualFilter", 12);
     box.ShowAboutModule (&window, built.get());
     EXPECT_EQ (box.GetBuildNumber().getText(), "12");
+}
+
+// Its captions come from the program's own table, not the framework's, which
+// follows only later.
+TEST_F (AboutModuleBoxTest, ItsTextsReadTheProgramsTable)
+{
+    TranslationTable::SetCurrent (std::make_shared<const TranslationTable> ("\"Unknown\" = \"Unbekannt\"\n"));
+    struct TTableBack { ~TTableBack() { TranslationTable::SetCurrent (nullptr); } } back;
+    AboutModuleBox box;
+    auto module = Module ("com/example/pub/DualFilter", 0);
+    box.ShowAboutModule (&window, module.get());
+    EXPECT_EQ (box.GetBuildNumber().getText(), juce::String ("Unbekannt"));
 }
 
 TEST_F (AboutModuleBoxTest, AMissingPictureArrivesWithItsDownloadAndOtherIdsAreIgnored)

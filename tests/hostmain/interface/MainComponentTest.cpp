@@ -816,8 +816,8 @@ TEST (MainComponentCommands, EachCommandHasItsNamesCategoryAndOneKey)
         EXPECT_EQ (ids[i], c.id);
         juce::ApplicationCommandInfo info (c.id);
         b.host->getCommandInfo (c.id, info);
-        EXPECT_EQ (info.shortName, juce::translate (c.name)) << c.id;
-        EXPECT_EQ (info.description, juce::translate (c.description)) << c.id;
+        EXPECT_EQ (info.shortName, Translate (c.name)) << c.id;
+        EXPECT_EQ (info.description, Translate (c.description)) << c.id;
         EXPECT_EQ (info.categoryName, c.category) << c.id;
         EXPECT_EQ (info.flags & ~juce::ApplicationCommandInfo::isDisabled, 0) << c.id;
         ASSERT_EQ (info.defaultKeypresses.size(), 1) << c.id;
@@ -946,14 +946,14 @@ TEST (MainComponentCommands, UndoAndRedoTipsNameTheirStepsAndKeys)
 
     b.host->PerformAddMenuChoice (2);
     b.host->changeListenerCallback (&undo);
-    EXPECT_EQ (undoButton->getTooltip(), juce::translate ("Undo") + " " + juce::translate ("Add Empty Cabinet") + undoKey);
+    EXPECT_EQ (undoButton->getTooltip(), Translate ("Undo") + " " + Translate ("Add Empty Cabinet") + undoKey);
     EXPECT_TRUE (undoButton->isEnabled());
     EXPECT_EQ (redoButton->getTooltip(), redoKey);
     EXPECT_FALSE (redoButton->isEnabled());
 
     ASSERT_TRUE (undo.undo());
     b.host->changeListenerCallback (&undo);
-    EXPECT_EQ (redoButton->getTooltip(), juce::translate ("Redo") + " " + juce::translate ("Add Empty Cabinet") + redoKey);
+    EXPECT_EQ (redoButton->getTooltip(), Translate ("Redo") + " " + Translate ("Add Empty Cabinet") + redoKey);
     EXPECT_TRUE (redoButton->isEnabled());
     EXPECT_EQ (undoButton->getTooltip(), undoKey);
     EXPECT_FALSE (undoButton->isEnabled());
@@ -1042,10 +1042,10 @@ TEST (MainComponentCommands, TheAddMenuOffersTheRacksModulesAndItsCabinetKey)
     const auto menu = b.host->BuildAddMenu();
     juce::PopupMenu::MenuItemIterator items (menu);
     ASSERT_TRUE (items.next());
-    EXPECT_EQ (items.getItem().text, juce::translate ("Add Module..."));
+    EXPECT_EQ (items.getItem().text, Translate ("Add Module..."));
     EXPECT_NE (items.getItem().subMenu, nullptr);
     ASSERT_TRUE (items.next());
-    EXPECT_EQ (items.getItem().text, juce::translate ("Add Empty Cabinet"));
+    EXPECT_EQ (items.getItem().text, Translate ("Add Empty Cabinet"));
     EXPECT_EQ (items.getItem().itemID, 2);
     EXPECT_EQ (items.getItem().shortcutKeyDescription,
                juce::KeyPress ('b', juce::ModifierKeys::ctrlModifier, 0).getTextDescription());
@@ -1060,6 +1060,26 @@ TEST (MainComponentCommands, TheAddMenuOffersTheRacksModulesAndItsCabinetKey)
     b.host->mouseUp (WheelEvent (*b.host, *b.host, juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier)));
     EXPECT_EQ (b.cabinet.GetNumSelectedModules(), 0);
     EXPECT_TRUE (b.cabinet.GetSelectedCabinets().isEmpty());
+}
+
+// The host's texts come from the program's own table, which the framework's
+// table follows only later, on a thread of its own.
+TEST (MainComponentCommands, CommandsAndTheAddMenuReadTheProgramsTable)
+{
+    MainBench b;
+    TranslationTable::SetCurrent (std::make_shared<const TranslationTable> (
+        "\"New Preset\" = \"Neues Preset\"\n\"Add Empty Cabinet\" = \"Leeres Gehaeuse\"\n"));
+    struct TTableBack { ~TTableBack() { TranslationTable::SetCurrent (nullptr); } } back;
+
+    juce::ApplicationCommandInfo info (0x7000);
+    b.host->getCommandInfo (0x7000, info);
+    EXPECT_EQ (info.shortName, juce::String ("Neues Preset"));
+
+    const auto menu = b.host->BuildAddMenu();
+    juce::PopupMenu::MenuItemIterator items (menu);
+    ASSERT_TRUE (items.next());
+    ASSERT_TRUE (items.next());
+    EXPECT_EQ (items.getItem().text, juce::String ("Leeres Gehaeuse"));
 }
 
 //==============================================================================
