@@ -47,8 +47,9 @@ juce::String DesignerLog() { return RoadLogFile ("Trellane.log").loadFileAsStrin
 int FindClientPid() { return TestSupport::FindChildProcess (TRELLANE_EXECUTABLE, "_CLIENT"); }
 
 // Closes the client's windows as their close buttons do, once they are shown,
-// and nudges them until `done` holds: false when no window showed in 10 s or
-// `done` did not come within 30 s.
+// and waits until `done` holds: false when no window showed in 10 s or `done`
+// did not come within 30 s. (The client's main window has the held-input
+// watcher, which wakes its loop for a request read off the connection early.)
 bool CloseClientWindows (int pid, const std::function<bool()>& done)
 {
     XConnection x;
@@ -59,12 +60,7 @@ bool CloseClientWindows (int pid, const std::function<bool()>& done)
         return false;
     for (auto window : windows)
         x.SendCloseRequest (window);
-    return TestSupport::PumpUntil ([&]
-    {
-        for (auto window : windows)
-            x.SendNudge (window);
-        return done();
-    }, 30000);
+    return TestSupport::PumpUntil (done, 30000);
 }
 
 // Points the test client at the fake web service while it lives, and at a
