@@ -17,6 +17,17 @@ namespace DesignerTest
 {
     inline juce::File ProductFolderOf (const juce::File& home) { return home.getChildFile (".config/Ombrix Trellane"); }
 
+    // A home whose settings name the JDK, with its temporary folder; false
+    // when a folder or the settings file could not be made.
+    inline bool MakeHomeWithJdk (const juce::File& home, const juce::String& jdkFolder)
+    {
+        const auto productFolder = ProductFolderOf (home);
+        return productFolder.createDirectory() && home.getChildFile ("tmp").createDirectory()
+            && productFolder.getChildFile ("Ombrix Trellane.settings").replaceWithText (
+                   "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<PROPERTIES>\n  <VALUE name=\"jdk folder\" val=\""
+                   + jdkFolder + "\"/>\n</PROPERTIES>\n");
+    }
+
     // The designer started as a child process with its own home folders.
     struct DesignerProcess
     {

@@ -692,12 +692,8 @@ TEST_F (AuthorRoadDebugExit, EveryWayOutWhileTheClientIsStoppedAtABreakpointTell
         SCOPED_TRACE (what);
         const auto home = TestSupport::GetTestRoot().getChildFile ("debug-exit-home");
         home.deleteRecursively();
+        ASSERT_TRUE (DesignerTest::MakeHomeWithJdk (home, TRELLANE_TEST_JDK_HOME));
         const auto productFolder = DesignerTest::ProductFolderOf (home);
-        ASSERT_TRUE (productFolder.createDirectory());
-        ASSERT_TRUE (home.getChildFile ("tmp").createDirectory());
-        ASSERT_TRUE (productFolder.getChildFile ("Ombrix Trellane.settings").replaceWithText (
-            "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<PROPERTIES>\n  <VALUE name=\"jdk folder\" val=\""
-            TRELLANE_TEST_JDK_HOME "\"/>\n</PROPERTIES>\n"));
         const auto log = productFolder.getChildFile ("Trellane.log");
         const auto clientLog = productFolder.getChildFile ("TrellaneTestClient.log");
         DesignerTest::DesignerProcess designer (home, { project.getFullPathName() });

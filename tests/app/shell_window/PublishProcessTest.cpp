@@ -63,12 +63,8 @@ TEST_F (ProjectWindowTest, PublishInTheDesignerProgramByPointerAndKeys)
 
     // An author who has logged in before, with the JDK chosen.
     const auto home = folder.getChildFile ("home");
+    ASSERT_TRUE (DesignerTest::MakeHomeWithJdk (home, TRELLANE_TEST_JDK_HOME));
     const auto productFolder = DesignerTest::ProductFolderOf (home);
-    ASSERT_TRUE (productFolder.createDirectory());
-    ASSERT_TRUE (home.getChildFile ("tmp").createDirectory());
-    ASSERT_TRUE (productFolder.getChildFile ("Ombrix Trellane.settings").replaceWithText (
-        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n\n<PROPERTIES>\n  <VALUE name=\"jdk folder\" val=\""
-        TRELLANE_TEST_JDK_HOME "\"/>\n</PROPERTIES>\n"));
     TestSupport::RunInHome (home, [] { SharedLoginFile::Write ("author@example.org", "publish-password"); });
 
     DesignerTest::DesignerProcess designer (home, { project.getFullPathName() });
