@@ -125,7 +125,9 @@ juce::File PlatformFolders::GetPropertiesFileFor (const juce::PropertiesFile::Op
 
 namespace
 {
-    enum class TFolderTaking { judgeOnly, createAndTighten };
+    // In a shared place, a folder of the user's that others could write into
+    // may already hold their links and files: it is refused, not tightened.
+    enum class TFolderTaking { judgeOnly, createAndTighten, createInSharedPlace };
 
     // Opens the folder itself (never a link in its place) and judges the
     // open folder, so that the answer is about what was judged.
@@ -142,7 +144,8 @@ namespace
             return refuse ("has no name");
 
         int madeError = 0;
-        if (taking == TFolderTaking::createAndTighten && ::mkdir (path.toRawUTF8(), 0700) != 0)
+        const bool creates = taking != TFolderTaking::judgeOnly;
+        if (creates && ::mkdir (path.toRawUTF8(), 0700) != 0)
             madeError = errno;
 
         const int fd = ::open (path.toRawUTF8(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
@@ -169,7 +172,10 @@ namespace
             ok = false, reason = "is not a directory";
         if (ok && info.st_uid != ::geteuid())
             ok = false, reason = "belongs to another user (uid " + juce::String ((int) info.st_uid) + ")";
-        if (ok && (info.st_mode & 077) != 0 && taking == TFolderTaking::createAndTighten)
+        if (ok && (info.st_mode & 022) != 0 && taking == TFolderTaking::createInSharedPlace)
+            ok = false, reason = "could be written into by others (mode "
+                                 + juce::String::formatted ("%o", (unsigned) (info.st_mode & 0777)) + ")";
+        if (ok && (info.st_mode & 077) != 0 && creates)
             if (::fchmod (fd, info.st_mode & 07700) == 0)
                 ok = ::fstat (fd, &info) == 0;
         if (ok && (info.st_mode & 077) != 0)
@@ -213,7 +219,7 @@ bool PlatformFolders::TakeOwnFolder (const juce::File& folder, juce::String* why
 {
     if (folder != juce::File() && ! folder.getParentDirectory().isDirectory())
         folder.getParentDirectory().createDirectory();
-    return JudgeOwnFolder (folder, TFolderTaking::createAndTighten, whyNot);
+    return JudgeOwnFolder (folder, TFolderTaking::createInSharedPlace, whyNot);
 }
 
 bool PlatformFolders::IsOwnPrivateFolder (const juce::File& folder, juce::String* whyNot)

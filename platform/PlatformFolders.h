@@ -55,9 +55,10 @@ namespace PlatformFolders
     // folders above it with the usual permissions). What is there is opened
     // without following a link and judged as opened, so that nobody can swap
     // it between the look and the answer: it is a folder, this user's, and
-    // only its owner may enter it (one of this user's that others may enter
-    // is tightened first). False otherwise, with why: a text that names the
-    // folder ("folder <path> belongs to another user").
+    // only its owner may enter it (one of this user's that others may only
+    // enter is tightened first; one they could write into is refused, since
+    // it may hold their links). False otherwise, with why: a text that names
+    // the folder ("folder <path> belongs to another user").
     bool TakeOwnFolder (const juce::File& folder, juce::String* whyNot = nullptr);
 
     // The same judgement without creating or tightening anything: true when

@@ -186,7 +186,9 @@ TEST (PlatformFolders, AFolderInASharedPlaceIsTakenOnlyWhenItIsThisUsersOwn)
     const Case cases[] = {
         { "missing", [] (const juce::File&) { return true; }, true, "" },
         { "own-0755", [] (const juce::File& f) { return f.createDirectory() && ::chmod (f.getFullPathName().toRawUTF8(), 0755) == 0; }, true, "" },
-        { "own-0777", [] (const juce::File& f) { return f.createDirectory() && ::chmod (f.getFullPathName().toRawUTF8(), 0777) == 0; }, true, "" },
+        // One others could write into may hold what they put there.
+        { "own-0777", [] (const juce::File& f) { return f.createDirectory() && ::chmod (f.getFullPathName().toRawUTF8(), 0777) == 0; }, false, "could be written into by others (mode 777)" },
+        { "own-0775", [] (const juce::File& f) { return f.createDirectory() && ::chmod (f.getFullPathName().toRawUTF8(), 0775) == 0; }, false, "could be written into by others (mode 775)" },
         { "link", [&] (const juce::File& f) { return elsewhere.createSymbolicLink (f, true); }, false, "is a symbolic link" },
         { "file", [] (const juce::File& f) { return f.replaceWithText ("x"); }, false, "is not a directory" },
         { "foreign", [] (const juce::File& f) { return TestSupport::PlantForeignFolder (f); }, false, "belongs to another user (uid 65534)" },
