@@ -105,3 +105,42 @@ TEST_F (KindSkinTest, TheRingGrowsAndShrinksTheKnobAroundItsCentre)
     EXPECT_EQ (services.undo.getUndoDescriptions().size(), steps);
     EXPECT_EQ (services.undo.getNumActionsInCurrentTransaction(), 0);
 }
+
+// With custom sizes off the slider's track thickness follows its width (a
+// vertical slider) and its thumb its skin's handle, whatever resized it, and
+// the same undo step takes the size and the sizes back; with custom sizes on
+// the stored sizes stand.
+TEST_F (KindSkinTest, AResizeRewritesTheTrackAndThumbSizesUnlessTheyAreCustom)
+{
+    UseBuiltInSkins();
+    auto& slider = Slider();
+    ASSERT_FALSE (slider.HasCustomComponentSizes());
+    const int thumbWidth = slider.GetThumbWidth(), thumbHeight = slider.GetThumbHeight();
+    ASSERT_GT (thumbWidth, 0);
+    ASSERT_GT (thumbHeight, 0);
+
+    struct TResize
+    {
+        int width, height, track;
+    };
+    const TResize rows[] = { { 40, 150, 40 }, { 20, 150, 20 }, { 4, 150, 8 } };
+    for (auto& row : rows)
+    {
+        services.undo.beginNewTransaction();
+        slider.SetControlSize (row.width, row.height, &services.undo, false);
+        EXPECT_EQ (slider.GetTrackWidth(), row.track) << row.width;
+        EXPECT_EQ (slider.GetThumbWidth(), thumbWidth) << row.width;
+        EXPECT_EQ (slider.GetThumbHeight(), thumbHeight) << row.width;
+    }
+    ASSERT_TRUE (services.Undo());
+    EXPECT_EQ ((int) slider.GetControlTree()[ControlKeys::width], 20);
+    EXPECT_EQ (slider.GetTrackWidth(), 20);
+
+    auto& custom = Slider ("slider2");
+    custom.GetControlTree().setProperty (SK::trackWidth, 13, nullptr);
+    custom.GetControlTree().setProperty (SK::customComponentSizes, true, nullptr);
+    ASSERT_TRUE (custom.HasCustomComponentSizes());
+    services.undo.beginNewTransaction();
+    custom.SetControlSize (60, 150, &services.undo, false);
+    EXPECT_EQ (custom.GetTrackWidth(), 13);
+}
