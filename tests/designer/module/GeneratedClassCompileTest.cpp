@@ -1,6 +1,7 @@
 #include "ModuleTestFixture.h"
 #include "designer/controls/ControlFactory.h"
 #include "designer/controls/CEditableControl.h"
+#include "designer/controls/CEditableCurve.h"
 
 using namespace ModuleTests;
 
@@ -99,6 +100,19 @@ TEST (GeneratedClassCompile, EveryVariantOfTheModuleClassCompilesWithJavac)
             auto* plain = f.AddControl ("plain", 5, 5);
             plain->positioned = false;
             plain->skinned = false;
+        }
+        // A curve with colours for every state writes twice the lines of a
+        // plain one: standing last, the method's closing line goes where its
+        // own line count says its lines end.
+        if (variant.controls > 3)
+        {
+            auto curve = CreateControlOfType (nullptr, CEditableCurve::typeId, &f.services);
+            ASSERT_NE (curve, nullptr);
+            curve->SetNames ("curve", "curve", "curve");
+            for (auto* flag : { &CurveKeys::useCustomCurve, &CurveKeys::useCustomBackground, &CurveKeys::useCustomBorder,
+                                &CurveKeys::useCustomDottedLine })
+                curve->GetControlTree().setProperty (*flag, true, nullptr);
+            f.module.controls.add (curve.release());
         }
 
         // Author code that uses the generated fields and the class's own clauses.
