@@ -453,3 +453,68 @@ TEST_F (ModuleSourceSyncTest, EveryKindsEditsLeaveTheSourceAsARegenerationWrites
     }
     EXPECT_EQ (kinds, 27);
 }
+
+// A jack turned into the other direction or family leaves the source as a
+// regeneration writes it: the new jack's lines in, the old jack's out (one
+// declaration of the variable, as javac needs), and one undo brings the old
+// jack's lines back.
+TEST_F (ModuleSourceSyncTest, AJackConversionReplacesTheOldJacksLines)
+{
+    sync.AttachToModule (nullptr);
+    auto followed = std::make_unique<CEditableModule> (nullptr, &services);
+    services.module = followed.get();
+    sync.AttachToModule (followed.get());
+    const juce::ScopeGuard followTheFixturesAgain { [&]
+    {
+        sync.AttachToModule (nullptr);
+        services.module = module.get();
+        sync.AttachToModule (module.get());
+    } };
+    host.editor.ReplaceAllText ({}, false);
+    followed->GenerateModuleSource (&host.editor, false);
+
+    auto* jack = followed->AddNewControl (7, { 20, 30 }, true, {}, false, false, true);
+    ASSERT_NE (jack, nullptr);
+    const auto variable = jack->GetVariableName();
+    const auto regenerated = [&]
+    {
+        CCodeEditor fresh (&services);
+        followed->GenerateModuleSource (&fresh, false);
+        return fresh.GetDocument().getAllContent();
+    };
+    const auto declarations = [&]
+    {
+        const auto text = Document().getAllContent();
+        int count = 0;
+        for (int at = text.indexOf (variable + " = new "); at >= 0; at = text.indexOf (at + 1, variable + " = new "))
+            ++count;
+        return count;
+    };
+    const auto asInput = Document().getAllContent();
+    ASSERT_EQ (declarations(), 1);
+
+    const struct
+    {
+        const char* request;
+        const char* jackType;
+    } conversions[] = { { "Convert To Output Jack", "JackType.JackType_AudioOutput" },
+                        { "Convert To Poly Jack", "JackType.JackType_PolyOutput" },
+                        { "Convert To Input Jack", "JackType.JackType_PolyInput" },
+                        { "Convert To Mono Jack", "JackType.JackType_AudioInput" } };
+    for (auto& conversion : conversions)
+    {
+        SCOPED_TRACE (conversion.request);
+        services.undoManager.beginNewTransaction();
+        auto* current = followed->GetControls().getFirst();
+        followed->actionListenerCallback (conversion.request + current->GetUUIDString());
+        ASSERT_NE (followed->GetControls().getFirst(), current);
+        EXPECT_EQ (declarations(), 1);
+        EXPECT_TRUE (Document().getAllContent().contains (conversion.jackType));
+        EXPECT_EQ (Document().getAllContent(), regenerated());
+    }
+
+    for (int i = 0; i < 4; ++i)
+        ASSERT_TRUE (services.Undo());
+    EXPECT_EQ (declarations(), 1);
+    EXPECT_EQ (Document().getAllContent(), asInput);
+}
