@@ -279,6 +279,31 @@ TEST (ToolbarPresetDisplay, TextTooltipPressedLookAndClicks)
     ASSERT_FALSE (Near (listText, juce::Colours::black, 40));
     EXPECT_TRUE (ImageHasColour (paintField (true), listText, { 20, 10, 100, 18 }, 2));
 
+    // Edited: the badge at the field's right end, grey when idle, pale
+    // yellow on hover, yellow pressed; not there otherwise.
+    const juce::Rectangle<int> badge (222, 12, 45, 13);
+    auto paintState = [&display] (bool over, bool down)
+    {
+        juce::Image image (juce::Image::ARGB, 275, 37, true);
+        juce::Graphics g (image);
+        display.paintButtonArea (g, 275, 37, over, down);
+        return image;
+    };
+    const struct
+    {
+        bool over, down;
+        juce::Colour badgeColour;
+    } badges[] = { { false, false, juce::Colour (0xff999999) }, { true, false, juce::Colour (0xffffffb5) },
+                   { false, true, juce::Colour (0xfffee600) } };
+    for (auto& row : badges)
+    {
+        display.edited = false;
+        EXPECT_FALSE (ImageHasColour (paintState (row.over, row.down), row.badgeColour, badge, 2)) << row.over << row.down;
+        display.edited = true;
+        EXPECT_TRUE (ImageHasColour (paintState (row.over, row.down), row.badgeColour, badge, 2)) << row.over << row.down;
+    }
+    display.edited = false;
+
     const juce::String longName ("A preset with a name far too long for the field of the toolbar display");
     display.SetLabelText (longName);
     EXPECT_EQ (display.getTooltip(), longName);
