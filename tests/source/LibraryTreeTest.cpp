@@ -112,9 +112,14 @@ TEST (LibraryTree, TheCatalogueFillsTheTreeInItsOrderFromTheShippedTables)
         EXPECT_FALSE (ChildNames (line).contains (n)) << n;
     // The line's own SetPosition (start and end points) stays; the
     // component's, numbered from 10100, is excluded.
+    int linePositions = 0;
     for (auto f : line)
         if (f["name"].toString() == "SetPosition")
+        {
+            ++linePositions;
             EXPECT_LT ((int) f["functionID"], 10100);
+        }
+    EXPECT_EQ (linePositions, 1);
     EXPECT_TRUE (ChildNames (line).contains ("SetHighDensity"));
     // The method that moves a meter says what range it takes.
     const auto meterUpdate = ChildNamed (ChildNamed (controls, "OmbrixVUMeter"), "UpdateGUIValue")["tooltip"].toString();
@@ -186,7 +191,8 @@ TEST (LibraryTree, ClassRowsMergeWithTheBaseTableByIdLessTheExcludedNames)
                     "1001,Twin,void,0,Twin(),component.Twin,public,0\r\n");
     WriteHelpTable (help, "own.csv",
                     "1001,Turn,double,0,Turn(),knob.Turn,public,0\r\n"
-                    "1,Dial,,0,Dial(),knob.constructor,public,0\r\n");
+                    "1,Dial,,0,Dial(),knob.constructor,public,0\r\n"
+                    "1002,SetSkin,void,1,SetSkin(String name),knob.SetSkin,public,0\r\n");
 
     juce::ValueTree base ("component API"), own ("Dial");
     LoadApiTable (help.getChildFile ("base.csv").getFullPathName(), base);
@@ -199,15 +205,18 @@ TEST (LibraryTree, ClassRowsMergeWithTheBaseTableByIdLessTheExcludedNames)
 
     const auto dial = ChildNamed (library.GetControlsCategoryItem()->tree, "Dial");
     const auto names = ChildNames (dial);
-    ASSERT_EQ (names.size(), 4);
+    ASSERT_EQ (names.size(), 5);
     EXPECT_EQ (names[0], "Dial");
     // Equal IDs sit next to each other, in either order.
     EXPECT_TRUE ((names[1] == "Turn" && names[2] == "Twin") || (names[1] == "Twin" && names[2] == "Turn"));
-    EXPECT_EQ (names[3], "SetPosition");
+    // An excluded name leaves out the base's row, never the class's own.
+    EXPECT_EQ (names[3], "SetSkin");
+    EXPECT_EQ (dial.getChild (3)["tooltip"].toString(), "void SetSkin(String name)\nknob.SetSkin");
+    EXPECT_EQ (names[4], "SetPosition");
 
     struct Case { int index; const char* tooltip; const char* drag; };
     for (auto c : { Case { 0, " Dial()\nknob.constructor", "library function" },
-                    Case { 3, "native void SetPosition(int x, int y)\ncomponent.SetPosition", "library function" } })
+                    Case { 4, "native void SetPosition(int x, int y)\ncomponent.SetPosition", "library function" } })
     {
         EXPECT_EQ (dial.getChild (c.index)["tooltip"].toString(), c.tooltip);
         CValueTreeItem item (dial.getChild (c.index));
