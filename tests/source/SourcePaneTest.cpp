@@ -72,6 +72,14 @@ TEST_F (SourcePaneTest, TheColumnLayoutAndItsSavedFraction)
     pane->LoadState (file, "test");
     EXPECT_NEAR ((double) editor->getWidth() / bodyWidth, 0.5, 0.02);
 
+    // Saved as the column's share of the two, the bar left out.
+    pane->setSize (1016 + 150, 600);
+    file.removeValue ("source pane funcs area width");
+    pane->SaveState (file, "test");
+    const int column = pane->GetFunctionsAndVariablesPane()->getWidth();
+    ASSERT_GT (column, 0);
+    EXPECT_NEAR (file.getDoubleValue ("source pane funcs area width"), (double) column / (column + editor->getWidth()), 1.0e-9);
+
     pane->setSize (pane->GetMinimumWidth(), 600);
     EXPECT_GE (editor->getWidth(), 200);
     EXPECT_EQ (editor->getRight(), pane->GetBody().getWidth());
