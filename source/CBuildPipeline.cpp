@@ -7,6 +7,11 @@
 #include "platform/ProgramFolders.h"
 #include "ui/helpers/FileNameHelpers.h"
 
+#include <cerrno>
+#include <cstring>
+#include <sys/random.h>
+#include <sys/stat.h>
+
 namespace
 {
     const char* const compilerLaunchedPrefix = "Compiler_Launched:";
@@ -30,6 +35,39 @@ namespace
         out.truncate();
         out.writeText (text, false, false, nullptr);
         out.flush();
+    }
+
+    // Makes a new folder of this build's own in the temporary folder: 128
+    // random bits after "build-" (a "-" that no class name, and so no
+    // module's own folder, holds; short enough beside any class name),
+    // created 0700 where nothing stood, then judged as opened (a folder, this
+    // user's, private, no link). Empty when none could be had, with why.
+    juce::String MakeFreshBuildFolder (const juce::String& temp, juce::String& whyNot)
+    {
+        for (int attempt = 0; attempt < 4; ++attempt)
+        {
+            juce::uint8 bits[16];
+            if (::getrandom (bits, sizeof (bits), 0) != (ssize_t) sizeof (bits))
+            {
+                whyNot = "no random folder name (" + juce::String (std::strerror (errno)) + ")";
+                return {};
+            }
+            const auto folder = PlatformFolders::ChildOf (temp, "build-" + juce::String::toHexString (bits, (int) sizeof (bits), 0));
+            if (folder == juce::File())
+                return {};
+            if (::mkdir (folder.getFullPathName().toRawUTF8(), 0700) != 0)
+            {
+                if (errno == EEXIST)
+                    continue;
+                whyNot = "folder <" + folder.getFullPathName() + "> could not be created (" + juce::String (std::strerror (errno)) + ")";
+                return {};
+            }
+            if (! PlatformFolders::IsOwnPrivateFolder (folder, &whyNot))
+                return {};
+            return folder.getFullPathName();
+        }
+        whyNot = "no new folder name in <" + temp + ">";
+        return {};
     }
 }
 
@@ -92,6 +130,9 @@ CBuildPipeline::~CBuildPipeline()
     stopTimer();
     launcherThreads.clear();
     StopAll();
+    // A fresh folder's name is never taken again: it goes with the pipeline.
+    const juce::ScopedLock sl (fileLock);
+    DeleteFreshFolder();
 }
 
 void CBuildPipeline::StopAll()
@@ -204,7 +245,7 @@ juce::String CBuildPipeline::GetCompileTempFolder() const
     return FindCompileFolder (nullptr);
 }
 
-juce::String CBuildPipeline::FindCompileFolder (juce::String* fallbackReason) const
+juce::String CBuildPipeline::FindCompileFolder (juce::String* whyNot) const
 {
     const auto temp = GetTempFolder();
     auto className = server != nullptr ? server->GetModuleClassName() : juce::String();
@@ -213,13 +254,19 @@ juce::String CBuildPipeline::FindCompileFolder (juce::String* fallbackReason) co
     // temporary folder there is no compile folder: never one at the root.
     if (! IsJavaIdentifier (className) || ! juce::File::isAbsolutePath (temp))
         return {};
+    // The fresh folder the latest build took, while it is still this user's
+    // private folder there: its class files and jar are the latest build's.
+    const juce::ScopedLock sl (fileLock);
+    if (freshFolder.isNotEmpty() && juce::File (freshFolder).getParentDirectory() == juce::File (temp)
+        && PlatformFolders::IsOwnPrivateFolder (juce::File (freshFolder)))
+        return freshFolder;
     // The module's own folder, made private like the temporary folder; one
     // that cannot be made or taken (a file or a link of that name, a full
-    // disk) leaves the build the temporary folder itself.
+    // disk) gives none, and whyNot says why.
     const auto folder = PlatformFolders::ChildOf (temp, className);
-    if (PlatformFolders::TakeOwnFolder (folder, fallbackReason))
+    if (PlatformFolders::TakeOwnFolder (folder, whyNot))
         return folder.getFullPathName();
-    return juce::File (temp).getFullPathName();
+    return {};
 }
 
 juce::String CBuildPipeline::GetCompileSourceFile() const
@@ -314,12 +361,25 @@ void CBuildPipeline::ClearCompileTempFolder()
     if (launching && juce::MessageManager::existsAndIsCurrentThread())
         return;
     const juce::ScopedLock sl (fileLock);
+    DeleteFreshFolder();
     juce::File temp (GetTempFolder());
     auto className = server != nullptr ? server->GetModuleClassName() : juce::String();
     if (! IsJavaIdentifier (className))
         return;
     auto folder = temp.getChildFile (className);
     if (folder.isDirectory() && ! folder.isSymbolicLink() && IsSafeCompileFolder (folder))
+        folder.deleteRecursively();
+}
+
+void CBuildPipeline::DeleteFreshFolder()
+{
+    // Only the folder this pipeline made, still where it made it and still
+    // this user's private folder (not a link) is deleted; it is forgotten
+    // either way.
+    const juce::File folder (freshFolder);
+    freshFolder.clear();
+    if (folder != juce::File() && folder.getParentDirectory() == juce::File (GetTempFolder())
+        && PlatformFolders::IsOwnPrivateFolder (folder))
         folder.deleteRecursively();
 }
 
@@ -401,8 +461,24 @@ void CBuildPipeline::PrepareCompile (TCompileJob& job)
     }
 
     ClearCompileTempFolder();
-    juce::String fallbackReason;
-    auto compileFolder = FindCompileFolder (&fallbackReason);
+    juce::String ownWhyNot;
+    auto compileFolder = FindCompileFolder (&ownWhyNot);
+    const auto temp = GetTempFolder();
+    if (compileFolder.isEmpty() && juce::File::isAbsolutePath (temp))
+    {
+        // The module's own folder cannot be had: the build takes a fresh
+        // folder of its own beside it, so that the jar packs only what this
+        // build wrote, never what else lies in the temporary folder.
+        juce::String freshWhyNot;
+        compileFolder = MakeFreshBuildFolder (temp, freshWhyNot);
+        if (compileFolder.isEmpty())
+        {
+            job.failure = Translate ("compile.fail.noCompileFolder") + " (" + ownWhyNot + "; " + freshWhyNot + ")";
+            return;
+        }
+        freshFolder = compileFolder;
+        LogLine ("Compile: building in the fresh folder <" + compileFolder + ">: " + ownWhyNot);
+    }
     if (compileFolder.isEmpty())
     {
         // No folder of this user's to build in: nothing is written anywhere.
@@ -411,8 +487,6 @@ void CBuildPipeline::PrepareCompile (TCompileJob& job)
         job.failure = Translate ("compile.fail.noTempFolder") + (why.isNotEmpty() ? " (" + why + ")" : juce::String());
         return;
     }
-    if (compileFolder == juce::File (GetTempFolder()).getFullPathName())
-        LogLine ("Compile: building in the temporary folder itself: " + fallbackReason);
     auto sourceFile = GetCompileSourceFile();
     WriteMainSourceFile (sourceFile, job.sourceText);
 

@@ -8,7 +8,8 @@ class CGlobalsServer;
 //==============================================================================
 // Builds the module under design into a JAR with the author's JDK: writes the
 // module source and the extra Java files into the module's compile folder
-// below the program's temporary folder, runs javac (in the foreground as a
+// below the program's temporary folder (or a fresh private folder of the
+// build's own beside it when that cannot be had), runs javac (in the foreground as a
 // child process, in the background through the launcher proxy), checks the
 // class file, packs the classes with jar, and reports every step as a text and
 // the end of every build as exactly one BuildFinished. Requests made while a
@@ -86,9 +87,10 @@ public:
     // build's tool was ended.
     bool StopBuildTools();
     // Deletes the module's compile folder, and only one strictly inside the
-    // program's temporary folder, named after the module class. Nothing while
-    // a launcher thread prepares the next build in it. Any thread; takes the
-    // build's file lock.
+    // program's temporary folder, named after the module class, and the fresh
+    // folder the latest build made when that one could not be had. Nothing
+    // while a launcher thread prepares the next build in it. Any thread; takes
+    // the build's file lock.
     void ClearCompileTempFolder();
 
     //==========================================================================
@@ -181,9 +183,12 @@ private:
     void SendOutput (const juce::String& text);
     bool IsBackgroundBuildRunning() const;
     bool IsSafeCompileFolder (const juce::File& folder) const;
-    // The compile folder, or the temporary folder when the module's own
-    // cannot be had (fallbackReason says why); empty without a temporary folder.
-    juce::String FindCompileFolder (juce::String* fallbackReason) const;
+    // The compile folder: the fresh folder the latest build made while it is
+    // still there, else the module's own; empty when neither can be had
+    // (whyNot says why the module's own cannot) or without a temporary folder.
+    juce::String FindCompileFolder (juce::String* whyNot) const;
+    // Deletes and forgets the fresh folder (file lock held).
+    void DeleteFreshFolder();
 
     Host& host;
     CGlobalsServer* server;
@@ -208,8 +213,11 @@ private:
     bool proxiedExitKnown = false;
     juce::uint32 proxiedExitCode = 0;
 
-    juce::CriticalSection fileLock;   // the files of a build and the copies list
+    juce::CriticalSection fileLock;   // the files of a build, the copies list and the fresh folder
     juce::StringArray extraFileCopies;
+    // The folder of the build's own, made with a name nobody can guess, when
+    // the module's own compile folder could not be had; empty otherwise.
+    juce::String freshFolder;
     juce::OwnedArray<CompilerLauncherThread> launcherThreads;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (CBuildPipeline)

@@ -176,11 +176,10 @@ public:
     // Keeping the module source in step with the module (the source sync,
     // CSourcePaneIndent.cpp)
 
-    // A project was read into the module and its text into the editor:
-    // re-indents for the current preferences (the generated lines keep
-    // theirs) and lets the views take in the loaded source. Whether it
-    // re-indented (the generated lines may then want writing anew).
-    bool OnProjectLoaded();
+    // A project was read into the module and its text into the editor: lets
+    // the views take in the loaded source. The text keeps every character;
+    // the tab settings stored with the project are not applied to it.
+    void OnProjectLoaded();
     // The source sync's (see there).
     void OnControlCodeChanged (CEditableControl* control);
     void AddControlCode (CEditableControl* control);
@@ -190,9 +189,9 @@ public:
     void ProjectFilesStoring();
     void ProjectFilesStored();
 
-    // Re-indentation of the module source. mode 2: for an opened project
-    // (read-only lines stay); 0: a preference changed (every line). Tab
-    // sizes outside 1 to 9 change nothing.
+    // Re-indentation of the module source when a preference changes. mode 2:
+    // read-only lines stay; 0: every line. Tab sizes outside 1 to 9 change
+    // nothing.
     void IndentClassBody (bool usesTabs, int tabSize, int mode);
     void UnindentClassBody (bool usesTabs, int tabSize, int mode);
     void ConvertLeadingSpacesToTabs (int tabSize);

@@ -1,13 +1,10 @@
 #include "source/CSourcePane.h"
 
-#include "designer/module/ModuleKeys.h"
 #include "designer/module/ModuleSourceTags.h"
 
-// Re-indenting the module source when the indentation preferences change, or
-// when a project written with other preferences is opened. Each operation
-// rewrites only the lines it changes, without undo; for an opened project the
-// generated (read-only) lines keep their indentation, since the generator
-// writes them anew with the current preferences anyway.
+// Re-indenting the module source when the indentation preferences change.
+// Each operation rewrites only the lines it changes, without undo. Opening a
+// project re-indents nothing: its text stays as the author wrote it.
 
 namespace SourcePaneIndent
 {
@@ -185,42 +182,15 @@ void CSourcePane::SetCodeEditorIndentClass (bool indentClass, bool reformat)
 }
 
 //==============================================================================
-bool CSourcePane::OnProjectLoaded()
+void CSourcePane::OnProjectLoaded()
 {
-    auto* module = GetFollowedModule();
-    if (module == nullptr)
-        return false;
+    // The tab settings stored with the project are not applied to its text:
+    // an open never changes a character the author wrote. The designer's own
+    // preferences govern how tabs show and how new lines are indented.
+    if (GetFollowedModule() == nullptr)
+        return;
 
     bProjectLoaded = true;
-    const auto& tree = module->GetModuleTree();
-    const int storedSize = tree.getProperty (ModuleKeys::tabSize, 3);
-    const bool storedTabs = tree.getProperty (ModuleKeys::useTabs, false);
-    const bool storedIndentClass = tree.getProperty (ModuleKeys::indentClass, false);
-
-    auto* server = GetGlobalsServer();
-    const bool usesTabs = bEditorsUseTabs;
-    const int size = GetCodeEditorTabSize();
-    const bool indentClass = server != nullptr ? server->GetCodeEditorIndentClass() : bIndentClass;
-
-    const bool reindented = (! storedTabs && (storedSize != size || usesTabs)) || (storedTabs && ! usesTabs)
-                         || storedIndentClass != indentClass;
-    if (! storedTabs)
-    {
-        if (storedSize != size)
-            ChangeIndentWidth (storedSize, size, 2);
-        if (usesTabs)
-            ConvertLeadingSpacesToTabs (size);
-    }
-    else if (! usesTabs)
-    {
-        ConvertLeadingTabsToSpaces (size, 2);
-    }
-
-    if (storedIndentClass && ! indentClass)
-        UnindentClassBody (usesTabs, size, 2);
-    else if (indentClass && ! storedIndentClass)
-        IndentClassBody (usesTabs, size, 2);
-
     if (auto* editor = GetModuleSourceEditor())
         if (auto* component = editor->GetEditorComponent())
         {
@@ -231,5 +201,4 @@ bool CSourcePane::OnProjectLoaded()
 
     ProjectLoadedIntoEditors();
     repaint();
-    return reindented;
 }

@@ -265,7 +265,8 @@ void CMainInterface::OpenProject (const juce::String& path, bool askToSave)
 
     if (propertiesPane != nullptr)
         propertiesPane->ShowPropertiesOf (nullptr);
-    const bool reindented = sourcePane != nullptr && sourcePane->OnProjectLoaded();
+    if (sourcePane != nullptr)
+        sourcePane->OnProjectLoaded();
 
     if (editableModule != nullptr)
     {
@@ -275,8 +276,8 @@ void CMainInterface::OpenProject (const juce::String& path, bool askToSave)
         showProgress (0.85);
         // The reader wrote the constructor for the controls in the order it
         // made them, before the module's skin was settled: only a new order
-        // or new indentation changes more than the skin's line.
-        if (reordered || reindented || ! editableModule->DidLoadWriteWholeConstructor())
+        // changes more than the skin's line.
+        if (reordered || ! editableModule->DidLoadWriteWholeConstructor())
             ProjectFiles::KeepModuleLineBreakpoints (sourcePane != nullptr ? sourcePane->GetModuleSourceEditor() : nullptr,
                                                      [this] { editableModule->RegenerateConstructorCode (true); });
         else

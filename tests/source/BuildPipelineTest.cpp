@@ -1,5 +1,6 @@
 #include "BuildPipelineFixture.h"
 #include "platform/ProgramFolders.h"
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace
@@ -365,13 +366,17 @@ TEST_F (BuildPipelineTest, TheCompileFolderGoesOnlyWhenItIsTheModulesOwn)
 }
 
 // The module's own compile folder that cannot be had (a file or a link of
-// its name) leaves the build the temporary folder itself, with a real javac
-// and jar; nothing is written where a link leads.
-TEST_F (BuildPipelineTest, AnUnmadeCompileFolderLeavesTheBuildTheTemporaryFolder)
+// its name) leaves the build a fresh private folder of its own in the
+// temporary folder, with a real javac and jar: the jar holds only what the
+// build wrote, never what else lies in the temporary folder, nothing is
+// written where a link leads, and each build's folder is a new one.
+TEST_F (BuildPipelineTest, AnUnmadeCompileFolderLeavesTheBuildAFreshFolderOfItsOwn)
 {
     const auto temp = juce::File (server.tempFolder);
     const auto elsewhere = root.getChildFile ("link target");
     ASSERT_TRUE (elsewhere.createDirectory());
+    ASSERT_TRUE (temp.getChildFile ("stray.txt").replaceWithText ("not the module's"));
+    ASSERT_TRUE (temp.getChildFile ("module background.png").replaceWithText ("a picture"));
     struct Case { const char* name; std::function<bool()> plant; };
     const Case cases[] = {
         { "a file of the module's name", [this] { return CompileFolder().replaceWithText ("x"); } },
@@ -379,30 +384,76 @@ TEST_F (BuildPipelineTest, AnUnmadeCompileFolderLeavesTheBuildTheTemporaryFolder
     };
     host.extras.clear();
     host.source = ModuleSourceText().replace ("Helper.Twice (1)", "1");
+    juce::StringArray folders;
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.name);
-        LogCapture log;
         CompileFolder().deleteRecursively();
         CompileFolder().deleteFile();
         ASSERT_TRUE (c.plant());
-        const auto source = host.source;
-        host = TBuildHost();
-        host.source = source;
-        EXPECT_EQ (pipeline.GetCompileTempFolder(), temp.getFullPathName());
+        EXPECT_EQ (pipeline.GetCompileTempFolder(), "") << "no folder before a build made one";
+        for (int build = 0; build < 2; ++build)
+        {
+            LogCapture log;
+            const auto source = host.source;
+            host = TBuildHost();
+            host.source = source;
+            pipeline.QueueCompile (false, false);
+            ASSERT_TRUE (WaitForBuilds());
+            ASSERT_EQ (host.events.size(), 2) << host.output.joinIntoString ("\n");
+            const juce::File jar (host.events[1].fromFirstOccurrenceOf ("end 1 ", false, false));
+            const auto folder = jar.getParentDirectory();
+            EXPECT_EQ (host.events, StartAndEnd ("end 1 " + jar.getFullPathName())) << host.output.joinIntoString ("\n");
+            EXPECT_EQ (folder.getParentDirectory(), temp);
+            EXPECT_TRUE (folder.getFileName().startsWith ("build-")) << folder.getFullPathName();
+            EXPECT_FALSE (folders.contains (folder.getFullPathName())) << "a fresh folder for every build";
+            for (auto& earlier : folders)
+                EXPECT_FALSE (juce::File (earlier).exists()) << "the previous build's folder went: " << earlier;
+            folders.add (folder.getFullPathName());
+            struct stat info {};
+            ASSERT_EQ (::lstat (folder.getFullPathName().toRawUTF8(), &info), 0);
+            EXPECT_TRUE (S_ISDIR (info.st_mode));
+            EXPECT_EQ (info.st_mode & 0777, 0700u);
+            EXPECT_EQ (info.st_uid, ::geteuid());
+            EXPECT_EQ (pipeline.GetCompileTempFolder(), folder.getFullPathName()) << "the jar stays findable";
+            EXPECT_EQ (pipeline.GetModuleJarPath(), jar.getFullPathName());
 
-        pipeline.QueueCompile (false, false);
-        ASSERT_TRUE (WaitForBuilds());
-        const auto jar = temp.getChildFile ("MyModule.jar");
-        EXPECT_EQ (host.events, StartAndEnd ("end 1 " + jar.getFullPathName())) << host.output.joinIntoString ("\n");
-        const auto listing = RunToEnd ({ TestJdkHome().getChildFile ("bin/jar").getFullPathName(), "tf", jar.getFullPathName() });
-        EXPECT_TRUE (listing.contains ("com/mycompany/newmodule/MyModule.class")) << listing;
-        EXPECT_TRUE (log.Lines().joinIntoString ("\n").contains ("Compile: building in the temporary folder itself: folder <"
-                                                                + CompileFolder().getFullPathName() + ">"))
-            << log.Lines().joinIntoString ("\n");
-        EXPECT_EQ (elsewhere.getNumberOfChildFiles (juce::File::findFilesAndDirectories), 0);
-        ASSERT_TRUE (jar.deleteFile());
+            const auto listing = RunToEnd ({ TestJdkHome().getChildFile ("bin/jar").getFullPathName(), "tf", jar.getFullPathName() });
+            EXPECT_TRUE (listing.contains ("com/mycompany/newmodule/MyModule.class")) << listing;
+            for (auto& entry : juce::StringArray::fromLines (listing.trim()))
+                EXPECT_TRUE (entry.startsWith ("META-INF/") || entry.startsWith ("com/")) << entry << " in\n" << listing;
+            EXPECT_TRUE (log.Text().contains ("Compile: building in the fresh folder <" + folder.getFullPathName() + ">: folder <"
+                                              + CompileFolder().getFullPathName() + ">")) << log.Text();
+            EXPECT_EQ (elsewhere.getNumberOfChildFiles (juce::File::findFilesAndDirectories), 0);
+        }
+        // Once the module file holds the jar, the fresh folder goes too, and
+        // nothing else of the temporary folder's.
+        pipeline.ClearCompileTempFolder();
+        EXPECT_FALSE (juce::File (folders.strings.getLast()).exists());
+        EXPECT_EQ (pipeline.GetCompileTempFolder(), "");
+        EXPECT_TRUE (temp.getChildFile ("stray.txt").existsAsFile());
+        EXPECT_TRUE (temp.getChildFile ("module background.png").existsAsFile());
     }
+
+    // Where no fresh folder can be made either (the temporary folder was
+    // swapped for a file), the build says why, writes nothing and starts no
+    // compiler.
+    LogCapture log;
+    host = TBuildHost();
+    host.source = ModuleSourceText().replace ("Helper.Twice (1)", "1");
+    const auto swapped = root.getChildFile ("swapped tmp");
+    ASSERT_TRUE (swapped.replaceWithText ("a file"));
+    server.tempFolder = swapped.getFullPathName();
+    pipeline.QueueCompile (false, false);
+    ASSERT_TRUE (WaitForBuilds());
+    EXPECT_EQ (host.events, StartAndEnd ("end 0 "));
+    ASSERT_EQ (host.output.size(), 1) << host.output.joinIntoString ("\n");
+    EXPECT_TRUE (host.output[0].startsWith ("Compile failed: no folder of the build's own could be made in the temporary folder (folder <"
+                                            + swapped.getChildFile ("MyModule").getFullPathName() + "> is not a directory; folder <"
+                                            + swapped.getFullPathName() + "/build-")) << host.output[0];
+    EXPECT_TRUE (host.output[0].endsWith ("> could not be created (Not a directory))")) << host.output[0];
+    EXPECT_FALSE (log.Text().contains ("Compiling command line"));
+    EXPECT_EQ (swapped.loadFileAsString(), "a file");
 }
 
 namespace

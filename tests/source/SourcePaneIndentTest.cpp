@@ -1,41 +1,23 @@
 #include "SourcePaneFixture.h"
 
-namespace
-{
-    // Leading blanks (b) and tabs (t) of a line, e.g. "8b" or "2t".
-    juce::String Leading (const juce::String& line)
-    {
-        int blanks = 0, tabs = 0;
-        for (auto c : line)
-        {
-            if (c == ' ') ++blanks;
-            else if (c == '\t') ++tabs;
-            else break;
-        }
-        return juce::String (tabs) + "t" + juce::String (blanks) + "b";
-    }
-}
-
-// Opening a project written with other indentation converts the author's
-// lines to the current preferences; a change of width leaves the generated
-// (read-only) lines alone, since the generator writes them anew.
-TEST_F (SourcePaneTest, OpeningAProjectReindentsTheAuthorsLines)
+// Opening a project written with other indentation changes no character of
+// its text, the author's lines and the generated ones alike: the stored tab
+// settings are the project's record only.
+TEST_F (SourcePaneTest, OpeningAProjectKeepsItsIndentation)
 {
     struct TCase
     {
         const char* name;
         int storedSize;
-        bool storedTabs;
+        bool storedTabs, storedIndentClass;
         bool preferTabs;
         juce::String line;
-        juce::String expected;
-        juce::String expectedGenerated;   // of a generated line with 8 blanks
     };
     const TCase cases[] = {
-        { "blanks 4 to blanks 3, 8", 4, false, false, juce::String::repeatedString (" ", 8) + "x();", "0t6b", "0t8b" },
-        { "blanks 4 to blanks 3, 10", 4, false, false, juce::String::repeatedString (" ", 10) + "x();", "0t8b", "0t8b" },
-        { "blanks 3 to tabs 3", 3, false, true, juce::String::repeatedString (" ", 7) + "x();", "2t1b", "2t2b" },
-        { "tabs to blanks 3", 3, true, false, "\t\tx();", "0t6b", "0t8b" },
+        { "blanks 4 opened with blanks 3", 4, false, false, false, juce::String::repeatedString (" ", 10) + "x();" },
+        { "blanks 3 opened with tabs", 3, false, false, true, juce::String::repeatedString (" ", 7) + "x();" },
+        { "tabs opened with blanks 3", 3, true, false, false, "\tint tabbed = 1;" },
+        { "indented class opened without", 3, true, true, false, "\t\tx();" },
     };
 
     for (const auto& c : cases)
@@ -50,15 +32,16 @@ TEST_F (SourcePaneTest, OpeningAProjectReindentsTheAuthorsLines)
         Document().InsertLine (c.line, open + 1, false, {}, true);
         const int generated = pane->FindSourceLineWithId ("super");
         ASSERT_GE (generated, 0);
-        Document().ReplaceLine (generated, juce::String::repeatedString (" ", 8) + "super();");
+        Document().ReplaceLine (generated, "\t\tsuper();");
+        const auto before = Document().getAllContent();
 
         module->GetModuleTree().setProperty (ModuleKeys::tabSize, c.storedSize, nullptr);
         module->GetModuleTree().setProperty (ModuleKeys::useTabs, c.storedTabs, nullptr);
-        module->GetModuleTree().setProperty (ModuleKeys::indentClass, false, nullptr);
+        module->GetModuleTree().setProperty (ModuleKeys::indentClass, c.storedIndentClass, nullptr);
         pane->OnProjectLoaded();
 
-        EXPECT_EQ (Leading (Document().getLine (open + 1)), c.expected);
-        EXPECT_EQ (Leading (Document().getLine (pane->FindSourceLineWithId ("super"))), c.expectedGenerated);
+        EXPECT_EQ (Document().getAllContent(), before);
+        EXPECT_EQ (pane->GetIndentString(), c.preferTabs ? "\t" : "   ") << "new lines follow the preference";
     }
 }
 

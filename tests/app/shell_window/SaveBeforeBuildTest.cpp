@@ -3,6 +3,8 @@
 // still counts as changed, and that the build runs whatever the answer.
 
 #include "app/shell_window/ProjectWindowFixture.h"
+#include "designer/module/ModuleKeys.h"
+#include "platform/SafeFileReplace.h"
 #include "platform/TranslationTable.h"
 
 namespace
@@ -135,4 +137,63 @@ TEST_F (SaveBeforeBuildTest, NamedProjectsAreSavedAtOnceAndUnnamedOnesAreAskedOn
     prompts.yesNoAnswer = false;
     EXPECT_TRUE (BuildAndWait());
     EXPECT_EQ (1, Questions());
+}
+
+// A project written by a designer that indents with tabs, opened by one that
+// indents with blanks (or with another width), keeps every
+// character of the author's text: opening changes nothing and marks nothing,
+// and the two saves of a build (F7) leave the author's lines as typed in the
+// project file, its backup, the source beside it and that one's backup.
+TEST_F (SaveBeforeBuildTest, AnOpenedProjectKeepsTheAuthorsIndentationThroughTheSavesOfABuild)
+{
+    struct TCase
+    {
+        const char* name;
+        bool savedTabs;
+        int savedSize;
+        const char* typed;
+    };
+    const TCase cases[] = {
+        { "tabs, opened with blanks", true, 3, "\tint tabbed = 1;\n\t\tint twice = 2;\n" },
+        { "blanks 4, opened with blanks 3", false, 4, "        int eight = 8;\n          int ten = 10;\n" },
+    };
+
+    // What the source holds of the module's own text, in the project file's tree.
+    auto storedSource = [] (const juce::File& file)
+    {
+        const auto tree = CEditableModule::ReadProjectFileTree (file);
+        return tree.getChildWithName (ModuleKeys::moduleCodeType)[ModuleKeys::moduleSource].toString();
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        Controller().SetCodeEditorUsesTabs (c.savedTabs, false);
+        Controller().SetCodeEditorTabSize (c.savedSize, false);
+        Controller().NewProject();
+        const int head = Pane().FindSourceLineWithId ("user code and variables");
+        ASSERT_GE (head, 0);
+        Source().insertText (COmbrixCodeDocument::Position (Source(), head + 1, 0), c.typed);
+        const auto project = folder.getChildFile (juce::String (c.name).retainCharacters ("abcdefghijklmnopqrstuvwxyz") + ".obxm");
+        ASSERT_TRUE (Controller().SaveProjectToFile (project.getFullPathName()));
+        ASSERT_TRUE (storedSource (project).contains (c.typed));
+
+        Controller().SetCodeEditorUsesTabs (false, false);
+        Controller().SetCodeEditorTabSize (3, false);
+        Controller().NewProject();
+        Controller().OpenProject (project.getFullPathName(), false);
+        ASSERT_EQ (Controller().GetProjectPath(), project.getFullPathName());
+        EXPECT_TRUE (prompts.errors.isEmpty()) << prompts.errors.joinIntoString ("\n");
+        EXPECT_TRUE (Pane().GetModuleSourceText().contains (c.typed));
+        EXPECT_FALSE (Controller().IsProjectModified()) << "an open is no edit";
+
+        EXPECT_TRUE (BuildAndWait());
+        const auto java = project.withFileExtension ("java");
+        for (const auto& file : { project, SafeFileReplace::GetBackupFile (project) })
+            EXPECT_TRUE (storedSource (file).contains (c.typed)) << file.getFullPathName();
+        for (const auto& file : { java, SafeFileReplace::GetBackupFile (java) })
+            if (file.existsAsFile())
+                EXPECT_TRUE (file.loadFileAsString().replace ("\r\n", "\n").contains (c.typed)) << file.getFullPathName();
+        EXPECT_TRUE (java.existsAsFile());
+    }
 }
