@@ -33,3 +33,19 @@ struct TFileStamp
     // or deleted.
     bool ChangedSince (const juce::File& onDisk) const { return file == onDisk && ! Matches (onDisk); }
 };
+
+//==============================================================================
+// What a file holds, told apart by its bytes rather than by its time: a file
+// time is coarse (an edit within the same second keeps it) and any program
+// may set it back (a copy that keeps the original's time).
+namespace FileContent
+{
+    // The size and the SHA-256 hash of the bytes, as "<size> <64 hex digits>".
+    juce::String Digest (const void* data, size_t size);
+    // The digest of a regular file as it is now; empty for anything else
+    // (none there, a folder, a pipe, a file that cannot be read).
+    juce::String DigestOf (const juce::File& file);
+    // Reads a regular file whole; false for anything else, without opening
+    // a pipe or a device for long (another user may have put one there).
+    bool ReadRegular (const juce::File& file, juce::MemoryBlock& bytes);
+}

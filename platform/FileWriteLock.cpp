@@ -25,7 +25,8 @@ juce::File FileWriteLock::GetLockFile (const juce::File& file)
     return file.getSiblingFile ("." + file.getFileName() + ".lock");
 }
 
-FileWriteLock::FileWriteLock (const juce::File& file, int waitMs) : lockFile (GetLockFile (file))
+FileWriteLock::FileWriteLock (const juce::File& file, int waitMs, const std::function<bool()>& keepWaiting)
+    : lockFile (GetLockFile (file))
 {
     const auto path = lockFile.getFullPathName();
     const auto start = juce::Time::getMillisecondCounter();
@@ -37,7 +38,18 @@ FileWriteLock::FileWriteLock (const juce::File& file, int waitMs) : lockFile (Ge
         const int candidate = ::open (path.toRawUTF8(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
         if (candidate < 0)
         {
-            error = "the lock " + path + " cannot be made: " + juce::String (std::strerror (errno));
+            // A link there (the system refuses it for O_NOFOLLOW, or, in a
+            // folder with the sticky bit, for being another user's) is named
+            // as what it is.
+            const int code = errno;
+            struct stat info {};
+            if (::lstat (path.toRawUTF8(), &info) == 0 && S_ISLNK (info.st_mode))
+                error = "the lock " + path + " is a symbolic link"
+                      + (info.st_uid != ::geteuid() ? " of another user (uid " + juce::String ((juce::int64) info.st_uid) + ")"
+                                                    : juce::String())
+                      + ", which a lock never follows";
+            else
+                error = "the lock " + path + " cannot be made: " + juce::String (std::strerror (code));
             return;
         }
         if (::flock (candidate, LOCK_EX | LOCK_NB) == 0)
@@ -61,6 +73,19 @@ FileWriteLock::FileWriteLock (const juce::File& file, int waitMs) : lockFile (Ge
         {
             error = "another program is still writing " + file.getFullPathName();
             return;
+        }
+        if (keepWaiting)
+        {
+            if (! keepWaiting())
+            {
+                cancelled = true;
+                error = "the wait for another program writing " + file.getFullPathName() + " was cancelled";
+                return;
+            }
+            // The caller's own pause took the time; this one only keeps a
+            // caller that answers at once from spinning.
+            std::this_thread::sleep_for (std::chrono::milliseconds (1));
+            continue;
         }
         // Another writer's save is short; the pause grows so that a long one
         // costs little.

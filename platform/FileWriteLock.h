@@ -2,6 +2,8 @@
 
 #include "platform/JuceIncludes.h"
 
+#include <functional>
+
 //==============================================================================
 // The lock that every writer of a file holds while it compares the file with
 // what it last saw and replaces it, so that the comparison and the
@@ -27,13 +29,19 @@ public:
     static constexpr int defaultWaitMs = 30000;
 
     // Waits for the lock of the file up to the time; IsHeld says whether it
-    // was taken.
-    explicit FileWriteLock (const juce::File& file, int waitMs = defaultWaitMs);
+    // was taken. While another holds it, keepWaiting (when given) is called
+    // between the tries in place of the pause, on this thread: it may run the
+    // message loop for a moment (a window that shows the wait), and it ends
+    // the wait by answering false.
+    explicit FileWriteLock (const juce::File& file, int waitMs = defaultWaitMs,
+                            const std::function<bool()>& keepWaiting = {});
     ~FileWriteLock();
 
     bool IsHeld() const noexcept { return fd >= 0; }
     // Why the lock is not held.
     const juce::String& GetError() const noexcept { return error; }
+    // True when keepWaiting ended the wait.
+    bool WasCancelled() const noexcept { return cancelled; }
 
     // The lock file of a file.
     static juce::File GetLockFile (const juce::File& file);
@@ -48,6 +56,7 @@ private:
     juce::File lockFile;
     int fd = -1;
     juce::String error;
+    bool cancelled = false;
 
     JUCE_DECLARE_NON_COPYABLE (FileWriteLock)
 };

@@ -82,9 +82,25 @@ bool ApplyAccess (int fd, const juce::File& file, const TTargetAccess& target, i
     return true;
 }
 
+juce::String AnotherUsers (uid_t owner)
+{
+    return "another user (uid " + juce::String ((juce::int64) owner) + ")";
+}
+
+// The backup replaces what stands at its name in one rename, which never
+// writes through a link; a link of another user's there is still refused,
+// since in a folder open to others it is a plant, and a rename over it in a
+// folder with the sticky bit would fail only after the target was replaced,
+// the previous content then lost.
 bool IsUsableBackupName (const juce::File& target, juce::String& reason)
 {
     const auto backup = SafeFileReplace::GetBackupFile (target);
+    struct stat info {};
+    if (::lstat (backup.getFullPathName().toRawUTF8(), &info) == 0 && S_ISLNK (info.st_mode) && info.st_uid != ::geteuid())
+    {
+        reason = "the backup name " + backup.getFullPathName() + " is a symbolic link of " + AnotherUsers (info.st_uid);
+        return false;
+    }
     if (! backup.isDirectory())
         return true;
     reason = "the backup name " + backup.getFullPathName() + " is a folder";
@@ -92,16 +108,36 @@ bool IsUsableBackupName (const juce::File& target, juce::String& reason)
 }
 
 // The file a link names, followed to its end; the target itself when it is
-// no link. A name that is not a file yet is written as a new file.
+// no link. A name that is not a file yet is written as a new file. Only
+// links of this user's are followed, and only to a file of this user's: in a
+// folder others may write into, another user's link would have the save
+// write over any file of the author's it names.
 juce::File FollowLinks (const juce::File& target, juce::String& reason)
 {
     auto file = target;
+    const auto user = ::geteuid();
     // As many as the system follows itself.
     for (int hop = 0; hop < 40; ++hop)
     {
         struct stat info {};
-        if (::lstat (file.getFullPathName().toRawUTF8(), &info) != 0 || ! S_ISLNK (info.st_mode))
+        if (::lstat (file.getFullPathName().toRawUTF8(), &info) != 0)
             return file;
+        if (! S_ISLNK (info.st_mode))
+        {
+            if (hop > 0 && info.st_uid != user)
+            {
+                reason = "the file " + file.getFullPathName() + " that the link " + target.getFullPathName()
+                       + " names belongs to " + AnotherUsers (info.st_uid) + "; nothing was written";
+                return {};
+            }
+            return file;
+        }
+        if (info.st_uid != user)
+        {
+            reason = file.getFullPathName() + " is a symbolic link of " + AnotherUsers (info.st_uid)
+                   + ", which is not followed; nothing was written";
+            return {};
+        }
         char text[4096];
         const auto length = ::readlink (file.getFullPathName().toRawUTF8(), text, sizeof (text) - 1);
         if (length <= 0)
@@ -356,17 +392,71 @@ bool IsReplaceableTarget (const juce::File& target, juce::String& reason)
     return true;
 }
 
-// Keeps the target's previous content under a second name: a hard link,
-// else a copy with the target's permissions.
-bool KeepAside (const juce::File& target, const juce::File& aside)
+// Copies the target into a new file under the name, made as the new file of
+// a write is (never through a link, never over anything), with the target's
+// permissions.
+bool CopyAside (const juce::File& target, const juce::File& aside)
 {
-    if (::link (target.getFullPathName().toRawUTF8(), aside.getFullPathName().toRawUTF8()) == 0)
-        return true;
-    if (! target.copyFileTo (aside))
+    const int in = ::open (target.getFullPathName().toRawUTF8(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (in < 0)
         return false;
-    juce::String ignored;
-    ApplyAccess (-1, aside, ReadTargetAccess (target), SafeFileReplace::keepTargetMode, ignored);
-    return true;
+    const int out = ::open (aside.getFullPathName().toRawUTF8(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    bool copied = out >= 0;
+    char buffer[65536];
+    while (copied)
+    {
+        const auto got = ::read (in, buffer, sizeof (buffer));
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0)
+        {
+            copied = got == 0;
+            break;
+        }
+        for (ssize_t done = 0; copied && done < got;)
+        {
+            const auto put = ::write (out, buffer + done, (size_t) (got - done));
+            if (put < 0 && errno == EINTR)
+                continue;
+            copied = put > 0;
+            done += put > 0 ? put : 0;
+        }
+    }
+    if (copied)
+    {
+        juce::String ignored;
+        copied = ApplyAccess (out, aside, ReadTargetAccess (target), SafeFileReplace::keepTargetMode, ignored);
+    }
+    ::close (in);
+    if (out >= 0)
+    {
+        ::close (out);
+        if (! copied)
+            ::unlink (aside.getFullPathName().toRawUTF8());
+    }
+    return copied;
+}
+
+// Keeps the target's previous content under a second name of its own beside
+// it (".<name>.previous", numbered while a name is taken by anything, a link
+// included): a hard link, else a copy. The empty file when it cannot.
+juce::File KeepAside (const juce::File& target)
+{
+    const auto folder = target.getParentDirectory();
+    const auto stem = "." + target.getFileName() + previousSuffix;
+    for (int number = 1; number < 1000; ++number)
+    {
+        const auto aside = folder.getChildFile (number == 1 ? stem : stem + juce::String (number));
+        if (::link (target.getFullPathName().toRawUTF8(), aside.getFullPathName().toRawUTF8()) == 0)
+            return aside;
+        if (errno == EEXIST)
+            continue;
+        struct stat info {};
+        if (::lstat (aside.getFullPathName().toRawUTF8(), &info) == 0)
+            continue;
+        return CopyAside (target, aside) ? aside : juce::File();
+    }
+    return {};
 }
 }
 
@@ -388,7 +478,8 @@ bool Write (const juce::File& target, bool keepBackup,
     return WriteAll ({ replacement }, whyNot);
 }
 
-bool WriteAll (const std::vector<TReplacement>& files, juce::String* whyNot, int* failedIndex, bool* changedOnDisk)
+bool WriteAll (const std::vector<TReplacement>& files, juce::String* whyNot, int* failedIndex, bool* changedOnDisk,
+               const std::function<bool (const juce::File& target)>& whileWaiting)
 {
     struct TStaged
     {
@@ -455,9 +546,17 @@ bool WriteAll (const std::vector<TReplacement>& files, juce::String* whyNot, int
         const auto i = order[k];
         if (k > 0 && staged[i].real == staged[order[k - 1]].real)
             continue;
-        locks.push_back (std::make_unique<FileWriteLock> (staged[i].real));
+        const auto& real = staged[i].real;
+        std::function<bool()> keepWaiting;
+        if (whileWaiting)
+            keepWaiting = [&whileWaiting, &real] { return whileWaiting (real); };
+        locks.push_back (std::make_unique<FileWriteLock> (real, FileWriteLock::defaultWaitMs, keepWaiting));
         if (! locks.back()->IsHeld())
-            return fail (i, locks.back()->GetError());
+        {
+            // Taken before the failure lets every lock go.
+            const auto error = locks.back()->GetError();
+            return fail (i, error);
+        }
     }
     for (size_t i = 0; i < files.size(); ++i)
     {
@@ -480,8 +579,8 @@ bool WriteAll (const std::vector<TReplacement>& files, juce::String* whyNot, int
         staged[i].existed = real.existsAsFile();
         if (! staged[i].existed)
             continue;
-        const auto previous = real.getParentDirectory().getNonexistentChildFile ("." + real.getFileName() + previousSuffix, {}, false);
-        if (! KeepAside (real, previous))
+        const auto previous = KeepAside (real);
+        if (previous == juce::File())
             return fail (i, "the previous " + real.getFullPathName() + " cannot be kept aside");
         staged[i].previous = previous;
     }

@@ -49,7 +49,11 @@ namespace SafeFileReplace
         int fileMode = keepTargetMode;
         // A symbolic link as the target is kept: the file it names takes the
         // new content, with the new file and the backup beside that file.
-        // Otherwise the link itself is replaced by the new file.
+        // Only a link of this user's own to a file of this user's own (each
+        // link of a chain) is followed: any other, such as one that another
+        // user put into a folder open to others, fails the write before
+        // anything is written. Otherwise the link itself is replaced by the
+        // new file.
         bool followLink = false;
         // When it is a stamp of the target, a target file is replaced only
         // while it still is what the stamp saw (one no longer there is
@@ -67,7 +71,13 @@ namespace SafeFileReplace
     // (when given), when the files were not replaced; a backup is then left
     // as it was. Each new file keeps its target's permissions as Write does.
     // A target that is no longer what its stamp saw fails the whole write
-    // before any target changes, and sets changedOnDisk (when given).
+    // before any target changes, and sets changedOnDisk (when given). While
+    // another writer holds a target's lock, whileWaiting (when given) is
+    // called again and again with that target, as FileWriteLock calls its
+    // keepWaiting; false gives the wait up and fails the write. A backup name
+    // that is a link of another user's fails the write before anything is
+    // written.
     bool WriteAll (const std::vector<TReplacement>& files, juce::String* whyNot = nullptr, int* failedIndex = nullptr,
-                   bool* changedOnDisk = nullptr);
+                   bool* changedOnDisk = nullptr,
+                   const std::function<bool (const juce::File& target)>& whileWaiting = {});
 }

@@ -380,6 +380,9 @@ public:
     // Writes the module to the path; only a write that succeeded makes it the
     // project's file and clears the modified flag. A failure is told.
     bool SaveProjectToFile (const juce::String& path, TChangedOnDisk whenChanged = TChangedOnDisk::ask);
+    // True (and logged under the name of what is not done) while a save of
+    // the project runs.
+    bool IsSavingProject (const char* what) const;
     // Asks (or, keeping the file, tells) about a file of the project found
     // changed on disk: 1 overwrite it, 2 save elsewhere, 0 leave it.
     int AnswerChangedFile (const juce::File& changed, TChangedOnDisk whenChanged);

@@ -6,6 +6,7 @@
 #include "app/shell/CMainMenuBarModel.h"
 #include "app/shell/COpenProgress.h"
 #include "app/shell/CProjectPrompts.h"
+#include "app/shell/CSaveWaitWindow.h"
 #include "platform/TranslationTable.h"
 #include "services/TimeStampLogger.h"
 #include "designer/module/CGuiDesignerPanel.h"
@@ -103,8 +104,21 @@ void CMainInterface::CreateModuleUnderDesign()
         skinLibrary->RegisterSkinResources();
 }
 
+bool CMainInterface::IsSavingProject (const char* what) const
+{
+    // A save waiting for another writer runs the message loop: what arrives
+    // meanwhile (a second start's file, the end of a test run) must not take
+    // the module from under it or write it a second time.
+    if (editableModule == nullptr || ! editableModule->IsSavingProjectFile())
+        return false;
+    LogLine (juce::String (what) + ": a save of the project is under way; not done");
+    return true;
+}
+
 void CMainInterface::NewProject()
 {
+    if (IsSavingProject ("NewProject"))
+        return;
     ++undoSuspendCount;
 
     // A running test ends with the project it tests.
@@ -185,7 +199,7 @@ void CMainInterface::OpenProject (const juce::String& path, bool askToSave)
     const juce::File file (path);
     LogLine ("OpenProject: " + file.getFileName());
 
-    if (path.isEmpty() || ! juce::File::isAbsolutePath (path) || ! file.existsAsFile())
+    if (path.isEmpty() || ! juce::File::isAbsolutePath (path) || ! file.existsAsFile() || IsSavingProject ("OpenProject"))
         return;
     if (askToSave && ! AskToSaveChanges())
         return;
@@ -359,6 +373,8 @@ bool CMainInterface::SaveProjectToFile (const juce::String& path, TChangedOnDisk
 {
     if (editableModule == nullptr || path.isEmpty() || ! juce::File::isAbsolutePath (path))
         return false;
+    if (IsSavingProject ("SaveProjectToFile"))
+        return false;
 
     // What the save may replace: the project's file as this designer last
     // read or wrote it; another file (Save As) as it is now.
@@ -377,9 +393,18 @@ bool CMainInterface::SaveProjectToFile (const juce::String& path, TChangedOnDisk
     // The files are compared again as they are replaced, one step against
     // another writer: another designer's save that came in between, or an
     // edit of the source file beside the project, is asked about there.
-    while (! editableModule->SaveProjectFile (file, bBackupFilesWhenSaving, projectAsSeen))
+    // While another writer holds a file, the window shows the wait and the
+    // author may give it up.
+    CSaveWaitWindow wait;
+    const auto whileWaiting = [&wait] (const juce::File& target) { return wait.KeepWaiting (target); };
+    while (! editableModule->SaveProjectFile (file, bBackupFilesWhenSaving, projectAsSeen, whileWaiting))
     {
         const auto changed = editableModule->GetFileChangedOnDisk();
+        if (wait.WasCancelled())
+        {
+            LogLine ("SaveProjectToFile: not saved; the file stays as it is and the changes stay open");
+            return false;
+        }
         if (changed == juce::File())
         {
             // The old file, the project's path and its changes all stay.

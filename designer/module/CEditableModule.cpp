@@ -116,10 +116,20 @@ CEditableModule::~CEditableModule()
 //==============================================================================
 // Project files
 
-bool CEditableModule::SaveProjectFile (const juce::File& file, bool writeBackup, const TFileStamp& projectAsSeen)
+bool CEditableModule::SaveProjectFile (const juce::File& file, bool writeBackup, const TFileStamp& projectAsSeen,
+                                       const std::function<bool (const juce::File&)>& whileWaiting)
 {
     fileChangedOnDisk = juce::File();
-    return CModuleProjectWriter (*this).Write (file, writeBackup, projectAsSeen, lastProjectFileError, fileChangedOnDisk);
+    // The wait for another writer runs the message loop; a save started from
+    // there would add its children to the tree this one is writing.
+    if (savingProjectFile)
+    {
+        lastProjectFileError = "another save of this project is still under way";
+        return false;
+    }
+    const juce::ScopedValueSetter<bool> saving (savingProjectFile, true);
+    return CModuleProjectWriter (*this).Write (file, writeBackup, projectAsSeen, lastProjectFileError, fileChangedOnDisk,
+                                               whileWaiting);
 }
 
 bool CEditableModule::LoadFromProjectFile (const juce::File& file)

@@ -604,8 +604,11 @@ public:
     // The replacement that brings that file up to the module's source, its
     // previous content kept as the backup, for the caller to write together
     // with others. False when there is nothing to write: no services, or the
-    // file holds the same lines already.
-    bool MakeSourceBesideProject (const juce::String& projectPath, SafeFileReplace::TReplacement& replacement);
+    // file holds the same lines already. The content (FileContent::Digest)
+    // the file holds once written, or as found holding the same lines, goes
+    // to `content` when given (empty when neither).
+    bool MakeSourceBesideProject (const juce::String& projectPath, SafeFileReplace::TReplacement& replacement,
+                                  juce::String* content = nullptr);
 
     //==========================================================================
     // Project files
@@ -622,8 +625,13 @@ public:
     // what this designer last wrote or read of it (or is not there, when the
     // designer knows none). Both are compared and replaced as one step
     // against another writer; a file found changed fails the save, and
-    // GetFileChangedOnDisk names it.
-    bool SaveProjectFile (const juce::File& file, bool writeBackup, const TFileStamp& projectAsSeen = {});
+    // GetFileChangedOnDisk names it. While another writer holds a file's
+    // lock, whileWaiting is called between the tries (SafeFileReplace::WriteAll);
+    // false gives the save up.
+    bool SaveProjectFile (const juce::File& file, bool writeBackup, const TFileStamp& projectAsSeen = {},
+                          const std::function<bool (const juce::File&)>& whileWaiting = {});
+    // True while SaveProjectFile runs (it may wait for another writer).
+    bool IsSavingProjectFile() const noexcept { return savingProjectFile; }
     // The file that the last save found changed on disk; none when it did not.
     const juce::File& GetFileChangedOnDisk() const noexcept { return fileChangedOnDisk; }
     // The source file beside the project as this designer last wrote or read
@@ -890,6 +898,7 @@ private:
     juce::String lastProjectFileError;
     juce::File fileChangedOnDisk;
     TFileStamp sourceFileStamp;
+    bool savingProjectFile = false;
 
     // The background: the author's pictures, what was rendered from them,
     // the files they came from and the resources and skin registered for them.

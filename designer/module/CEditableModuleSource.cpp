@@ -498,10 +498,18 @@ void CEditableModule::ImportSourceIfChanged()
     if (path.isEmpty())
         return;
     const juce::File file (path);
-    if (! file.existsAsFile())
+    // Only a file: a pipe or a device put there is never read.
+    const auto onDisk = FileContent::DigestOf (file);
+    if (onDisk.isEmpty())
         return;
 
-    if (file.getLastModificationTime().toMilliseconds() <= ModuleKeys::ReadSourceFileWriteDate (stored))
+    // Changed when it holds other bytes than this designer last wrote or
+    // read: a file time is kept by an edit within the same second and set
+    // back by a copy. A project saved before its content was recorded has
+    // only the time to go by.
+    const auto known = moduleTree[ModuleKeys::sourceFileContent].toString();
+    if (known.isNotEmpty() ? onDisk == known
+                           : file.getLastModificationTime().toMilliseconds() <= ModuleKeys::ReadSourceFileWriteDate (stored))
         return;
 
     // The exported file changed outside; when the designer's sections changed
@@ -520,6 +528,7 @@ void CEditableModule::ImportSourceIfChanged()
     // save replaces it unasked.
     const auto written = file.getLastModificationTime().toMilliseconds();
     moduleTree.setProperty (ModuleKeys::sourceFileWriteDate, juce::String (written), nullptr);
+    moduleTree.setProperty (ModuleKeys::sourceFileContent, FileContent::DigestOf (file), nullptr);
     sourceFileStamp = TFileStamp::Take (file);
 }
 
@@ -530,15 +539,18 @@ void CEditableModule::CheckSourceBesideProjectOnOpen (const juce::File& project)
     if (file == juce::File() || ! file.existsAsFile())
         return;
 
-    // Not newer than this designer's last write of it (or its import).
-    const auto stored = moduleTree[ModuleKeys::sourceFileWriteDate].toString();
-    bool known = stored.isNotEmpty()
-              && file.getLastModificationTime().toMilliseconds() <= ModuleKeys::ReadSourceFileWriteDate (stored);
-    if (! known)
+    // What this designer last wrote or read of it (its time tells nothing:
+    // an edit within the same second keeps it, a copy may set it back), or
+    // the lines a save would write.
+    juce::MemoryBlock bytes;
+    const bool isFile = FileContent::ReadRegular (file, bytes);
+    const auto stored = moduleTree[ModuleKeys::sourceFileContent].toString();
+    bool known = isFile && stored.isNotEmpty() && FileContent::Digest (bytes.getData(), bytes.getSize()) == stored;
+    if (isFile && ! known)
         if (auto* services = GetGlobalsServer())
         {
             juce::StringArray onDisk, written;
-            onDisk.addLines (file.loadFileAsString());
+            onDisk.addLines (juce::String::createStringFromData (bytes.getData(), (int) bytes.getSize()));
             written.addLines (services->GetModuleSourceFileText());
             known = onDisk == written;
         }
@@ -638,8 +650,11 @@ juce::File CEditableModule::GetSourceFileBesideProject (const juce::String& proj
                        + ".java");
 }
 
-bool CEditableModule::MakeSourceBesideProject (const juce::String& projectPath, SafeFileReplace::TReplacement& replacement)
+bool CEditableModule::MakeSourceBesideProject (const juce::String& projectPath, SafeFileReplace::TReplacement& replacement,
+                                               juce::String* content)
 {
+    if (content != nullptr)
+        content->clear();
     auto* services = GetGlobalsServer();
     const auto target = GetSourceFileBesideProject (projectPath);
     if (services == nullptr || target == juce::File())
@@ -648,19 +663,28 @@ bool CEditableModule::MakeSourceBesideProject (const juce::String& projectPath, 
     const auto text = services->GetModuleSourceFileText();
     // The backup keeps the text a write replaced; a write that would change
     // nothing leaves the file and the backup of the change before.
-    if (target.existsAsFile())
+    juce::MemoryBlock onDisk;
+    if (FileContent::ReadRegular (target, onDisk))
     {
         // The same lines: what this designer would write, read back.
         juce::StringArray oldLines, newLines;
-        oldLines.addLines (target.loadFileAsString());
+        oldLines.addLines (juce::String::createStringFromData (onDisk.getData(), (int) onDisk.getSize()));
         newLines.addLines (text);
         if (oldLines == newLines)
+        {
+            if (content != nullptr)
+                *content = FileContent::Digest (onDisk.getData(), onDisk.getSize());
             return false;
+        }
     }
 
+    // The bytes the file will hold, and what it will be known by.
+    const juce::MemoryBlock bytes (text.toRawUTF8(), text.getNumBytesAsUTF8());
+    if (content != nullptr)
+        *content = FileContent::Digest (bytes.getData(), bytes.getSize());
     replacement.target = target;
     replacement.keepBackup = true;
-    replacement.writer = [text] (juce::OutputStream& out) { return out.writeText (text, false, false, nullptr); };
+    replacement.writer = [bytes] (juce::OutputStream& out) { return out.write (bytes.getData(), bytes.getSize()); };
     return true;
 }
 

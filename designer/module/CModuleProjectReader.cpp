@@ -1309,6 +1309,7 @@ bool CModuleProjectReader::ReadParts (const juce::ValueTree& project, TProjectPa
 
     copyIfPresent (ModuleKeys::lastModuleSourceExportFile);
     copyIfPresent (ModuleKeys::sourceFileWriteDate);
+    copyIfPresent (ModuleKeys::sourceFileContent);
 
     {
         const auto idText = project[ModuleKeys::testModeModuleUUID].toString();

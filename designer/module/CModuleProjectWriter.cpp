@@ -35,7 +35,8 @@ bool CModuleProjectWriter::WriteProjectBytes (const juce::ValueTree& tree, int c
 
 //==============================================================================
 bool CModuleProjectWriter::Write (const juce::File& file, bool writeBackup, const TFileStamp& projectAsSeen,
-                                  juce::String& whyNot, juce::File& changedFile)
+                                  juce::String& whyNot, juce::File& changedFile,
+                                  const std::function<bool (const juce::File&)>& whileWaiting)
 {
     changedFile = juce::File();
     LogLine ("Save starting...");
@@ -53,8 +54,10 @@ bool CModuleProjectWriter::Write (const juce::File& file, bool writeBackup, cons
         services->SaveTestModeStateToTree (moduleTree, false);
     }
 
-    // A save that fails leaves the time of the last one, which the files still hold.
+    // A save that fails leaves the time and content of the last one, which
+    // the files still hold.
     const auto previousSourceDate = moduleTree[ModuleKeys::sourceFileWriteDate];
+    const auto previousSourceContent = moduleTree[ModuleKeys::sourceFileContent];
     moduleTree.setProperty (ModuleKeys::sourceFileWriteDate,
                             juce::String (juce::Time::currentTimeMillis()), nullptr);
 
@@ -148,9 +151,16 @@ bool CModuleProjectWriter::Write (const juce::File& file, bool writeBackup, cons
     if (withSource)
     {
         SafeFileReplace::TReplacement source;
+        // What the file holds once the save is done: what it writes, or the
+        // same lines as found. The next open and the automatic import tell an
+        // outside edit by it, whatever time the edit left on the file.
+        juce::String content;
+        const bool writesSource = module.MakeSourceBesideProject (file.getFullPathName(), source, &content);
+        if (content.isNotEmpty())
+            moduleTree.setProperty (ModuleKeys::sourceFileContent, content, nullptr);
         // The exported file's own time, so that the automatic import never
         // takes the file this save wrote for a newer one.
-        if (module.MakeSourceBesideProject (file.getFullPathName(), source))
+        if (writesSource)
         {
             // To the second: the framework reads file times no finer.
             source.modificationTime = juce::Time (juce::Time::currentTimeMillis() / 1000 * 1000);
@@ -174,7 +184,7 @@ bool CModuleProjectWriter::Write (const juce::File& file, bool writeBackup, cons
     juce::String reason;
     int failed = 0;
     bool changed = false;
-    const bool written = SafeFileReplace::WriteAll (files, &reason, &failed, &changed);
+    const bool written = SafeFileReplace::WriteAll (files, &reason, &failed, &changed, whileWaiting);
     if (withSource)
         module.CallListeners ([] (Listener& l) { l.ExtraFilesStored(); });
     if (! written && failed > 0)
@@ -188,6 +198,10 @@ bool CModuleProjectWriter::Write (const juce::File& file, bool writeBackup, cons
         if (changed)
             changedFile = files[(size_t) failed].target;
         moduleTree.setProperty (ModuleKeys::sourceFileWriteDate, previousSourceDate, nullptr);
+        if (previousSourceContent.isVoid())
+            moduleTree.removeProperty (ModuleKeys::sourceFileContent, nullptr);
+        else
+            moduleTree.setProperty (ModuleKeys::sourceFileContent, previousSourceContent, nullptr);
         whyNot = reason;
         LogLine ("Save failed: " + file.getFullPathName() + ": " + reason);
         return false;

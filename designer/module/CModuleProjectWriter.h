@@ -28,9 +28,10 @@ public:
     // or its source could not be written; the reason is then in whyNot (else
     // it is emptied). The files are compared with what the module last saw
     // of them (CEditableModule::SaveProjectFile); one found changed is
-    // named in changedFile.
+    // named in changedFile. whileWaiting is the wait for another writer's
+    // lock (SafeFileReplace::WriteAll).
     bool Write (const juce::File& file, bool writeBackup, const TFileStamp& projectAsSeen, juce::String& whyNot,
-                juce::File& changedFile);
+                juce::File& changedFile, const std::function<bool (const juce::File&)>& whileWaiting = {});
 
     // The tree as the file stores it: at level 0 (or out of 1 to 9) the plain
     // bytes, else a zip archive of one entry holding them. False when the

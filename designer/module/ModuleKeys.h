@@ -73,6 +73,9 @@ namespace ModuleKeys
     inline const juce::Identifier indentClass ("indent class");
     inline const juce::Identifier lastModuleSourceExportFile ("CEditableModule.lastModuleSourceExportFile");
     inline const juce::Identifier sourceFileWriteDate ("CEditableModule.idPermanentModuleSourceFileWriteDate");
+    // What the source file beside the project held when this designer last
+    // wrote or read it (FileContent::Digest); not in a new module.
+    inline const juce::Identifier sourceFileContent ("CEditableModule.idPermanentModuleSourceFileContent");
 
     // Names that projects of older versions used for three of the keys.
     inline const juce::Identifier oldName ("name");

@@ -511,3 +511,233 @@ TEST (SafeFileReplace, ALinkedTargetKeepsItsLinkAndTheFileItNamesIsReplaced)
         EXPECT_EQ (realFolder.getNumberOfChildFiles (juce::File::findFiles, ".*"), 0);
     }
 }
+
+namespace
+{
+// The project and its source, replaced together with backups as a save
+// replaces them, the source through its link when it is one.
+std::vector<SafeFileReplace::TReplacement> ProjectAndSource (const juce::File& project, const juce::File& source)
+{
+    auto text = [] (const juce::String& content)
+    {
+        return [content] (juce::OutputStream& out) { return out.writeText (content, false, false, nullptr); };
+    };
+    std::vector<SafeFileReplace::TReplacement> files { { project, text ("new project"), true },
+                                                       { source, text ("new source"), true } };
+    for (auto& file : files)
+        file.followLink = true;
+    return files;
+}
+
+bool NoNewFilesIn (const juce::File& folder)
+{
+    return folder.getNumberOfChildFiles (juce::File::findFiles, ".*.saving*") == 0
+        && folder.getNumberOfChildFiles (juce::File::findFiles, ".*.previous*") == 0;
+}
+
+// Gives the name (a link or a file, never what a link names) to "nobody".
+bool GiveToAnotherUser (const juce::File& file)
+{
+    return ::lchown (file.getFullPathName().toRawUTF8(), 65534, 65534) == 0;
+}
+}
+
+// A lock that cannot be had: a folder or a link in its place, or another
+// writer that holds it. The write fails naming the lock and the reason, and
+// every file keeps what it held; a wait for another writer can be given up
+// by the caller, and goes on to write once the other lets go.
+TEST (SafeFileReplace, ALockThatCannotBeHadFailsTheWriteNamingItAndLosesNothing)
+{
+    const auto folder = FreshFolder ("safe-replace-lock");
+    const auto project = folder.getChildFile ("Synth.obxm");
+    const auto source = folder.getChildFile ("Synth.java");
+    const auto elsewhere = folder.getChildFile ("elsewhere.txt");
+    auto reset = [&]
+    {
+        for (const auto& f : folder.findChildFiles (juce::File::findFilesAndDirectories, false, "*", juce::File::FollowSymlinks::no))
+            f.isDirectory() && ! f.isSymbolicLink() ? f.deleteRecursively() : f.deleteFile();
+        project.replaceWithText ("old project");
+        source.replaceWithText ("old source");
+        SafeFileReplace::GetBackupFile (project).replaceWithText ("older project");
+        elsewhere.replaceWithText ("elsewhere");
+    };
+    auto keptAll = [&]
+    {
+        return project.loadFileAsString() == "old project" && source.loadFileAsString() == "old source"
+            && SafeFileReplace::GetBackupFile (project).loadFileAsString() == "older project"
+            && ! SafeFileReplace::GetBackupFile (source).exists() && elsewhere.loadFileAsString() == "elsewhere"
+            && NoNewFilesIn (folder);
+    };
+
+    struct TCase
+    {
+        const char* what;
+        std::function<bool (const juce::File& lock)> plant;
+        const char* reason;
+    };
+    const TCase cases[] = {
+        { "a folder at the project's lock", [] (const juce::File& lock) { return lock.createDirectory().wasOk(); }, "Is a directory" },
+        { "a folder at the source's lock", [] (const juce::File& lock) { return lock.createDirectory().wasOk(); }, "Is a directory" },
+        { "a link at the source's lock", [&elsewhere] (const juce::File& lock)
+          { return ::symlink (elsewhere.getFullPathName().toRawUTF8(), lock.getFullPathName().toRawUTF8()) == 0; },
+          "is a symbolic link" },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        reset();
+        const auto& locked = juce::String (c.what).contains ("project") ? project : source;
+        const auto lock = FileWriteLock::GetLockFile (locked);
+        ASSERT_TRUE (c.plant (lock));
+        juce::String whyNot;
+        int failed = -1;
+        EXPECT_FALSE (SafeFileReplace::WriteAll (ProjectAndSource (project, source), &whyNot, &failed));
+        EXPECT_TRUE (whyNot.contains (lock.getFullPathName())) << whyNot;
+        EXPECT_TRUE (whyNot.contains (c.reason)) << whyNot;
+        EXPECT_EQ (failed, &locked == &project ? 0 : 1);
+        EXPECT_TRUE (keptAll());
+    }
+
+    // Another process holds the source's lock: the caller's wait is called
+    // while it does, and giving it up fails the write.
+    reset();
+    TSignal holding, letGo;
+    const auto holder = StartChild ([&]
+    {
+        FileWriteLock held (source);
+        holding.Give();
+        letGo.Wait();
+        return held.IsHeld() ? 0 : 1;
+    });
+    ASSERT_TRUE (holding.Wait());
+    int waits = 0;
+    juce::String whyNot;
+    EXPECT_FALSE (SafeFileReplace::WriteAll (ProjectAndSource (project, source), &whyNot, nullptr, nullptr,
+                                             [&] (const juce::File& target)
+                                             {
+                                                 EXPECT_EQ (target, source);
+                                                 return ++waits < 5;
+                                             }));
+    EXPECT_EQ (waits, 5);
+    EXPECT_TRUE (whyNot.contains ("cancelled")) << whyNot;
+    EXPECT_TRUE (keptAll());
+
+    // The holder lets go during the wait: the write goes on.
+    waits = 0;
+    EXPECT_TRUE (SafeFileReplace::WriteAll (ProjectAndSource (project, source), &whyNot, nullptr, nullptr,
+                                            [&] (const juce::File&)
+                                            {
+                                                if (++waits == 1)
+                                                    letGo.Give();
+                                                return true;
+                                            })) << whyNot;
+    EXPECT_GE (waits, 1);
+    EXPECT_EQ (WaitForChild (holder), 0);
+    EXPECT_EQ (project.loadFileAsString(), "new project");
+    EXPECT_EQ (source.loadFileAsString(), "new source");
+    EXPECT_EQ (SafeFileReplace::GetBackupFile (source).loadFileAsString(), "old source");
+}
+
+// In a folder that others may write into, another user's link where the save
+// writes (the source, a link it leads to, its backup, its lock) would have the
+// save write over a file of the author's elsewhere. Each is refused, named,
+// and nothing is written; a link of the author's own is followed as before,
+// and another user's link at a new file's name is passed over.
+TEST (SafeFileReplace, ALinkOfAnotherUsersIsNeverWrittenThrough)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "giving a link to another user needs the superuser";
+    const auto root = FreshFolder ("safe-replace-foreign-links");
+    const auto shared = root.getChildFile ("shared");
+    const auto mine = root.getChildFile ("mine");
+    ASSERT_TRUE (shared.createDirectory());
+    ASSERT_TRUE (mine.createDirectory());
+    ASSERT_EQ (::chmod (shared.getFullPathName().toRawUTF8(), 01777), 0);
+    const auto project = shared.getChildFile ("Synth.obxm");
+    const auto source = shared.getChildFile ("Synth.java");
+    const auto notes = mine.getChildFile ("notes.txt");
+    const auto theirs = mine.getChildFile ("theirs.txt");
+
+    auto link = [] (const juce::File& at, const juce::File& to, bool foreign)
+    {
+        return ::symlink (to.getFullPathName().toRawUTF8(), at.getFullPathName().toRawUTF8()) == 0
+            && (! foreign || GiveToAnotherUser (at));
+    };
+    struct TCase
+    {
+        const char* what;
+        std::function<bool()> plant;
+        juce::File named;  // the name the reason gives
+    };
+    const auto hop = shared.getChildFile ("hop.java");
+    const TCase cases[] = {
+        { "another user's link at the source", [&] { return link (source, notes, true); }, source },
+        { "the author's link to another user's file",
+          [&] { return theirs.replaceWithText ("theirs") && GiveToAnotherUser (theirs) && link (source, theirs, false); }, theirs },
+        { "the author's link to another user's link",
+          [&] { return link (hop, notes, true) && link (source, hop, false); }, hop },
+        { "another user's link at the source's backup",
+          [&] { return source.replaceWithText ("old source") && link (SafeFileReplace::GetBackupFile (source), notes, true); },
+          SafeFileReplace::GetBackupFile (source) },
+        { "another user's link at the source's lock",
+          [&] { return source.replaceWithText ("old source") && link (FileWriteLock::GetLockFile (source), notes, true); },
+          FileWriteLock::GetLockFile (source) },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        for (const auto& f : shared.findChildFiles (juce::File::findFiles, false, "*", juce::File::FollowSymlinks::no))
+            f.deleteFile();
+        for (const auto& f : shared.findChildFiles (juce::File::findFiles, false, ".*", juce::File::FollowSymlinks::no))
+            f.deleteFile();
+        theirs.deleteFile();
+        ASSERT_TRUE (notes.replaceWithText ("the author's notes"));
+        ASSERT_TRUE (project.replaceWithText ("old project"));
+        ASSERT_TRUE (c.plant());
+
+        juce::String whyNot;
+        EXPECT_FALSE (SafeFileReplace::WriteAll (ProjectAndSource (project, source), &whyNot));
+        EXPECT_TRUE (whyNot.contains (c.named.getFullPathName())) << whyNot;
+        EXPECT_EQ (notes.loadFileAsString(), "the author's notes");
+        EXPECT_EQ (project.loadFileAsString(), "old project");
+        EXPECT_FALSE (SafeFileReplace::GetBackupFile (project).exists());
+        EXPECT_EQ (mine.getNumberOfChildFiles (juce::File::findFiles, ".*"), 0) << "nothing new beside the author's file";
+        EXPECT_TRUE (NoNewFilesIn (shared));
+    }
+
+    // The author's own link to the author's own file is followed.
+    for (const auto& f : shared.findChildFiles (juce::File::findFiles, false, "*", juce::File::FollowSymlinks::no))
+        f.deleteFile();
+    ASSERT_TRUE (link (source, notes, false));
+    // Another user's link at the name of the new file is passed over.
+    ASSERT_TRUE (link (mine.getChildFile (".notes.txt.saving"), theirs, true));
+    juce::String whyNot;
+    EXPECT_TRUE (SafeFileReplace::WriteAll (ProjectAndSource (project, source), &whyNot)) << whyNot;
+    EXPECT_TRUE (source.isSymbolicLink());
+    EXPECT_EQ (notes.loadFileAsString(), "new source");
+    EXPECT_EQ (SafeFileReplace::GetBackupFile (notes).loadFileAsString(), "the author's notes");
+    EXPECT_FALSE (theirs.exists()) << "nothing is written through the link at the new file's name";
+}
+
+// What a file holds is told by its bytes, whatever its time, and only a
+// regular file is read: a pipe put in its place answers at once.
+TEST (SafeFileReplace, AFilesContentIsToldByItsBytesAndOnlyARegularFileIsRead)
+{
+    const auto folder = FreshFolder ("file-content");
+    const auto file = folder.getChildFile ("Synth.java");
+    ASSERT_TRUE (file.replaceWithText ("class A {}"));
+    const auto before = FileContent::DigestOf (file);
+    EXPECT_EQ (before, FileContent::Digest ("class A {}", 10));
+    const auto time = file.getLastModificationTime();
+    ASSERT_TRUE (file.replaceWithText ("class B {}"));
+    ASSERT_TRUE (file.setLastModificationTime (time));
+    EXPECT_NE (FileContent::DigestOf (file), before) << "same size, same time, other bytes";
+
+    const auto pipe = folder.getChildFile ("Pipe.java");
+    ASSERT_EQ (::mkfifo (pipe.getFullPathName().toRawUTF8(), 0600), 0);
+    juce::MemoryBlock bytes;
+    EXPECT_FALSE (FileContent::ReadRegular (pipe, bytes));
+    EXPECT_TRUE (FileContent::DigestOf (pipe).isEmpty());
+    EXPECT_TRUE (FileContent::DigestOf (folder).isEmpty());
+    EXPECT_TRUE (FileContent::DigestOf (folder.getChildFile ("missing")).isEmpty());
+}

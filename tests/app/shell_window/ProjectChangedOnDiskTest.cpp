@@ -4,13 +4,16 @@
 // the answer.
 
 #include "app/shell_window/ProjectWindowFixture.h"
+#include "app/shell/CSaveWaitWindow.h"
 #include "platform/FileWriteLock.h"
 #include "platform/TranslationTable.h"
 #include "support/TestSupport.h"
 
 #include <fcntl.h>
 #include <future>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
 
@@ -269,22 +272,35 @@ TEST_F (ProjectChangedOnDiskTest, ASourceFileEditedElsewhereIsReplacedOnlyAtTheA
     const auto java = project.withFileExtension ("java");
     ASSERT_TRUE (java.existsAsFile());
     const auto written = java.loadFileAsString();
-    const auto edit = [&java, &written] (const juce::String& line)
+    struct stat saved {};
+    ASSERT_EQ (::stat (java.getFullPathName().toRawUTF8(), &saved), 0);
+    // The time the edit leaves on the file: later, as an editor gives it;
+    // the very time of the save (an edit within the same second); or set
+    // back, as a copy that keeps its original's time.
+    enum TEditTime { later, asSaved, setBack };
+    const auto edit = [&java, &written, &saved] (const juce::String& line, TEditTime time)
     {
         const auto text = written.replace ("//[/user-imports]", line + "\r\n//[/user-imports]");
         ASSERT_NE (text, written);
         ASSERT_TRUE (java.replaceWithText (text));
-        // A later time than the save's, as an editor gives it.
-        java.setLastModificationTime (juce::Time::getCurrentTime() + juce::RelativeTime::seconds (2));
+        struct timespec times[2] = { saved.st_atim, saved.st_mtim };
+        if (time == later)
+            times[1].tv_sec += 2;
+        else if (time == setBack)
+            times[1].tv_sec -= 3600;
+        ASSERT_EQ (::utimensat (AT_FDCWD, java.getFullPathName().toRawUTF8(), times, 0), 0);
     };
 
     struct TCase
     {
         const char* what;
         bool editedWhileClosed;
+        TEditTime time;
     };
-    for (const auto& c : { TCase { "edited while the designer was closed", true },
-                           TCase { "edited between the open and the save", false } })
+    for (const auto& c : { TCase { "edited while the designer was closed", true, later },
+                           TCase { "edited between the open and the save", false, later },
+                           TCase { "edited within the second of the save", true, asSaved },
+                           TCase { "copied over with an older time", true, setBack } })
     {
         SCOPED_TRACE (c.what);
         const auto line = juce::String ("import java.util.List; // ") + c.what;
@@ -292,7 +308,7 @@ TEST_F (ProjectChangedOnDiskTest, ASourceFileEditedElsewhereIsReplacedOnlyAtTheA
         if (c.editedWhileClosed)
         {
             a.NewProject();
-            edit (line);
+            edit (line, c.time);
         }
         const int rowsBefore = OutputRowsHolding (a, "is not read");
         a.OpenProject (project.getFullPathName(), false);
@@ -301,7 +317,7 @@ TEST_F (ProjectChangedOnDiskTest, ASourceFileEditedElsewhereIsReplacedOnlyAtTheA
             EXPECT_TRUE (TestSupport::PumpUntil ([&] { return OutputRowsHolding (a, "is not read") > rowsBefore; }))
                 << "the open says that the file differs";
         else
-            edit (line);
+            edit (line, c.time);
 
         const int asked = ChangedQuestions();
         MoveKnob (a, 30);
@@ -354,4 +370,211 @@ TEST_F (ProjectChangedOnDiskTest, AProjectOpenedThroughALinkIsSavedToTheFileTheL
     EXPECT_TRUE (a.SaveProject()) << "the link's own save is no change on disk";
     EXPECT_EQ (KnobOnDisk (real), 26);
     EXPECT_TRUE (link.isSymbolicLink());
+}
+
+// The exported source edited elsewhere within the second of the save (its
+// time the save's own): the automatic import takes the edit in, as it takes
+// one with a later time.
+TEST_F (ProjectChangedOnDiskTest, AnEditThatKeepsTheSourceFilesTimeIsImported)
+{
+    Controller().SetAutoImportModuleSource (true);
+    const auto project = SaveWithKnobAt10 ("SameSecond");
+    const auto java = project.withFileExtension ("java");
+    struct stat saved {};
+    ASSERT_EQ (::stat (java.getFullPathName().toRawUTF8(), &saved), 0);
+    const auto text = java.loadFileAsString();
+    const int section = text.indexOf ("//[user-Initialize]");
+    const int lineEnd = section < 0 ? -1 : text.indexOf (section, "\r\n");
+    ASSERT_GT (lineEnd, 0);
+    ASSERT_TRUE (java.replaceWithText (text.replaceSection (lineEnd, 0, "\r\n\tkeptItsTime();"), false, false, "\r\n"));
+    const struct timespec times[2] = { saved.st_atim, saved.st_mtim };
+    ASSERT_EQ (::utimensat (AT_FDCWD, java.getFullPathName().toRawUTF8(), times, 0), 0);
+
+    Module().ImportSourceIfChanged();
+    EXPECT_GE (LineWith ("keptItsTime();"), 0) << "the edit is in the module's source";
+}
+
+namespace
+{
+// Another program that holds a file's write lock: flock(1) in a process
+// group of its own, ended (with what it runs) when the object goes.
+struct TLockHolder
+{
+    explicit TLockHolder (const juce::File& target)
+    {
+        const auto lock = FileWriteLock::GetLockFile (target).getFullPathName().toStdString();
+        pid = ::fork();
+        if (pid == 0)
+        {
+            ::setpgid (0, 0);
+            ::execlp ("flock", "flock", "-x", lock.c_str(), "sleep", "600", (char*) nullptr);
+            ::_exit (127);
+        }
+        ::setpgid (pid, pid);
+        EXPECT_TRUE (TestSupport::PumpUntil ([&lock]
+        {
+            const int fd = ::open (lock.c_str(), O_RDONLY | O_CLOEXEC);
+            const bool held = fd >= 0 && ::flock (fd, LOCK_EX | LOCK_NB) != 0;
+            if (fd >= 0)
+                ::close (fd);
+            return held;
+        })) << "flock holds " << lock;
+    }
+    ~TLockHolder() { LetGo(); }
+    void LetGo()
+    {
+        if (pid <= 0)
+            return;
+        ::kill (-pid, SIGKILL);
+        ::waitpid (pid, nullptr, 0);
+        pid = -1;
+    }
+    pid_t pid = -1;
+};
+
+// The wait window of a save, while it shows.
+CSaveWaitAlert* FindSaveWait()
+{
+    for (int i = juce::Desktop::getInstance().getNumComponents(); --i >= 0;)
+        if (auto* alert = dynamic_cast<CSaveWaitAlert*> (juce::Desktop::getInstance().getComponent (i)))
+            if (alert->isShowing())
+                return alert;
+    return nullptr;
+}
+
+// Runs `step` every 20 ms on the message thread while the test waits in a
+// save; counts its ticks.
+struct TTicker : juce::Timer
+{
+    std::function<void()> step;
+    int ticks = 0;
+    void timerCallback() override
+    {
+        ++ticks;
+        if (step)
+            step();
+    }
+};
+} // namespace
+
+// A save whose lock cannot be had: a folder in its place, at the project's
+// lock or at the source's, fails the save with a message naming the lock
+// and why, and nothing is lost. Another program that holds the lock makes the
+// save wait with the window answering and the wait shown: Cancel gives the
+// save up, and a holder that lets go lets the save go on.
+TEST_F (ProjectChangedOnDiskTest, ASaveWhoseLockCannotBeHadSaysWhyAndAWaitForAnotherWriterCanBeCancelled)
+{
+    auto& a = Controller();
+    const auto project = SaveWithKnobAt10 ("Locked");
+    const auto java = project.withFileExtension ("java");
+    ASSERT_TRUE (java.existsAsFile());
+    ASSERT_TRUE (WaitUntilShowing());
+
+    for (const auto& target : { project, java })
+    {
+        SCOPED_TRACE (target.getFileName());
+        const auto projectBytes = BytesOf (project);
+        const auto javaBytes = BytesOf (java);
+        const auto lock = FileWriteLock::GetLockFile (target);
+        ASSERT_TRUE (lock.createDirectory());
+        // The knob's place is in the source too: both files are written.
+        MoveKnob (a, 30);
+        prompts.errors.clear();
+        EXPECT_FALSE (a.SaveProject());
+        ASSERT_EQ (prompts.errors.size(), 1);
+        EXPECT_TRUE (prompts.errors[0].contains (lock.getFullPathName())) << prompts.errors[0];
+        EXPECT_TRUE (prompts.errors[0].contains ("Is a directory")) << prompts.errors[0];
+        EXPECT_EQ (BytesOf (project), projectBytes);
+        EXPECT_EQ (BytesOf (java), javaBytes);
+        EXPECT_TRUE (a.IsProjectModified());
+        EXPECT_TRUE (lock.deleteRecursively());
+    }
+
+    // Held by another program: the save waits, the window shows it and goes
+    // on answering; the author cancels.
+    const auto projectBytes = BytesOf (project);
+    auto holder = std::make_unique<TLockHolder> (project);
+    TTicker ticker;
+    juce::String shown;
+    int ticksWhileShown = 0;
+    ticker.step = [&]
+    {
+        auto* wait = FindSaveWait();
+        if (wait == nullptr)
+            return;
+        shown = wait->GetText();
+        // Ticks go on while the save waits: the loop runs.
+        if (++ticksWhileShown == 5)
+        {
+            ShootDesignerWithDialogs (*window, { wait }, "save-waits-for-another-writer.png");
+            for (auto* child : wait->getChildren())
+                if (auto* button = dynamic_cast<juce::Button*> (child))
+                    button->triggerClick();
+        }
+    };
+    ticker.startTimer (20);
+    prompts.errors.clear();
+    EXPECT_FALSE (a.SaveProject());
+    EXPECT_GE (ticksWhileShown, 5);
+    EXPECT_TRUE (shown.contains (project.getFullPathName())) << shown;
+    EXPECT_TRUE (prompts.errors.isEmpty()) << "the author's own cancel is no error";
+    EXPECT_EQ (FindSaveWait(), nullptr);
+    EXPECT_EQ (BytesOf (project), projectBytes);
+    EXPECT_TRUE (a.IsProjectModified());
+
+    // The holder lets go while the save waits: the save goes on.
+    ticksWhileShown = 0;
+    ticker.step = [&]
+    {
+        if (FindSaveWait() != nullptr && ++ticksWhileShown == 3)
+            holder->LetGo();
+    };
+    EXPECT_TRUE (a.SaveProject());
+    ticker.stopTimer();
+    EXPECT_GE (ticksWhileShown, 3);
+    EXPECT_EQ (FindSaveWait(), nullptr);
+    EXPECT_EQ (KnobOnDisk (project), 30);
+    EXPECT_FALSE (a.IsProjectModified());
+    EXPECT_TRUE (prompts.errors.isEmpty());
+}
+
+// In a project folder that every user may write into, another user's link at
+// the source beside the project, or at the project's lock, names a file of
+// the author's: the save is refused with the link named, and neither that
+// file nor the project is written.
+TEST_F (ProjectChangedOnDiskTest, AnotherUsersLinkInASharedProjectFolderIsNeverWrittenThrough)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "giving a link to another user needs the superuser";
+    auto& a = Controller();
+    const auto shared = folder.getChildFile ("shared");
+    ASSERT_TRUE (shared.createDirectory());
+    ASSERT_EQ (::chmod (shared.getFullPathName().toRawUTF8(), 01777), 0);
+    const auto project = SaveWithKnobAt10 ("shared/Foreign");
+    ASSERT_EQ (project.getParentDirectory(), shared);
+    const auto java = project.withFileExtension ("java");
+    const auto notes = folder.getChildFile ("notes.txt");
+
+    for (const auto& at : { java, FileWriteLock::GetLockFile (project) })
+    {
+        SCOPED_TRACE (at.getFileName());
+        ASSERT_TRUE (notes.replaceWithText ("the author's notes"));
+        at.deleteFile();
+        ASSERT_EQ (::symlink (notes.getFullPathName().toRawUTF8(), at.getFullPathName().toRawUTF8()), 0);
+        ASSERT_EQ (::lchown (at.getFullPathName().toRawUTF8(), 65534, 65534), 0);
+        const auto projectBytes = BytesOf (project);
+
+        MoveKnob (a, 30 + (int) prompts.errors.size());
+        prompts.errors.clear();
+        prompts.changedFileAnswer = 1;
+        EXPECT_FALSE (a.SaveProject());
+        ASSERT_EQ (prompts.errors.size(), 1);
+        EXPECT_TRUE (prompts.errors[0].contains (at.getFullPathName())) << prompts.errors[0];
+        EXPECT_TRUE (prompts.errors[0].contains ("another user")) << prompts.errors[0];
+        EXPECT_EQ (notes.loadFileAsString(), "the author's notes");
+        EXPECT_EQ (BytesOf (project), projectBytes);
+        EXPECT_TRUE (a.IsProjectModified());
+        EXPECT_TRUE (at.isSymbolicLink());
+        at.deleteFile();
+    }
 }
