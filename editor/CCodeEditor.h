@@ -100,6 +100,9 @@ public:
     //==========================================================================
     // Services this editor answers itself
     void WriteCodeEditorLineInfo (juce::ValueTree& tree) override;
+    // The line and column become the first shown (clamped to the text), and
+    // with moveCaret the caret goes there; nothing without an editor component.
+    void ScrollCodeEditorTo (int line, int column, bool moveCaret) override;
     bool GetCodeEditorUsesTabs() override;
     int GetCodeEditorTabSize() override;
 

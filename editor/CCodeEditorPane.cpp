@@ -108,6 +108,20 @@ void CCodeEditor::WriteCodeEditorLineInfo (juce::ValueTree& tree)
     document.WriteLineInfo (tree);
 }
 
+void CCodeEditor::ScrollCodeEditorTo (int line, int column, bool moveCaret)
+{
+    if (editorComponent == nullptr)
+        return;
+    line = juce::jlimit (0, juce::jmax (0, document.getNumLines() - 1), line);
+    column = juce::jmax (0, column);
+    // The caret first: its move scrolls only as far as it needs to be seen,
+    // and the scroll then puts the asked place at the top left.
+    if (moveCaret)
+        editorComponent->moveCaretTo (COmbrixCodeDocument::Position (document, line, column), false);
+    editorComponent->scrollToLine (line);
+    editorComponent->scrollToColumn (column);
+}
+
 bool CCodeEditor::GetCodeEditorUsesTabs()
 {
     return editorComponent != nullptr && ! editorComponent->areSpacesInsertedForTabs();

@@ -137,6 +137,8 @@ public:
     int getNumLinesOnScreen() const noexcept { return linesOnScreen; }
     int getFirstLineOnScreen() const noexcept { return firstLineOnScreen; }
     int getNumColumnsOnScreen() const noexcept { return columnsOnScreen; }
+    // The column shown at the left edge of the text.
+    double getFirstColumnOnScreen() const noexcept { return xOffset; }
 
     Position getCaretPos() const { return caretPos; }
     void moveCaretTo (const Position& newPos, bool selecting);

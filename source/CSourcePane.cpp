@@ -399,6 +399,12 @@ juce::String CSourcePane::GetModuleSourceText()
     return editor != nullptr ? editor->document.getAllContent() : juce::String();
 }
 
+void CSourcePane::ScrollCodeEditorTo (int line, int column, bool moveCaret)
+{
+    if (auto* editor = GetModuleSourceEditor())
+        editor->ScrollCodeEditorTo (line, column, moveCaret);
+}
+
 int CSourcePane::FindSourceLineWithId (const juce::String& lineId)
 {
     auto* editor = GetModuleSourceEditor();

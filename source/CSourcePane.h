@@ -243,6 +243,7 @@ public:
     juce::String GetIndentString() override;
     juce::String GetIndentForLevel (int level) override;
     juce::String GetModuleSourceText() override;
+    void ScrollCodeEditorTo (int line, int column, bool moveCaret) override;
     void WriteCodeEditorLineInfo (juce::ValueTree& tree) override;
     void SetSourceLineProperties (const juce::ValueTree& moduleCode) override;
     int FindSourceLineWithId (const juce::String& lineId) override;

@@ -4,6 +4,7 @@
 #include "platform/TranslationTable.h"
 #include "services/CGlobalsServer.h"
 #include "web/SoftwareUpdater.h"
+#include "ui/helpers/ListenerCalls.h"
 #include "ui/helpers/MessageBoxes.h"
 
 namespace PreferencesDialogParts
@@ -96,17 +97,10 @@ void CBetterPreferencesPanel::resized()
 
 void CBetterPreferencesPanel::OnModalStateFinished (int, juce::Uuid)
 {
-    // The last added first; a listener removed during a call is skipped and
-    // none is told twice.
-    for (int i = listeners.size(); i > 0;)
-    {
-        --i;
-        if (i >= listeners.size())
-            i = listeners.size() - 1;
-        if (i < 0)
-            break;
-        listeners.getUnchecked (i)->OnPreferencesClosed();
-    }
+    // The last added first, over the list as it stood when the window ended:
+    // a listener removed by an earlier one is not told, none is told twice,
+    // and one added meanwhile hears the next close.
+    CallListenersLastFirst (listeners, [] (Listener& l) { l.OnPreferencesClosed(); });
 }
 
 //==============================================================================

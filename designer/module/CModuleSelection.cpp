@@ -105,31 +105,38 @@ void CModuleSelection::DeselectControl (CEditableControl* control)
     if (control == nullptr || ! selectedControls.contains (control))
         return;
 
-    selectedControls.removeAllInstancesOf (control);
-
-    if (control == currentControl)
-    {
-        currentControl = nullptr;
+    // The control leaves with its whole linked group: every selected control
+    // linked to it, or to another one leaving, in either direction. The new
+    // primary control is chosen only once the group is out, among the
+    // controls outside it; chosen earlier, a group member made primary
+    // brought its partners back, and taking those out again chose the first
+    // one anew, without end. A control outside the group is linked to none
+    // of its members, so selecting it as primary brings none of them back.
+    juce::Array<CEditableControl*> leaving { control };
+    for (int i = 0; i < leaving.size(); ++i)
         for (auto* other : selectedControls)
-            if (module.ContainsControl (other))
-            {
-                SelectControl (other, true);
-                break;
-            }
-    }
+            if (! leaving.contains (other) && (leaving.getUnchecked (i)->IsLinkedTo (other) || other->IsLinkedTo (leaving.getUnchecked (i))))
+                leaving.add (other);
 
-    if (module.ContainsControl (control))
-        module.RepaintControl (control);
-
-    for (int i = 0; i < control->GetNumLinkedControls(); ++i)
+    for (auto* member : leaving)
     {
-        auto* linked = module.FindControlByUUID (control->GetLinkedControlUUID (i));
-        if (linked != nullptr && GetControlSelectionState (linked) != 0)
-        {
-            DeselectControl (linked);
-            break;
-        }
+        selectedControls.removeAllInstancesOf (member);
+        if (module.ContainsControl (member))
+            module.RepaintControl (member);
     }
+
+    if (! leaving.contains (currentControl))
+        return;
+
+    currentControl = nullptr;
+    for (auto* other : selectedControls)
+        if (module.ContainsControl (other))
+        {
+            SelectControl (other, true);
+            return;
+        }
+    // No control is left to take over: the property panel shows the module.
+    module.CallListeners ([] (CEditableModule::Listener& l) { l.SelectedControlChanged (nullptr); });
 }
 
 void CModuleSelection::SelectAllControls()

@@ -32,8 +32,10 @@ public:
     void DeselectAll();
     // Empties the set; the primary control stays.
     void ClearSelection (bool repaintControls);
-    // Takes the control and one selected control linked to it out; another
-    // selected control becomes primary when the control was.
+    // Takes the control out with every selected control of its linked
+    // group; when the primary control was among them, the first remaining
+    // control of the module becomes primary, or none (the listeners hear of
+    // either).
     void DeselectControl (CEditableControl* control);
     void SelectAllControls();
     // 0 not selected, 1 the primary control, 2 selected.

@@ -136,7 +136,9 @@ void OmbrixCurveControl::NotifyJavaValueEdited()
 {
     // While a module's file dialog is open its Java thread waits inside that
     // call: an edit reported then would reach the module in the middle of it.
-    if (onValueEditedMethod == nullptr || javaPeer == nullptr || ValueControlSupport::NativeDialogOpen (*this))
+    // Locked controls tell Java of no value change.
+    if (onValueEditedMethod == nullptr || javaPeer == nullptr || ValueControlSupport::NativeDialogOpen (*this)
+        || ValueControlSupport::ControlsLocked (*this))
         return;
     if (auto* engine = JavaEngine::GetExistingInstance())
         engine->CallVoidMethod (javaPeer, onValueEditedMethod,
@@ -446,6 +448,10 @@ void OmbrixCurveControl::mouseDown (const juce::MouseEvent& e)
 
 void OmbrixCurveControl::mouseDrag (const juce::MouseEvent& e)
 {
+    // While the rack's controls are locked a drag is ignored whole, its
+    // mouse notification included, as on the other value controls.
+    if (ValueControlSupport::ControlsLocked (*this))
+        return;
     const double dx = juce::roundToInt (e.position.x - e.mouseDownPosition.x) / 200.0;
     const double dy = juce::roundToInt (e.position.y - e.mouseDownPosition.y) / 200.0;
     const double lo = rangeMinimum, hi = rangeMaximum;

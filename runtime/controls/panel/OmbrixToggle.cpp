@@ -74,8 +74,9 @@ void OmbrixToggle::RestoreState (juce::ValueTree& state)
     if (javaSetValue != nullptr)
     {
         value = on ? 1.0 : 0.0;
-        // The module's Java thread waits inside its file dialog's call.
-        if (! ValueControlSupport::NativeDialogOpen (*this))
+        // The module's Java thread waits inside its file dialog's call, and
+        // locked controls tell Java of no value change.
+        if (! ValueControlSupport::NativeDialogOpen (*this) && ! ValueControlSupport::ControlsLocked (*this))
             ValueControlSupport::CallJavaSetValue (*this, javaSetValue, value);
     }
 }
@@ -183,9 +184,10 @@ void OmbrixToggle::clicked()
     if (IsRadioMember() && now == 0.0)
     {
         // The member that turned on was not heard of while a module's file
-        // dialog is open; neither is the one it switched off.
+        // dialog is open or the rack's controls are locked; neither is the
+        // one it switched off.
         value = 0.0;
-        if (! ValueControlSupport::NativeDialogOpen (*this))
+        if (! ValueControlSupport::NativeDialogOpen (*this) && ! ValueControlSupport::ControlsLocked (*this))
             ValueControlSupport::CallJavaSetValue (*this, javaSetValue, 0.0);
     }
 

@@ -399,6 +399,11 @@ void PerformPanelModule::RestoreState (juce::ValueTree& state)
                 tape->LoadState (note);
 }
 
+void PerformPanelModule::ShowModuleHelp()
+{
+    juce::URL (helpAddress).launchInDefaultBrowser();
+}
+
 void PerformPanelModule::paint (juce::Graphics& g)
 {
     g.fillAll (juce::Colour (0xff2a2e33));

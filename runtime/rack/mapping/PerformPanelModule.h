@@ -70,6 +70,15 @@ public:
     bool CanBeBypassed() override { return false; }
     bool CanBeRemoved() override { return false; }
     bool IsRackModule() override { return false; }
+    // The rack places the panel itself: it is never dragged, framed as
+    // selected or recorded in a module move.
+    bool IsMovable() override { return false; }
+    // A move of a perform control records no undo step; the names' steps are
+    // the panel's own.
+    bool AllowsControlUndo() const override { return false; }
+    // Opens the perform panel's page of the user guide.
+    void ShowModuleHelp() override;
+    static constexpr const char* helpAddress = "https://www.ombrix.com/guide/perform-panel";
     void SaveState (juce::ValueTree& state) override;
     void RestoreState (juce::ValueTree& state) override;
     void ResetOnRackClear();

@@ -46,6 +46,32 @@ TEST (SourcePaneWindow, OutlineLibraryAndSearchInTheDesignerWindow)
     EXPECT_TRUE (controller.PerformMenuItem (CommandIds::findNext));
     EXPECT_TRUE (controller.PerformMenuItem (CommandIds::findPrevious));
 
+    // A component's request to scroll the code editor reaches the module
+    // source through the services: the line and the column become the first
+    // shown, the caret goes there when asked, and a line past the end is
+    // taken as the last.
+    auto* source = pane->GetModuleSourceEditor();
+    ASSERT_TRUE (source != nullptr && source->GetEditorComponent() != nullptr);
+    auto& view = *source->GetEditorComponent();
+    auto* module = controller.GetModule();
+    ASSERT_NE (module, nullptr);
+    const int lines = source->GetDocument().getNumLines();
+    ASSERT_GT (lines, 30);
+    const auto caret = view.getCaretPos().getPosition();
+    module->ScrollCodeEditorTo (20, 4, false);
+    EXPECT_EQ (view.getFirstLineOnScreen(), 20);
+    EXPECT_EQ (view.getFirstColumnOnScreen(), 4.0);
+    EXPECT_EQ (view.getCaretPos().getPosition(), caret) << "the caret stays without moveCaret";
+    module->ScrollCodeEditorTo (25, 0, true);
+    EXPECT_EQ (view.getFirstLineOnScreen(), 25);
+    EXPECT_EQ (view.getFirstColumnOnScreen(), 0.0);
+    EXPECT_EQ (view.getCaretPos().getLineNumber(), 25);
+    EXPECT_EQ (view.getCaretPos().getIndexInLine(), 0);
+    controller.ScrollCodeEditorTo (lines + 100, -3, true);
+    EXPECT_EQ (view.getFirstLineOnScreen(), lines - 1);
+    EXPECT_EQ (view.getCaretPos().getLineNumber(), lines - 1);
+    controller.ScrollCodeEditorTo (0, 0, true);
+
     // Open a class of each kind so the picture shows the tree's levels.
     auto* controls = functions->GetLibraryPane().GetControlsCategoryItem();
     controls->setOpen (true);

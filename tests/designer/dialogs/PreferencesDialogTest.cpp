@@ -118,6 +118,63 @@ TEST_F (PreferencesDialogTest, WindowLayoutPageSwitchingAndClose)
     EXPECT_EQ (panel.GetWindow(), nullptr);
 }
 
+// The window's end tells each listener once, the last added first, also when
+// one of them takes another off the list while it is told.
+TEST_F (PreferencesDialogTest, AListenerRemovedWhileTheWindowEndsIsToldNeitherTwiceNorAfter)
+{
+    struct TNamedListener : public CBetterPreferencesPanel::Listener
+    {
+        juce::String name;
+        juce::StringArray* told = nullptr;
+        std::function<void()> onClosed;
+        void OnPreferencesClosed() override
+        {
+            told->add (name);
+            if (auto action = std::exchange (onClosed, nullptr))
+                action();
+        }
+    };
+
+    struct TCase
+    {
+        const char* what;
+        char remover;
+        const char* removed;
+        const char* expected;
+    };
+    // The old walk told C twice when it took A off ("C C B").
+    const TCase cases[] = {
+        { "C removes A", 'C', "A", "C B" },
+        { "C removes B", 'C', "B", "C A" },
+        { "C removes itself", 'C', "C", "C B A" },
+        { "B removes A", 'B', "A", "C B" },
+        { "C removes A and B", 'C', "AB", "C" },
+    };
+
+    for (auto& k : cases)
+    {
+        CPreferencesDialog panel (&services);
+        juce::StringArray told;
+        TNamedListener listeners[3];
+        for (int i = 0; i < 3; ++i)
+        {
+            listeners[i].name = juce::String::charToString ((juce::juce_wchar) ('A' + i));
+            listeners[i].told = &told;
+            panel.addListener (&listeners[i]);
+        }
+        listeners[k.remover - 'A'].onClosed = [&panel, &listeners, removed = juce::String (k.removed)]
+        {
+            for (auto letter : removed)
+                panel.removeListener (&listeners[letter - 'A']);
+        };
+        // What the modal component manager calls when the window ends.
+        CModalKnowAbouter notifier (juce::Uuid::null());
+        notifier.AddListener (&panel);
+        notifier.modalStateFinished (0);
+        EXPECT_EQ (told.joinIntoString (" "), juce::String (k.expected)) << k.what;
+    }
+}
+
 // Without a device manager the window opens on "Code Editor", and choosing
 // "Audio Settings" later leaves the page area empty.
 TEST_F (PreferencesDialogTest, WithoutADeviceManagerItOpensOnTheCodeEditor)

@@ -32,6 +32,16 @@ protected:
         module->OnControlClicked (At (index), MakeMouseEvent (*At (index)->GetRuntimeComponent(), { 2, 2 }, mods));
     }
 
+    // A press and release of the left button on the control, as the pointer
+    // makes it on the design surface.
+    void Press (int index, juce::ModifierKeys mods)
+    {
+        auto* control = At (index);
+        const auto event = MakeMouseEvent (*control->GetRuntimeComponent(), { 2, 2 }, mods);
+        control->OnMouseDown (event);
+        control->OnMouseUp (event);
+    }
+
     // The selection as control numbers in selection order, the primary marked with "*".
     juce::String Selection() const
     {
@@ -92,6 +102,58 @@ TEST_F (ModuleSelectionTest, LinkedControlsJoinAndLeaveTheSelectionTogether)
     // A Ctrl press on a linked control removes its group with it.
     Click (3, ctrlLeftButton);
     EXPECT_EQ (Selection(), "1*");
+}
+
+// A Ctrl press takes a selected control out with its whole linked group, and
+// the primary control passes to the first control left outside the group, or
+// to none. Making a group member primary again brought its partners back and
+// the deselection never ended.
+TEST_F (ModuleSelectionTest, ACtrlPressTakesTheWholeLinkedGroupOutAndEnds)
+{
+    struct TCase
+    {
+        const char* what;
+        std::vector<std::vector<int>> groups;   // control numbers linked together
+        const char* presses;                    // "c" a plain press, "k" a Ctrl press, each with a number
+        const char* before;                     // the selection before the last Ctrl press
+        int ctrlPressed;                        // the control pressed with Ctrl last
+        const char* after;
+    };
+    const TCase cases[] = {
+        { "a pair, its primary",                 { { 2, 4 } }, "c2", "2* 4", 2, "" },
+        { "a pair, its secondary",               { { 2, 4 } }, "c2", "2* 4", 4, "" },
+        { "a pair and a loose control, primary", { { 2, 4 } }, "c1 k2", "1 2* 4", 2, "1*" },
+        { "a pair and a loose control, partner", { { 2, 4 } }, "c1 k2", "1 2* 4", 4, "1*" },
+        { "a pair and a loose primary",          { { 2, 4 } }, "c2 k1", "2 4 1*", 4, "1*" },
+        { "three linked, the primary",           { { 1, 3, 5 } }, "c3", "3* 1 5", 3, "" },
+        { "three linked, a secondary",           { { 1, 3, 5 } }, "c3", "3* 1 5", 5, "" },
+        { "three linked and a loose one",        { { 1, 3, 5 } }, "c2 k3", "2 3* 1 5", 3, "2*" },
+        { "three linked, a secondary of them",   { { 1, 3, 5 } }, "c2 k3", "2 3* 1 5", 1, "2*" },
+        { "two pairs, the primary's",            { { 1, 2 }, { 4, 5 } }, "c1 k4", "1 2 4* 5", 5, "1* 2" },
+        { "two pairs, the other pair",           { { 1, 2 }, { 4, 5 } }, "c1 k4", "1 2 4* 5", 2, "4* 5" },
+        { "two pairs and a loose one",           { { 1, 2 }, { 4, 5 } }, "c4 k3 k1", "4 5 3 1* 2", 2, "4* 5 3" },
+    };
+
+    for (auto& k : cases)
+    {
+        module->UnlinkAllControls();
+        for (auto& group : k.groups)
+        {
+            module->DeselectAll();
+            for (auto number : group)
+                Press (number - 1, ctrlLeftButton);
+            module->LinkSelectedControls (false);
+        }
+        module->DeselectAll();
+
+        for (auto& press : juce::StringArray::fromTokens (k.presses, " ", {}))
+            Press (press.substring (1).getIntValue() - 1, press[0] == 'k' ? ctrlLeftButton : leftButton);
+        EXPECT_EQ (Selection(), juce::String (k.before)) << k.what;
+        Press (k.ctrlPressed - 1, ctrlLeftButton);
+        EXPECT_EQ (Selection(), juce::String (k.after)) << k.what;
+        if (juce::String (k.after).isEmpty())
+            EXPECT_EQ (module->GetCurrentControl(), nullptr) << k.what;
+    }
 }
 
 // Every road that changes the selection leaves it alone while the controls

@@ -482,12 +482,14 @@ TEST_F (ControlsDisplay, WhileAModuleDialogIsOpenOrTheRackLocksControlsJavaHears
     }
     EXPECT_FALSE (radioA->getToggleState());
 
-    // A restored state sets the toggle all the same.
+    // A restored state sets the toggle all the same, with the dialog open or
+    // the rack's controls locked, and Java hears of it in neither case.
+    for (bool* rackSwitch : { &panel.cabinet.nativeDialogOpen, &panel.cabinet.controlsLocked })
     {
         juce::ValueTree state ("state");
         state.setProperty ("power", ! power->getToggleState(), nullptr);
         const bool restored = ! power->getToggleState();
-        const juce::ScopedValueSetter<bool> dialogOpen (panel.cabinet.nativeDialogOpen, true);
+        const juce::ScopedValueSetter<bool> raised (*rackSwitch, true);
         power->RestoreState (state);
         EXPECT_EQ (power->getToggleState(), restored);
         EXPECT_EQ (Events(), "");
@@ -512,14 +514,20 @@ TEST_F (ControlsDisplay, WhileAModuleDialogIsOpenOrTheRackLocksControlsJavaHears
     EXPECT_TRUE (Events().startsWith ("knob "));
 
     // With the rack's controls locked a drag moves no knob or slider and no
-    // value change of any control reaches Java; unlocked, they are heard.
-    for (const auto& g : gestures)
+    // value change of any control reaches Java, the radio member that a press
+    // switches off included; unlocked, they are heard.
+    auto* radioB = panel.Find<OmbrixToggle> ("radioB");
+    ASSERT_TRUE (radioB != nullptr && radioC->getToggleState() && ! radioB->getToggleState());
+    auto lockedGestures = gestures;
+    lockedGestures.push_back ({ "radioB", radioB, [radioB] { return radioB->getToggleState() ? 1.0 : 0.0; }, { { 5, 5 } }, false });
+    for (const auto& g : lockedGestures)
     {
         const auto [pressed, dragged] = RunRaised (g, panel.cabinet.controlsLocked);
         if (g.followsDrags)
             EXPECT_EQ (dragged, pressed) << g.name << " moved under a drag";
         EXPECT_EQ (Events(), "") << g.name;
     }
+    EXPECT_FALSE (radioC->getToggleState()) << "the press still switches the other member off";
     panel.Press (*sweep, { 10, 10 });
     panel.Release (*sweep, { 10, 10 });
     EXPECT_TRUE (Events().startsWith ("sweep 1.0"));

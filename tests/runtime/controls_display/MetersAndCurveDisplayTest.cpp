@@ -198,6 +198,18 @@ TEST (MetersDisplay, CurveEditsUndoAndResetReachJava)
         EXPECT_EQ (panel.CallString ("TakeEdits"), "");
     }
 
+    // While the rack's controls are locked a drag leaves the point where it
+    // is, and Java hears of no edit, neither of the drag nor of a reset.
+    {
+        const juce::ScopedValueSetter<bool> locked (panel.cabinet.controlsLocked, true);
+        Drag (*curve, curve->GetControlPoint1Bounds().toFloat().getCentre(), { 20.0f, -40.0f });
+        EXPECT_EQ (curve->GetControlPoint1(), juce::Point<float> (0.5f, 0.5f));
+        panel.cabinet.doubleClickToEdit = false;
+        curve->mouseDoubleClick (MouseAt (*curve, { 5.0f, 5.0f }, { 5.0f, 5.0f }, 2));
+        panel.cabinet.doubleClickToEdit = true;
+        EXPECT_EQ (panel.CallString ("TakeEdits"), "");
+    }
+
     // A constrained drag of the curve, then its undo and redo.
     panel.Call ("ConstrainCurve");
     curve->SetControlPoint1 (0.5f, 0.5f);

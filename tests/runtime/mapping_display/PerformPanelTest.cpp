@@ -12,6 +12,8 @@
 #include "support/TestSupport.h"
 #include "support/engine/EngineTestSupport.h"
 #include <gtest/gtest.h>
+#include <cerrno>
+#include <sys/wait.h>
 
 namespace
 {
@@ -188,6 +190,57 @@ TEST_F (PerformPanel, AVariationKeepsOnlyMappedPerformControlsAndBringsBackTheir
     EXPECT_EQ (panel->GetPerformControlName (1), "Other");
     EXPECT_NEAR (panel->GetPerformControlComponent (1)->GetNormalizedValue(), 0.4, 1e-9);
 }
+// The rack places the panel itself, a perform control's move records no undo
+// step (the knob still moves), and the panel's help is its own page of the
+// user guide, handed to the desktop's opener.
+TEST_F (PerformPanel, ItStaysWhereTheRackPutsItKeepsNoControlStepsAndOpensItsOwnHelp)
+{
+    EXPECT_FALSE (panel->IsMovable());
+
+    auto* knob = dynamic_cast<OmbrixKnob*> (panel->FindComponentByName ("Knob 5"));
+    ASSERT_NE (knob, nullptr);
+    auto& undo = cabinet.GetUndoManager();
+    undo.clearUndoHistory();
+    // A drag as the framework brackets it (a pointer drag on a knob off the
+    // screen would move the real pointer when the knob lets go of it).
+    const double before = knob->getValue();
+    knob->startedDragging();
+    knob->setValue (knob->getMaximum(), juce::sendNotificationSync);
+    knob->stoppedDragging();
+    EXPECT_NE (knob->getValue(), before) << "the drag moved the knob";
+    EXPECT_FALSE (undo.canUndo()) << undo.getUndoDescription();
+
+    // A stand-in for the desktop's opener, found first on the search path,
+    // writes down the address it is given.
+    const juce::TemporaryFile folder;
+    ASSERT_TRUE (folder.getFile().createDirectory());
+    const auto opener = folder.getFile().getChildFile ("xdg-open");
+    const auto opened = folder.getFile().getChildFile ("opened");
+    ASSERT_TRUE (opener.replaceWithText ("#!/bin/sh\nprintf '%s' \"$1\" > \"" + opened.getFullPathName() + ".part\" && mv \""
+                                         + opened.getFullPathName() + ".part\" \"" + opened.getFullPathName() + "\"\n",
+                                         false, false, "\n"));
+    ASSERT_TRUE (opener.setExecutePermission (true));
+    // The help is asked for in a child of this program, as the module menu
+    // asks any module of the rack: the opener's shell and its end then stay
+    // out of this process, which other tests share.
+    const auto child = ::fork();
+    ASSERT_GE (child, 0);
+    if (child == 0)
+    {
+        const auto path = juce::SystemStats::getEnvironmentVariable ("PATH", {});
+        ::setenv ("PATH", (folder.getFile().getFullPathName() + ":" + path).toRawUTF8(), 1);
+        static_cast<Module&> (*panel).ShowModuleHelp();
+        for (int waited = 0; waited < 10000 && ! opened.existsAsFile(); waited += 20)
+            juce::Thread::sleep (20);
+        ::_exit (opened.existsAsFile() ? 0 : 1);
+    }
+    int status = 0;
+    while (::waitpid (child, &status, 0) < 0 && errno == EINTR) {}
+    ASSERT_TRUE (WIFEXITED (status) && WEXITSTATUS (status) == 0) << "the opener heard nothing";
+    EXPECT_EQ (opened.loadFileAsString(), juce::String (PerformPanelModule::helpAddress));
+    folder.getFile().deleteRecursively();
+}
+
 TEST_F (PerformPanel, AKnobMovedDuringALearnTakesTheLearntControlsName)
 {
     auto& manager = *cabinet.GetControlMappingManager();
