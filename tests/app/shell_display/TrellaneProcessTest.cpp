@@ -1,5 +1,11 @@
 #include "DesignerProcess.h"
 #include "platform/DisplayCheck.h"
+#include <cstddef>
+#include <cstring>
+#include <poll.h>
+#include <string>
+#include <sys/socket.h>
+#include <sys/un.h>
 
 using namespace DesignerTest;
 
@@ -372,4 +378,119 @@ TEST (TrellaneProcess, WithoutADisplayEachRoleSaysSoAndEndsWithItsOwnStatus)
         const auto reports = home.findChildFiles (juce::File::findFiles, true, "hs_err*");
         EXPECT_TRUE (reports.isEmpty()) << reports[0].getFullPathName();
     }
+}
+
+namespace
+{
+    // An X display that takes every connection and never answers, as a
+    // stuck forwarded display does: a listening socket at the display's
+    // path (and at its abstract name, which the display library tries
+    // first) that accepts nothing. Connections wait in its queue.
+    struct TSilentDisplay
+    {
+        TSilentDisplay()
+        {
+            for (int candidate = 4400 + (int) (::getpid() % 500); candidate < 6000 && number < 0; ++candidate)
+            {
+                const auto path = "/tmp/.X11-unix/X" + std::to_string (candidate);
+                const int file = Listen (path, false);
+                if (file < 0)
+                    continue;
+                const int abstract = Listen (path, true);
+                if (abstract < 0)
+                {
+                    ::close (file);
+                    ::unlink (path.c_str());
+                    continue;
+                }
+                fileSocket = file;
+                abstractSocket = abstract;
+                socketPath = path;
+                number = candidate;
+            }
+        }
+
+        ~TSilentDisplay()
+        {
+            if (number < 0)
+                return;
+            ::close (fileSocket);
+            ::close (abstractSocket);
+            ::unlink (socketPath.c_str());
+        }
+
+        juce::String Name() const { return ":" + juce::String (number); }
+
+        // Whether any connection has come to the display.
+        bool WasConnected() const
+        {
+            pollfd fds[2] = { { fileSocket, POLLIN, 0 }, { abstractSocket, POLLIN, 0 } };
+            return ::poll (fds, 2, 0) > 0;
+        }
+
+        static int Listen (const std::string& path, bool abstract)
+        {
+            sockaddr_un address {};
+            address.sun_family = AF_UNIX;
+            const size_t offset = abstract ? 1 : 0;
+            if (path.size() + offset >= sizeof (address.sun_path))
+                return -1;
+            std::memcpy (address.sun_path + offset, path.data(), path.size());
+            const int fd = ::socket (AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+            const auto length = (socklen_t) (offsetof (sockaddr_un, sun_path) + offset + path.size() + (abstract ? 0 : 1));
+            if (fd < 0 || ::bind (fd, (const sockaddr*) &address, length) != 0 || ::listen (fd, 64) != 0)
+            {
+                if (fd >= 0)
+                    ::close (fd);
+                return -1;
+            }
+            return fd;
+        }
+
+        int number = -1;
+        int fileSocket = -1;
+        int abstractSocket = -1;
+        std::string socketPath;
+    };
+}
+
+// A display that takes the connection and never answers: the designer gives
+// up on it within its limit and ends with the status of a missing display,
+// saying why; the launcher proxy, which shows nothing, never goes near it
+// and runs its command.
+TEST (TrellaneProcess, ADisplayThatNeverAnswersEndsTheDesignerAndIsNotTouchedByTheProxy)
+{
+    juce::ScopedJuceInitialiser_GUI framework;
+    TSilentDisplay silent;
+    ASSERT_GE (silent.number, 0) << "no free display number for the silent display";
+    const auto home = TestSupport::GetTestRoot().getChildFile ("silent-display-home");
+    home.deleteRecursively();
+    ASSERT_TRUE (home.getChildFile (".config").createDirectory());
+    ASSERT_TRUE (home.getChildFile ("tmp").createDirectory());
+
+    {
+        const auto marker = home.getChildFile ("proxied ran");
+        DesignerProcess proxy (home, { "TQ CHILD LAUNCHER PROXY INSTANCE", "/usr/bin/touch", marker.getFullPathName() });
+        proxy.display = silent.Name();
+        proxy.standardError = home.getChildFile ("proxy-stderr.txt");
+        ASSERT_TRUE (proxy.Start());
+        ASSERT_TRUE (proxy.WaitForExit (30000)) << "the proxy hangs under a display that never answers";
+        EXPECT_TRUE (WIFEXITED (proxy.status) && WEXITSTATUS (proxy.status) == 0) << "status " << proxy.status;
+        EXPECT_TRUE (TestSupport::PumpUntil ([&] { return marker.existsAsFile(); }, 10000));
+        EXPECT_FALSE (silent.WasConnected()) << "the proxy opened the display";
+        EXPECT_EQ (proxy.standardError.loadFileAsString(), juce::String());
+    }
+
+    DesignerProcess designer (home);
+    designer.display = silent.Name();
+    designer.standardError = home.getChildFile ("stderr.txt");
+    ASSERT_TRUE (designer.Start());
+    ASSERT_TRUE (designer.WaitForExit (60000)) << "the designer waits for the display without limit";
+    const auto said = designer.standardError.loadFileAsString();
+    EXPECT_TRUE (WIFEXITED (designer.status) && WEXITSTATUS (designer.status) == DisplayCheck::noDisplayExitStatus)
+        << "status " << designer.status << "\n" << said;
+    EXPECT_TRUE (said.contains ("trellane: no X display can be opened: the display DISPLAY names (\"" + silent.Name()
+                                + "\") did not answer within 5 seconds")) << said;
+    EXPECT_TRUE (said.contains ("bash tools/setup.sh run")) << said;
+    EXPECT_TRUE (silent.WasConnected()) << "the designer asked the display";
 }
