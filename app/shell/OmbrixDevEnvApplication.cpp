@@ -10,6 +10,42 @@
 #include "platform/ProgramFolders.h"
 #include "source/ApiCatalogue.h"
 #include "ui/helpers/ModalWindowStacking.h"
+#include <cstdio>
+#include <cstdlib>
+
+namespace
+{
+    // A user the system does not know, run without HOME, has no home folder:
+    // every folder of the user's then comes from one fallback in the
+    // temporary folder, which HOME names from here on, so that the
+    // framework, the virtual machine and the test client find the same
+    // folders. The user is told where they are, and that the system may
+    // empty it. Without even the fallback the program says why and ends:
+    // its settings, log and work would have no place. Before any thread.
+    bool TakeUserHome (const juce::String& program)
+    {
+        const auto home = PlatformFolders::FindUserHome();
+        if (home.source == PlatformFolders::THome::TSource::environment
+            || home.source == PlatformFolders::THome::TSource::passwordDatabase)
+            return true;
+        juce::String text;
+        if (home.source == PlatformFolders::THome::TSource::fallback)
+        {
+            ::setenv ("HOME", home.folder.getFullPathName().toRawUTF8(), 1);
+            text << program << ": no home folder (" << home.whyNot << "): the user's folders are kept in "
+                 << home.folder.getFullPathName() << ", which the system may empty.\n";
+        }
+        else
+        {
+            text << program << ": no home folder: " << home.whyNot << ".\n"
+                 << program << " keeps its settings, log and work in the user's home folder.\n"
+                 << "Set HOME to a folder of this user's own and start it again.\n";
+        }
+        std::fputs (text.toRawUTF8(), stderr);
+        std::fflush (stderr);
+        return home.source == PlatformFolders::THome::TSource::fallback;
+    }
+}
 
 OmbrixDevEnvApplication::OmbrixDevEnvApplication()
 {
@@ -65,6 +101,12 @@ void OmbrixDevEnvApplication::initialise (const juce::String& commandLine)
     {
         stopTimer();
         setApplicationReturnValue (CMainInterface::RunProxiedCommand (role.proxyCommand));
+        quit();
+        return;
+    }
+    if (! TakeUserHome (PlatformFolders::GetExecutableFile().getFileName()))
+    {
+        setApplicationReturnValue (PlatformFolders::noHomeExitStatus);
         quit();
         return;
     }

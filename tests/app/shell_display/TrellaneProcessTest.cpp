@@ -1,10 +1,12 @@
 #include "DesignerProcess.h"
 #include "platform/DisplayCheck.h"
+#include "platform/ProgramFolders.h"
 #include <cstddef>
 #include <cstring>
 #include <poll.h>
 #include <string>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/un.h>
 
 using namespace DesignerTest;
@@ -493,4 +495,69 @@ TEST (TrellaneProcess, ADisplayThatNeverAnswersEndsTheDesignerAndIsNotTouchedByT
                                 + "\") did not answer within 5 seconds")) << said;
     EXPECT_TRUE (said.contains ("bash tools/setup.sh run")) << said;
     EXPECT_TRUE (silent.WasConnected()) << "the designer asked the display";
+}
+
+// A user the system does not know, started without HOME (a container's or a
+// service's arbitrary user id): where no folder of the user's own can be
+// had, the designer says why and ends with its own status; otherwise every
+// folder of the user's comes from one fallback in the temporary folder,
+// which it names, and nothing of the user's lands anywhere else.
+TEST (TrellaneProcess, WithoutAHomeTheDesignerKeepsItsFoldersInOneFallbackOrSaysWhyNot)
+{
+    if (juce::SystemStats::getEnvironmentVariable ("DISPLAY", {}).isEmpty())
+        GTEST_SKIP() << "needs an X display";
+    juce::ScopedJuceInitialiser_GUI framework;
+    const auto user = TestSupport::UnknownUserId();
+    ASSERT_NE (user, (uid_t) 0) << "no unknown user id";
+    TestSupport::ScopedOpenFolder open;
+    ASSERT_TRUE (open.temporary.isDirectory());
+    const auto fallback = open.temporary.getChildFile ("OmbrixTrellane-home-" + juce::String ((int) user));
+
+    {
+        ASSERT_TRUE (TestSupport::PlantForeignFolder (fallback));
+        DesignerProcess designer (open.folder);
+        designer.userId = user;
+        designer.standardError = open.folder.getChildFile ("no-home.txt");
+        ASSERT_TRUE (designer.Start());
+        ASSERT_TRUE (designer.WaitForExit (30000)) << "the designer went on without a home";
+        const auto said = designer.standardError.loadFileAsString();
+        EXPECT_TRUE (WIFEXITED (designer.status) && WEXITSTATUS (designer.status) == PlatformFolders::noHomeExitStatus)
+            << "status " << designer.status << "\n" << said;
+        EXPECT_TRUE (said.contains ("trellane: no home folder: HOME is not set to an absolute path and user id "
+                                    + juce::String ((int) user) + " has no home in the password database, and the fallback folder <"
+                                    + fallback.getFullPathName() + "> belongs to another user (uid 65534).")) << said;
+        EXPECT_TRUE (said.contains ("Set HOME to a folder of this user's own")) << said;
+        EXPECT_EQ (fallback.getNumberOfChildFiles (juce::File::findFilesAndDirectories), 0);
+        ASSERT_TRUE (fallback.deleteRecursively());
+    }
+
+    DesignerProcess designer (open.folder);
+    designer.userId = user;
+    designer.standardError = open.folder.getChildFile ("fallback.txt");
+    ASSERT_TRUE (designer.Start());
+    const auto log = fallback.getChildFile (".config/Ombrix Trellane/Trellane.log");
+    ASSERT_TRUE (TestSupport::PumpUntil ([&] { return designer.HasExited() || log.loadFileAsString().contains ("Ombrix Server -> "); },
+                                         60000)) << "the designer did not start in time";
+    ASSERT_FALSE (designer.exited) << "the designer ended, status " << designer.status << "\n"
+                                   << designer.standardError.loadFileAsString();
+    EXPECT_TRUE (designer.standardError.loadFileAsString().contains (
+        "the user's folders are kept in " + fallback.getFullPathName() + ", which the system may empty."))
+        << designer.standardError.loadFileAsString();
+    EXPECT_TRUE (fallback.getChildFile ("Documents/Ombrix Trellane").isDirectory());
+    ::kill (designer.pid, SIGTERM);
+    ASSERT_TRUE (designer.WaitForExit (30000)) << "the designer did not quit after SIGTERM";
+    EXPECT_TRUE (WIFEXITED (designer.status) && WEXITSTATUS (designer.status) == 0) << "status " << designer.status;
+    EXPECT_TRUE (fallback.getChildFile (".config/Ombrix Trellane/Ombrix Trellane.settings").existsAsFile());
+
+    // What the user's designer made lies in the fallback or in the
+    // program's own temporary folder, nowhere else.
+    const auto programTemporary = open.temporary.getChildFile (ProgramFolders::tempFolderName);
+    for (const auto& entry : juce::RangedDirectoryIterator (open.folder, true, "*", juce::File::findFilesAndDirectories))
+    {
+        struct stat info {};
+        const auto file = entry.getFile();
+        if (::lstat (file.getFullPathName().toRawUTF8(), &info) == 0 && info.st_uid == user)
+            EXPECT_TRUE (file == fallback || file.isAChildOf (fallback) || file == programTemporary
+                         || file.isAChildOf (programTemporary)) << file.getFullPathName();
+    }
 }
