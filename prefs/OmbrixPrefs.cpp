@@ -545,7 +545,7 @@ namespace
             if (folder == configFolder || folder.isAChildOf (configFolder))
                 return true;
         }
-        const auto home = PlatformFolders::GetUserHomeFolder();
+        const auto home = juce::File::getSpecialLocation (juce::File::userHomeDirectory);
         if (home == juce::File() || home.getParentDirectory() == home || ! home.isDirectory())
             return false;
         return folder.isAChildOf (home);
