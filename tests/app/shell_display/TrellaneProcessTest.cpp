@@ -512,6 +512,12 @@ TEST (TrellaneProcess, WithoutAHomeTheDesignerKeepsItsFoldersInOneFallbackOrSays
     TestSupport::ScopedOpenFolder open;
     ASSERT_TRUE (open.temporary.isDirectory());
     const auto fallback = open.temporary.getChildFile ("OmbrixTrellane-home-" + juce::String ((int) user));
+    // Another user reaches the program only where the build lies in folders
+    // everyone may enter.
+    const auto program = PlatformFolders::GetExecutableFile().getSiblingFile ("trellane").getFullPathName();
+    if (TestSupport::RunAsUnknownUser (user, nullptr, open.temporary, [&]
+        { return juce::String (::access (program.toRawUTF8(), X_OK) == 0 ? "reached" : "not reached"); }) != "reached")
+        GTEST_SKIP() << "another user cannot reach " << program;
 
     {
         ASSERT_TRUE (TestSupport::PlantForeignFolder (fallback));
