@@ -392,6 +392,9 @@ namespace
     {
         TSilentDisplay()
         {
+            // The folder of the displays' sockets, as a display server makes it.
+            if (::mkdir ("/tmp/.X11-unix", 01777) == 0)
+                ::chmod ("/tmp/.X11-unix", 01777);
             for (int candidate = 4400 + (int) (::getpid() % 500); candidate < 6000 && number < 0; ++candidate)
             {
                 const auto path = "/tmp/.X11-unix/X" + std::to_string (candidate);
