@@ -24,9 +24,8 @@ juce::File GetJavaBrowseInfoFile (const juce::String& javaVersionText)
     const auto name = javaVersionText.isEmpty()
                           ? juce::String ("javaBrowseInfo.obxd")
                           : juce::File::createLegalFileName ("javaBrowseInfo-" + javaVersionText + ".obxd");
-    return PlatformFolders::GetUserApplicationDataFolder()
-               .getChildFile (ProgramFolders::productFolderName)
-               .getChildFile (name);
+    return PlatformFolders::ChildOf (PlatformFolders::GetUserApplicationDataFolder().getFullPathName(),
+                                     juce::String (ProgramFolders::productFolderName) + "/" + name);
 }
 
 void SaveJavaBrowseInfo (CDebugComm& debugger, juce::ValueTree& tree)

@@ -38,7 +38,7 @@ juce::String RecordingFolder()
 {
     if (auto* settings = GetOmbrixSettingsIfActive())
         return settings->RecordingFolder;
-    return PlatformFolders::GetDocumentsFolder().getChildFile ("Ombrix Modular").getFullPathName();
+    return PlatformFolders::ChildOf (PlatformFolders::GetDocumentsFolder().getFullPathName(), "Ombrix Modular").getFullPathName();
 }
 }
 

@@ -1,20 +1,59 @@
 #include "platform/DisplayCheck.h"
 
+#include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
+#include <mutex>
+#include <thread>
 #include <X11/Xlib.h>
+
+namespace
+{
+    // What the trial of the display found, shared with the thread that
+    // makes it: the thread may outlive the wait.
+    struct TDisplayTrial
+    {
+        std::mutex mutex;
+        std::condition_variable answered;
+        bool done = false;
+        bool opened = false;
+    };
+}
 
 juce::String DisplayCheck::FindDisplayProblem()
 {
     const juce::String name (std::getenv ("DISPLAY"));
     if (name.trim().isEmpty())
         return "DISPLAY is not set";
-    // Opened and closed again at once: the framework makes its own connection.
-    if (auto* display = XOpenDisplay (nullptr))
+
+    // The display library waits without limit for a server that took the
+    // connection and never answers (a stuck forwarded display): it is asked
+    // on a thread of its own, and a display that has not answered in time
+    // is one the program cannot use. Such a thread is left waiting; the
+    // program ends soon after.
+    auto trial = std::make_shared<TDisplayTrial>();
+    std::thread ([trial]
     {
-        XCloseDisplay (display);
+        bool opened = false;
+        // Opened and closed again at once: the framework makes its own connection.
+        if (auto* display = XOpenDisplay (nullptr))
+        {
+            XCloseDisplay (display);
+            opened = true;
+        }
+        const std::lock_guard<std::mutex> lock (trial->mutex);
+        trial->opened = opened;
+        trial->done = true;
+        trial->answered.notify_all();
+    }).detach();
+
+    std::unique_lock<std::mutex> lock (trial->mutex);
+    if (! trial->answered.wait_for (lock, std::chrono::milliseconds (displayAnswerLimitMs), [&] { return trial->done; }))
+        return "the display DISPLAY names (\"" + name + "\") did not answer within "
+               + juce::String (displayAnswerLimitMs / 1000) + " seconds";
+    if (trial->opened)
         return {};
-    }
     return "the display DISPLAY names (\"" + name + "\") could not be opened";
 }
 

@@ -13,9 +13,12 @@ namespace DisplayCheck
     // "service unavailable" status, distinct from a failure of its own work).
     constexpr int noDisplayExitStatus = 69;
 
+    // How long a display may take to answer the opening of a connection.
+    constexpr int displayAnswerLimitMs = 5000;
+
     // Empty when the display that DISPLAY names can be opened; otherwise why
-    // not, in words ("DISPLAY is not set", or the display that could not be
-    // opened).
+    // not, in words ("DISPLAY is not set", the display that could not be
+    // opened, or one that did not answer within the limit).
     juce::String FindDisplayProblem();
 
     // The lines a program prints on its standard error when it has no

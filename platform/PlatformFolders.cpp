@@ -52,11 +52,45 @@ namespace
     }
 }
 
+PlatformFolders::THome PlatformFolders::FindUserHome()
+{
+    THome home;
+    if (auto fromEnv = FolderFromEnvironment ("HOME"); fromEnv != juce::File())
+    {
+        home.folder = fromEnv;
+        home.source = THome::TSource::environment;
+        return home;
+    }
+    if (auto fromDatabase = HomeFromPasswordDatabase(); fromDatabase != juce::File())
+    {
+        home.folder = fromDatabase;
+        home.source = THome::TSource::passwordDatabase;
+        return home;
+    }
+    home.whyNot = "HOME is not set to an absolute path and user id " + juce::String ((int) ::geteuid())
+                  + " has no home in the password database";
+    // Names joined to an unknown home would land at the root of the file
+    // system: every folder of the user's comes from this one instead.
+    const auto fallback = GetFallbackHomeFolder();
+    juce::String whyNotFallback;
+    if (fallback != juce::File() && TakeOwnFolder (fallback, &whyNotFallback))
+    {
+        home.folder = fallback;
+        home.source = THome::TSource::fallback;
+        return home;
+    }
+    home.whyNot << ", and the fallback " << (fallback != juce::File() ? whyNotFallback : juce::String ("has no temporary folder"));
+    return home;
+}
+
 juce::File PlatformFolders::GetUserHomeFolder()
 {
-    if (auto fromEnv = FolderFromEnvironment ("HOME"); fromEnv != juce::File())
-        return fromEnv;
-    return HomeFromPasswordDatabase();
+    return FindUserHome().folder;
+}
+
+juce::File PlatformFolders::GetFallbackHomeFolder()
+{
+    return ChildOf (GetTemporaryFolder().getFullPathName(), "OmbrixTrellane-home-" + juce::String ((int) ::geteuid()));
 }
 
 juce::File PlatformFolders::GetUserApplicationDataFolder()
@@ -115,12 +149,12 @@ juce::File PlatformFolders::GetPropertiesFileFor (const juce::PropertiesFile::Op
 {
     auto base = options.commonToAllUsers ? GetCommonApplicationDataFolder()
                                          : GetUserApplicationDataFolder();
-    auto folder = base.getChildFile (options.folderName.isNotEmpty() ? options.folderName
-                                                                     : options.applicationName);
+    auto folder = ChildOf (base.getFullPathName(), options.folderName.isNotEmpty() ? options.folderName
+                                                                                   : options.applicationName);
     auto name = options.applicationName;
     if (options.filenameSuffix.isNotEmpty())
         name << (options.filenameSuffix.startsWithChar ('.') ? "" : ".") << options.filenameSuffix;
-    return folder.getChildFile (name);
+    return ChildOf (folder.getFullPathName(), name);
 }
 
 namespace

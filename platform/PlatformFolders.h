@@ -8,9 +8,31 @@
 // TRELLANE_COMMON_DATA, TMPDIR).
 namespace PlatformFolders
 {
+    // Where the user's home folder comes from, and why the usual places gave
+    // none when they did not.
+    struct THome
+    {
+        enum class TSource { none, environment, passwordDatabase, fallback };
+        juce::File folder; // none when no home can be had
+        TSource source = TSource::none;
+        // For the fallback and for none: why HOME and the password database
+        // give no home; for none also why the fallback could not be had.
+        juce::String whyNot;
+    };
+
+    // The status a program ends with when it has no home folder at all (the
+    // system's "configuration error").
+    constexpr int noHomeExitStatus = 78;
+
     // The user's home folder: $HOME when it is an absolute path, else the one
-    // the password database gives; none when neither does.
+    // the password database gives. A user with neither (a process run under
+    // a user id the system does not know, without HOME) gets one fallback
+    // for every folder of the user's: the temporary folder's
+    // "OmbrixTrellane-home-<uid>", taken as this user's own folder
+    // (TakeOwnFolder). None when even that cannot be had.
+    THome FindUserHome();
     juce::File GetUserHomeFolder();
+    juce::File GetFallbackHomeFolder();
 
     // The per-user application-data folder: $XDG_CONFIG_HOME, else .config in
     // the home folder; none without a home folder (never the root's).
@@ -26,7 +48,7 @@ namespace PlatformFolders
     // the framework's code, which is a shared library in some builds.
     juce::File GetExecutableFile();
 
-    // The user's documents and pictures folders.
+    // The user's documents and pictures folders; none without a home folder.
     juce::File GetDocumentsFolder();
     juce::File GetPicturesFolder();
 

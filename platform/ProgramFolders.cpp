@@ -14,7 +14,7 @@ namespace
 
     juce::String CreatedWhenMissing (const juce::File& folder)
     {
-        if (! folder.isDirectory())
+        if (folder != juce::File() && ! folder.isDirectory())
             folder.createDirectory();
         return folder.getFullPathName();
     }
@@ -44,7 +44,7 @@ juce::String ProgramFolders::GetFactoryScrewsFolder()         { return ChildOf (
 
 juce::String ProgramFolders::GetUserWorkFolder()
 {
-    return CreatedWhenMissing (PlatformFolders::GetDocumentsFolder().getChildFile (productFolderName));
+    return CreatedWhenMissing (PlatformFolders::ChildOf (PlatformFolders::GetDocumentsFolder().getFullPathName(), productFolderName));
 }
 
 juce::String ProgramFolders::GetControlSetsFolder()  { return ChildOf (GetUserWorkFolder(), "control sets"); }

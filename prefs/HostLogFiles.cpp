@@ -1,5 +1,6 @@
 #include "prefs/HostLogFiles.h"
 #include "platform/CompanyDataFolder.h"
+#include "platform/PlatformFolders.h"
 #include "web/client/ComputerName.h"
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -18,7 +19,7 @@ namespace
 
 juce::File HostLogFiles::GetLogsFolder()
 {
-    return juce::File (GetCompanyDataFolder (false)).getChildFile ("Ombrix").getChildFile ("Logs");
+    return PlatformFolders::ChildOf (GetCompanyDataFolder (false), "Ombrix/Logs");
 }
 
 namespace

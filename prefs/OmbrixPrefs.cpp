@@ -292,7 +292,8 @@ namespace
                                [] (H& s, juce::PropertiesFile& f)
                                {
                                    s.RecordingFolder = f.getValue ("RecordingFolder",
-                                                                   PlatformFolders::GetDocumentsFolder().getChildFile ("Ombrix Modular").getFullPathName());
+                                                                   PlatformFolders::ChildOf (PlatformFolders::GetDocumentsFolder().getFullPathName(),
+                                                                                             "Ombrix Modular").getFullPathName());
                                    if (juce::File::isAbsolutePath (s.RecordingFolder))
                                        juce::File (s.RecordingFolder).createDirectory(); // a failure here is not fatal
                                }));
@@ -553,8 +554,7 @@ namespace
 
 bool OmbrixPrefs::DeleteLogsFolder()
 {
-    const juce::File dataFolder (GetOmbrixDataFolder (false));
-    const auto logs = dataFolder.getChildFile ("Logs");
+    const auto logs = PlatformFolders::ChildOf (GetOmbrixDataFolder (false), "Logs");
     if (! LiesInUsersFolders (juce::File (GetCompanyDataFolder (false))))
     {
         LogLine ("Log files not cleared: " + logs.getFullPathName() + " lies outside the user's folders");
@@ -575,13 +575,13 @@ void OmbrixPrefs::ClearLogs()
 
 juce::String OmbrixPrefs::GetOmbrixDataFolder (bool common)
 {
-    return juce::File (GetCompanyDataFolder (common)).getChildFile ("Ombrix").getFullPathName()
-           + juce::File::getSeparatorString();
+    const auto folder = PlatformFolders::ChildOf (GetCompanyDataFolder (common), "Ombrix");
+    return folder == juce::File() ? juce::String() : folder.getFullPathName() + juce::File::getSeparatorString();
 }
 
 juce::String OmbrixPrefs::GetMakerDataFolder()
 {
-    return juce::File (GetCompanyDataFolder (false)).getChildFile ("ZorvikAudio").getFullPathName();
+    return PlatformFolders::ChildOf (GetCompanyDataFolder (false), "ZorvikAudio").getFullPathName();
 }
 
 bool OmbrixPrefs::HasMachineLevelLogin()

@@ -304,6 +304,15 @@ void LoginWindow::actionListenerCallback (const juce::String& message)
                                    Translate ("The service answered the log-in with something that could not be read. Your e-mail and password were not refused; please try again later."),
                                    Translate ("OK"), {});
     }
+    else if (message == WS_NO_INTERNET && wasAwaiting && OmbrixWeb::GetInstance()->GetLoginServiceFailure() != 0)
+    {
+        // The service was there but could not answer the log-in: the author
+        // learns how, and that the e-mail and password were not refused.
+        messageDialog.ShowMessage ("service-failed", SafeMsgDialog::warningIcon, Translate ("Login Failed"),
+                                   Translate (WebAccount::DescribeServiceFailure (OmbrixWeb::GetInstance()->GetLoginServiceFailure())) + " "
+                                       + Translate ("Your e-mail and password were not refused; please try again later."),
+                                   Translate ("OK"), {});
+    }
     else if (message == WS_NO_INTERNET)
     {
         messageDialog.ShowMessage ("no-internet", SafeMsgDialog::warningIcon, Translate ("Internet Issue"),

@@ -7,7 +7,8 @@
 // e-mail address and a password, shown in a modal SafeDialog "login". It hands
 // the credentials to the web client, closes on "logged_in" and explains
 // "login_failed", "no_internet" and, for its own log-in, "answer_unreadable"
-// in a message dialog. Message thread only.
+// in a message dialog; a "no_internet" of its own log-in that the service
+// answered with a failure says how the service failed. Message thread only.
 class LoginWindow : public juce::Component,
                     public SafeDialogListener,
                     public juce::TextEditor::Listener,

@@ -222,6 +222,7 @@ void OmbrixWeb::SetRatingsEnabled (bool enabled)
 bool OmbrixWeb::IsLoggedIn() const { const juce::ScopedLock sl (lock); return loggedIn; }
 bool OmbrixWeb::IsTokenVerified() const { const juce::ScopedLock sl (lock); return tokenVerified; }
 bool OmbrixWeb::IsLoggingIn() const { const juce::ScopedLock sl (lock); return loginInProgress; }
+int OmbrixWeb::GetLoginServiceFailure() const { const juce::ScopedLock sl (lock); return loginServiceFailure; }
 bool OmbrixWeb::IsLoginWindowRequested() const { const juce::ScopedLock sl (lock); return loginWindowRequested; }
 void OmbrixWeb::ClearLoginWindowRequest() { const juce::ScopedLock sl (lock); loginWindowRequested = false; }
 
@@ -508,6 +509,7 @@ void OmbrixWeb::LogIn (juce::WeakReference<juce::Component> owner, const juce::S
         }
 
     loginInProgress = true;
+    loginServiceFailure = 0;
     pendingEmail = email;
     pendingPassword = password;
 
@@ -523,6 +525,7 @@ void OmbrixWeb::VerifyAccessToken()
 {
     LogLine ("OmbrixWeb::VerifyAccessToken");
     const juce::ScopedLock sl (lock);
+    loginServiceFailure = 0;
     tokenCheckRequest.owner = storedOwner;
     const auto body = "{\"machine_name\": " + WebJsonText::Quoted (GetCleanComputerName()) + "}";
     tokenCheckRequest.Refill (juce::URL (BuildURL ("/api/oauth/token/check")).withPOSTData (body), true, JsonHeaders());
@@ -605,6 +608,15 @@ void OmbrixWeb::Thread_Handle_Login()
         // stored credentials stay and the author is not sent to retype them.
         LogLine ("FAIL Login for User " + pendingEmail + ": the service's answer could not be read");
         statusQueue.add (WS_ANSWER_UNREADABLE);
+    }
+    else if (! WebAccount::RefusesCredentials (record.statusCode))
+    {
+        // No log-in at the address, a failing service or redirects without
+        // end say nothing of the credentials: they stay, and the author
+        // hears that the service could not answer, with its status.
+        loginServiceFailure = record.statusCode;
+        LogLine ("FAIL Login for User " + pendingEmail + ": " + WebAccount::DescribeServiceFailure (record.statusCode));
+        statusQueue.add (WS_NO_INTERNET);
     }
     else
     {

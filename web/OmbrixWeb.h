@@ -121,6 +121,12 @@ public:
     bool IsLoggedIn() const;
     bool IsTokenVerified() const;
     bool IsLoggingIn() const;
+    // The status with which the service answered the last log-in without
+    // answering the credentials (it could not be reached at its address, or
+    // failed: WebAccount::RefusesCredentials is false); 0 when it answered
+    // them, when no answer came, and while a log-in or token check is on its
+    // way. Such a log-in is announced as "no_internet".
+    int GetLoginServiceFailure() const;
     bool IsLoginWindowRequested() const;
     // Drops a pending login-window request: the host main component that
     // shows the window itself takes the request over.
@@ -342,6 +348,7 @@ private:
     LoginInfo loginInfo;
     juce::String accountEmail;
     juce::String pendingEmail, pendingPassword;
+    int loginServiceFailure = 0;
     bool loggedIn = false, tokenVerified = false, loginInProgress = false, loginWindowRequested = false;
     std::atomic<bool> refreshRequested { false };
     WebRequest loginRequest, tokenCheckRequest;

@@ -50,6 +50,14 @@ void WebStatusNoticeWindow::actionListenerCallback (const juce::String& message)
     else if (message == WS_LOGGED_IN || message == WS_LOGGED_IN_VIA_TOKEN_CHECK) choose ("Logged In!", TEffect::hide);
     else if (message == WS_LOGIN_FAILED) choose ("Failed To Log In. )=", TEffect::hide);
     else if (message == WS_ANSWER_UNREADABLE) choose ("The Service's Answer Could Not Be Read", TEffect::hide);
+    else if (message == WS_NO_INTERNET && OmbrixWeb::GetInstance()->GetLoginServiceFailure() != 0)
+    {
+        // The service was reached but could not answer the log-in.
+        text = Translate ("Failed To Log In: The Service Could Not Answer") + " (" + Translate ("Status") + " "
+               + juce::String (OmbrixWeb::GetInstance()->GetLoginServiceFailure()) + ")";
+        translated = true;
+        effect = TEffect::hide;
+    }
     else if (message == WS_NO_INTERNET) choose ("Failed To Log In Due To Internet/Firewall Reasons.", TEffect::hide);
     else if (message == WS_REFRESHING_FROM_SERVER) choose ("Syncing With Server..", TEffect::show);
     else if (message == WS_USER_GET_PRODUCTS) choose ("Getting Your Stuff", TEffect::show);

@@ -212,9 +212,9 @@ void CMainInterface::StartDesigner()
 
 void CMainInterface::OpenLog()
 {
-    auto logFile = PlatformFolders::GetUserApplicationDataFolder()
-                       .getChildFile (ProgramFolders::productFolderName)
-                       .getChildFile (IsAnyClient() ? "TrellaneTestClient.log" : "Trellane.log");
+    auto logFile = PlatformFolders::ChildOf (PlatformFolders::GetUserApplicationDataFolder().getFullPathName(),
+                                             juce::String (ProgramFolders::productFolderName) + "/"
+                                                 + (IsAnyClient() ? "TrellaneTestClient.log" : "Trellane.log"));
     logger = std::make_unique<TimeStampLogger> (logFile);
     InstallProcessLogger (logger.get());
 

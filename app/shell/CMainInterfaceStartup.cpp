@@ -451,7 +451,8 @@ void CMainInterface::CheckConfigFolder()
     // stream at once and in an alert when the window stands.
     // The settings hold the account's enciphered password and token: only
     // the user may enter the folder.
-    auto folder = PlatformFolders::GetUserApplicationDataFolder().getChildFile (ProgramFolders::productFolderName);
+    auto folder = PlatformFolders::ChildOf (PlatformFolders::GetUserApplicationDataFolder().getFullPathName(),
+                                            ProgramFolders::productFolderName);
     PlatformFolders::CreatePrivateFolder (folder);
 
     if (folder.isDirectory() && folder.hasWriteAccess())

@@ -119,9 +119,9 @@ CSkinLibrary::~CSkinLibrary()
 juce::File CSkinLibrary::GetDefaultCacheFolder()
 {
     const auto appData = PlatformFolders::GetUserApplicationDataFolder();
-    if (appData.getFullPathName().isEmpty() || appData == juce::File ("/"))
+    if (appData == juce::File ("/"))
         return {};
-    return appData.getChildFile (ProgramFolders::productFolderName).getChildFile ("skin thumbs");
+    return PlatformFolders::ChildOf (appData.getFullPathName(), juce::String (ProgramFolders::productFolderName) + "/skin thumbs");
 }
 
 //==============================================================================

@@ -10,6 +10,42 @@
 #include "platform/ProgramFolders.h"
 #include "source/ApiCatalogue.h"
 #include "ui/helpers/ModalWindowStacking.h"
+#include <cstdio>
+#include <cstdlib>
+
+namespace
+{
+    // A user the system does not know, run without HOME, has no home folder:
+    // every folder of the user's then comes from one fallback in the
+    // temporary folder, which HOME names from here on, so that the
+    // framework, the virtual machine and the test client find the same
+    // folders. The user is told where they are, and that the system may
+    // empty it. Without even the fallback the program says why and ends:
+    // its settings, log and work would have no place. Before any thread.
+    bool TakeUserHome (const juce::String& program)
+    {
+        const auto home = PlatformFolders::FindUserHome();
+        if (home.source == PlatformFolders::THome::TSource::environment
+            || home.source == PlatformFolders::THome::TSource::passwordDatabase)
+            return true;
+        juce::String text;
+        if (home.source == PlatformFolders::THome::TSource::fallback)
+        {
+            ::setenv ("HOME", home.folder.getFullPathName().toRawUTF8(), 1);
+            text << program << ": no home folder (" << home.whyNot << "): the user's folders are kept in "
+                 << home.folder.getFullPathName() << ", which the system may empty.\n";
+        }
+        else
+        {
+            text << program << ": no home folder: " << home.whyNot << ".\n"
+                 << program << " keeps its settings, log and work in the user's home folder.\n"
+                 << "Set HOME to a folder of this user's own and start it again.\n";
+        }
+        std::fputs (text.toRawUTF8(), stderr);
+        std::fflush (stderr);
+        return home.source == PlatformFolders::THome::TSource::fallback;
+    }
+}
 
 OmbrixDevEnvApplication::OmbrixDevEnvApplication()
 {
@@ -25,7 +61,8 @@ OmbrixDevEnvApplication::OmbrixDevEnvApplication()
 OmbrixDevEnvApplication::~OmbrixDevEnvApplication()
 {
     mainWindow.reset();
-    // A launcher proxy quits before any font is used.
+    // A program that quits before any font is used still waits for the
+    // fonts' look-through it began.
     FontListPreload::WaitUntilDone();
 }
 
@@ -49,19 +86,34 @@ void OmbrixDevEnvApplication::initialise (const juce::String& commandLine)
     // for the fonts, never for its engine, and begun beside the engine's
     // start that child shared a small machine's processors with it and took
     // twice as long. A test client's rack needs its engine, which begins
-    // first there, the desktop's questions running beside it. The launcher
-    // proxy shows nothing.
+    // first there, the desktop's questions running beside it.
 #if defined (__SANITIZE_ADDRESS__) || defined (__SANITIZE_THREAD__)
     constexpr bool sanitized = true;
 #else
     constexpr bool sanitized = false;
 #endif
     const auto role = CMainInterface::ParseRoleArguments (getCommandLineParameterArray());
-    const bool showsWindows = ! role.launcherProxy;
+    // The launcher proxy only runs its command and hands back its status: it
+    // makes no window and opens no display (a display that does not answer
+    // would hold every background build that runs through it, and one that
+    // refuses would fill its output with the display library's complaints).
+    if (role.launcherProxy)
+    {
+        stopTimer();
+        setApplicationReturnValue (CMainInterface::RunProxiedCommand (role.proxyCommand));
+        quit();
+        return;
+    }
+    if (! TakeUserHome (PlatformFolders::GetExecutableFile().getFileName()))
+    {
+        setApplicationReturnValue (PlatformFolders::noHomeExitStatus);
+        quit();
+        return;
+    }
     // A program started without a display (over ssh, from a service) says so
     // and ends before it builds anything that needs one, and before its
     // virtual machine starts.
-    if (showsWindows && ! DisplayCheck::RequireDisplay (PlatformFolders::GetExecutableFile().getFileName(),
+    if (! DisplayCheck::RequireDisplay (PlatformFolders::GetExecutableFile().getFileName(),
                                                         DisplayCheck::DesignerAdvice()))
     {
         setApplicationReturnValue (DisplayCheck::noDisplayExitStatus);
@@ -69,31 +121,26 @@ void OmbrixDevEnvApplication::initialise (const juce::String& commandLine)
         return;
     }
     const bool desktopBeforeThreads = sanitized || role.role == CMainInterface::ProcessRole::designer;
-    if (desktopBeforeThreads && showsWindows)
+    if (desktopBeforeThreads)
         juce::Desktop::getInstance().getDisplays();
     // The fonts are looked through while the window, the log and the rack
     // are made, which use none; the first use of a font waits for the end.
     FontListPreload::Start();
     // The designer's library tree is built from the SDK's API tables: they
     // are read while the window, the rack and the module are made.
-    if (showsWindows && role.role == CMainInterface::ProcessRole::designer)
+    if (role.role == CMainInterface::ProcessRole::designer)
         CApiTables::StartPreload (juce::File (ProgramFolders::GetHelpFolder()));
     // The engine of the designer or of a test client starts while its window
     // is made.
     CEngineEarlyStart::BeginForArguments (getCommandLineParameterArray());
-    if (! desktopBeforeThreads && showsWindows)
+    if (! desktopBeforeThreads)
         juce::Desktop::getInstance().getDisplays();
     // An alert opened from a modal dialog stays above it in either program.
     // It makes the desktop, whose theme question waits for a child process:
     // the threads above begin first.
-    if (showsWindows)
-        KeepModalWindowsInNestingOrder();
+    KeepModalWindowsInNestingOrder();
     mainWindow = std::make_unique<CMainWindow> (getApplicationName(), commandLine, getCommandLineParameterArray());
     mainWindow->SetApplication (this);
-
-    // The launcher proxy queues no requests: it has nothing to look for.
-    if (mainWindow->GetMainInterface().IsLauncherProxy())
-        stopTimer();
 }
 
 void OmbrixDevEnvApplication::shutdown()
@@ -126,7 +173,7 @@ void OmbrixDevEnvApplication::timerCallback()
     // is told to quit as on every other way out.
     if (! TakeTerminationRequest())
         return;
-    if (mainWindow != nullptr && ! mainWindow->GetMainInterface().IsLauncherProxy())
+    if (mainWindow != nullptr)
         mainWindow->GetMainInterface().CloseApp (false);
     else
         quit();

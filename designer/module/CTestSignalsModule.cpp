@@ -1,4 +1,5 @@
 #include "designer/module/CTestSignalsModule.h"
+#include "platform/PlatformFolders.h"
 #include "platform/TranslationTable.h"
 #include "services/CGlobalsServer.h"
 #include "host/audio/CMainAudioPath.h"
@@ -338,7 +339,7 @@ void CTestSignalsModule::buttonClicked (juce::Button* button)
         button->repaint();
         juce::File start (GetGlobalsServer() != nullptr ? GetGlobalsServer()->GetLastAudioFilesFolder() : juce::String());
         if (! start.isDirectory())
-            start = juce::File::getSpecialLocation (juce::File::userDocumentsDirectory);
+            start = PlatformFolders::GetDocumentsFolder();
         juce::FileChooser chooser (Translate ("open audio file"), start, "*.mp3;*.wav;*.flac;*.aiff;*.aif;*.ogg");
         if (chooser.browseForFileToOpen() && chooser.getResult().existsAsFile())
             LoadAudioFile (chooser.getResult().getFullPathName());

@@ -210,7 +210,7 @@ void OmbSoundManager::MixInto (float* left, float* right, int numSamples)
 
 juce::File OmbSoundManager::GetThumbCacheFile()
 {
-    return PlatformFolders::GetUserApplicationDataFolder().getChildFile ("Ombrix").getChildFile ("Cache").getChildFile ("OmbrixSoundsThumb.db");
+    return PlatformFolders::ChildOf (PlatformFolders::GetUserApplicationDataFolder().getFullPathName(), "Ombrix/Cache/OmbrixSoundsThumb.db");
 }
 
 bool OmbSoundManager::CheckThumbCacheBytes (const void* data, size_t size, juce::MemoryBlock& checked, int* leftOut)

@@ -650,7 +650,8 @@ bool PresetDB::GetRecent (int index, RecentEntry& entry) const
 //==============================================================================
 juce::String PresetDB::GetDefaultUserPresetFolder()
 {
-    return OmbrixPrefs::GetOmbrixDataFolder (false) + "Presets" + juce::File::getSeparatorString();
+    const auto data = OmbrixPrefs::GetOmbrixDataFolder (false);
+    return data.isEmpty() ? juce::String() : data + "Presets" + juce::File::getSeparatorString();
 }
 
 juce::String PresetDB::UserFolderLocked() const

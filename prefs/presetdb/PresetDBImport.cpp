@@ -146,8 +146,8 @@ const FactoryFolderCache& CurrentFactoryFolder()
     const auto now = (juce::uint32) ((juce::int64) coarse.tv_sec * 1000 + coarse.tv_nsec / 1000000);
     if (cache.valid && now - cache.checkedAt < 2000)
         return cache;
-    cache.path = OmbrixPrefs::GetOmbrixDataFolder (OmbrixPrefs::HasMachineLevelLogin()) + factoryFolderName
-                 + juce::File::getSeparatorString();
+    const auto data = OmbrixPrefs::GetOmbrixDataFolder (OmbrixPrefs::HasMachineLevelLogin());
+    cache.path = data.isEmpty() ? juce::String() : data + factoryFolderName + juce::File::getSeparatorString();
     cache.filePath = juce::File (cache.path).getFullPathName();
     cache.plain = PresetPaths::IsPlain (cache.filePath.toRawUTF8());
     cache.checkedAt = now;

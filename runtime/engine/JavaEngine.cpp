@@ -196,7 +196,9 @@ juce::String JavaEngine::GetExecutableFolder()
 
 juce::String JavaEngine::GetDocumentsFolder()
 {
-    return WithSeparator (PlatformFolders::GetDocumentsFolder());
+    // No documents folder is no folder, never the root.
+    const auto documents = PlatformFolders::GetDocumentsFolder();
+    return documents == juce::File() ? juce::String() : WithSeparator (documents);
 }
 
 juce::String JavaEngine::GetRuntimeLibraryPath()
@@ -287,8 +289,9 @@ juce::StringArray JavaEngine::BuildJvmOptions (const juce::String& classPathOpti
 
 juce::String JavaEngine::GetErrorFilePattern()
 {
-    const auto folder = PlatformFolders::GetUserApplicationDataFolder().getChildFile (ProgramFolders::productFolderName);
-    return folder.getChildFile ("hs_err_pid%p.log").getFullPathName();
+    return PlatformFolders::ChildOf (PlatformFolders::GetUserApplicationDataFolder().getFullPathName(),
+                                     juce::String (ProgramFolders::productFolderName) + "/hs_err_pid%p.log")
+        .getFullPathName();
 }
 
 JavaEngine::JavaEngine()

@@ -1,5 +1,6 @@
 #include "platform/PlatformFolders.h"
 #include "platform/CompanyDataFolder.h"
+#include "platform/ProgramFolders.h"
 #include "support/TestSupport.h"
 #include <gtest/gtest.h>
 #include <pwd.h>
@@ -7,6 +8,9 @@
 #include <cerrno>
 #include <cstdlib>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <grp.h>
+#include <map>
 
 TEST (PlatformFolders, FollowTheEnvironment)
 {
@@ -228,4 +232,107 @@ TEST (PlatformFolders, AFolderInASharedPlaceIsTakenOnlyWhenItIsThisUsersOwn)
     EXPECT_EQ (FolderModeOf (open), 0750);
     EXPECT_FALSE (PlatformFolders::IsOwnPrivateFolder (shared.getChildFile ("never-made"), &why));
     EXPECT_FALSE (shared.getChildFile ("never-made").exists());
+}
+
+namespace
+{
+    // Every folder of the user's that the program joins names to, by name.
+    juce::StringPairArray UsersFolders()
+    {
+        juce::PropertiesFile::Options options;
+        options.applicationName = "Ombrix Trellane";
+        options.filenameSuffix = "settings";
+        options.folderName = "Ombrix Trellane";
+        const auto home = PlatformFolders::FindUserHome();
+        juce::StringPairArray found;
+        found.set ("home", home.folder.getFullPathName());
+        found.set ("why", home.whyNot);
+        found.set ("config", PlatformFolders::GetUserApplicationDataFolder().getFullPathName());
+        found.set ("documents", PlatformFolders::GetDocumentsFolder().getFullPathName());
+        found.set ("pictures", PlatformFolders::GetPicturesFolder().getFullPathName());
+        found.set ("settings", PlatformFolders::GetPropertiesFileFor (options).getFullPathName());
+        found.set ("work", ProgramFolders::GetUserWorkFolder());
+        found.set ("control sets", ProgramFolders::GetControlSetsFolder());
+        found.set ("company", GetCompanyDataFolder (false));
+        return found;
+    }
+
+    juce::String FoldersAsText()
+    {
+        const auto found = UsersFolders();
+        juce::String text;
+        for (auto& key : found.getAllKeys())
+            text << key << "=" << found[key] << "\n";
+        return text;
+    }
+
+    juce::StringPairArray FoldersFromText (const juce::String& text)
+    {
+        juce::StringPairArray found;
+        for (auto& line : juce::StringArray::fromLines (text))
+            if (line.contains ("="))
+                found.set (line.upToFirstOccurrenceOf ("=", false, false), line.fromFirstOccurrenceOf ("=", false, false));
+        return found;
+    }
+}
+
+// A user the system does not know, run without a usable HOME (a container's
+// or a service's arbitrary user id): every folder of the user's comes from
+// one fallback in the temporary folder, the user's own (0700); where that
+// cannot be had no folder is known at all, and none is ever a name at the
+// root of the file system.
+TEST (PlatformFolders, WithoutAHomeEveryFolderOfTheUsersComesFromOneFallback)
+{
+    const auto user = TestSupport::UnknownUserId();
+    ASSERT_NE (user, (uid_t) 0) << "no unknown user id";
+    TestSupport::ScopedOpenFolder open;
+    ASSERT_TRUE (open.temporary.isDirectory());
+    const auto fallback = open.temporary.getChildFile ("OmbrixTrellane-home-" + juce::String ((int) user));
+
+    const std::map<juce::String, juce::String> expected {
+        { "home", "" }, { "config", "/.config" }, { "documents", "/Documents" }, { "pictures", "/Pictures" },
+        { "settings", "/.config/Ombrix Trellane/Ombrix Trellane.settings" }, { "work", "/Documents/Ombrix Trellane" },
+        { "control sets", "/Documents/Ombrix Trellane/control sets" }, { "company", "/.config" },
+    };
+    for (const char* home : { (const char*) nullptr, "", "relative/home" })
+    {
+        SCOPED_TRACE (home == nullptr ? "HOME unset" : home);
+        const auto found = FoldersFromText (TestSupport::RunAsUnknownUser (user, home, open.temporary, FoldersAsText));
+        ASSERT_EQ (found["home"], fallback.getFullPathName()) << found.getDescription();
+        for (const auto& [name, below] : expected)
+            EXPECT_EQ (found[name], fallback.getFullPathName() + below) << name;
+        EXPECT_EQ (found["why"], "HOME is not set to an absolute path and user id " + juce::String ((int) user)
+                                     + " has no home in the password database");
+        struct stat info {};
+        ASSERT_EQ (::lstat (fallback.getFullPathName().toRawUTF8(), &info), 0);
+        EXPECT_TRUE (S_ISDIR (info.st_mode));
+        EXPECT_EQ (info.st_uid, user);
+        EXPECT_EQ (info.st_mode & 0777, 0700u);
+    }
+
+    // Another user's folder, or a link, where the fallback goes: no folder
+    // of the user's is known, and the reason names it.
+    const auto elsewhere = open.folder.getChildFile ("elsewhere");
+    ASSERT_TRUE (elsewhere.createDirectory());
+    ASSERT_EQ (::chown (elsewhere.getFullPathName().toRawUTF8(), user, user), 0);
+    struct Planted { const char* name; std::function<bool()> plant; const char* reason; };
+    const Planted planted[] = {
+        { "foreign", [&] { return TestSupport::PlantForeignFolder (fallback); }, "belongs to another user (uid 65534)" },
+        { "link", [&] { return elsewhere.createSymbolicLink (fallback, true); }, "is a symbolic link" },
+    };
+    for (const auto& p : planted)
+    {
+        SCOPED_TRACE (p.name);
+        fallback.deleteRecursively (false);
+        ::unlink (fallback.getFullPathName().toRawUTF8());
+        ASSERT_TRUE (p.plant());
+        const auto found = FoldersFromText (TestSupport::RunAsUnknownUser (user, nullptr, open.temporary, FoldersAsText));
+        ASSERT_TRUE (found.containsKey ("why")) << found.getDescription();
+        for (const auto& [name, below] : expected)
+            EXPECT_EQ (found[name], juce::String()) << name;
+        EXPECT_EQ (found["why"], "HOME is not set to an absolute path and user id " + juce::String ((int) user)
+                                     + " has no home in the password database, and the fallback folder <"
+                                     + fallback.getFullPathName() + "> " + p.reason);
+    }
+    EXPECT_EQ (elsewhere.getNumberOfChildFiles (juce::File::findFilesAndDirectories), 0) << "nothing made through the link";
 }

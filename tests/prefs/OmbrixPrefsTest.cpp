@@ -3,6 +3,9 @@
 #include "runtime/rack/CableMgr.h"
 #include "services/TimeStampLogger.h"
 #include "web/catalog/ModulePropertiesStore.h"
+#include "web/catalog/Catalog.h"
+#include "web/client/SharedLoginFile.h"
+#include "prefs/presetdb/PresetDB.h"
 #include "platform/PlatformFolders.h"
 #include "support/TestSupport.h"
 #include <gtest/gtest.h>
@@ -640,4 +643,41 @@ TEST_F (HostPrefs, TheCableBlockOfTheSettingsFileReachesACableLayer)
     EXPECT_FLOAT_EQ (layer.GetTransparencyLevel(), 0.8f);
     EXPECT_FALSE (layer.IsRandomColour());
     EXPECT_EQ (layer.PickCableColour(), juce::Colour (0xff102030));
+}
+
+// A user the system does not know, run without HOME, where even the fallback
+// home cannot be had (another user's folder in its place): no folder of the
+// host's, the catalog's or the shared login's is known, and none is a name
+// joined to nothing (a folder at the root of the file system, or a relative
+// one in the current folder).
+TEST (HostFolders, WithoutAnyHomeNoFolderIsANameAtTheRoot)
+{
+    const auto user = TestSupport::UnknownUserId();
+    ASSERT_NE (user, (uid_t) 0) << "no unknown user id";
+    TestSupport::ScopedOpenFolder open;
+    ASSERT_TRUE (open.temporary.isDirectory());
+    ASSERT_TRUE (TestSupport::PlantForeignFolder (open.temporary.getChildFile ("OmbrixTrellane-home-" + juce::String ((int) user))));
+
+    const auto found = TestSupport::RunAsUnknownUser (user, nullptr, open.temporary, []
+    {
+        juce::StringArray paths;
+        Catalog catalog;
+        catalog.InitFolders ("Ombrix Trellane");
+        paths.add ("catalog=" + catalog.GetCatalogFile (false));
+        paths.add ("cache=" + catalog.GetCachePath ("Images"));
+        paths.add ("download=" + catalog.GetDownloadFolder ("product"));
+        paths.add ("modules=" + catalog.GetProductFolder ("Modules", false));
+        paths.add ("catalog settings=" + catalog.GetSettingsFolder());
+        paths.add ("shared login=" + SharedLoginFile::UserAreaFile().getFullPathName());
+        paths.add ("module properties=" + ModulePropertiesStore::GetModulePropertiesFile().getFullPathName());
+        paths.add ("host logs=" + HostLogFiles::GetLogsFolder().getFullPathName());
+        paths.add ("host data=" + OmbrixPrefs::GetOmbrixDataFolder (false));
+        paths.add ("maker data=" + OmbrixPrefs::GetMakerDataFolder());
+        paths.add ("presets=" + PresetDB::GetDefaultUserPresetFolder());
+        return paths.joinIntoString ("\n") + "\n";
+    });
+    const auto lines = juce::StringArray::fromLines (found.trimEnd());
+    ASSERT_EQ (lines.size(), 11) << found;
+    for (const auto& line : lines)
+        EXPECT_TRUE (line.endsWithChar ('=')) << "a folder without a home: " << line;
 }

@@ -6,6 +6,8 @@
 #include <csignal>
 #include <cstdlib>
 #include <fcntl.h>
+#include <grp.h>
+#include <pwd.h>
 #include <optional>
 #include <string>
 #include <sys/stat.h>
@@ -235,6 +237,77 @@ ScopedTemporaryFolder::~ScopedTemporaryFolder()
         ::setenv ("TMPDIR", previous->c_str(), 1);
     else
         ::unsetenv ("TMPDIR");
+}
+
+uid_t UnknownUserId()
+{
+    for (uid_t candidate = 61000; candidate < 62000; ++candidate)
+        if (::getpwuid (candidate) == nullptr)
+            return candidate;
+    return 0;
+}
+
+juce::String RunAsUnknownUser (uid_t user, const char* home, const juce::File& temporary,
+                               const std::function<juce::String()>& lookUp)
+{
+    int fds[2];
+    if (::pipe (fds) != 0)
+        return "no pipe";
+    const auto temporaryPath = temporary.getFullPathName().toStdString();
+    const pid_t child = ::fork();
+    if (child == 0)
+    {
+        ::close (fds[0]);
+        if (home == nullptr)
+            ::unsetenv ("HOME");
+        else
+            ::setenv ("HOME", home, 1);
+        ::unsetenv ("XDG_CONFIG_HOME");
+        ::setenv ("TMPDIR", temporaryPath.c_str(), 1);
+        const std::string text = ::setgroups (0, nullptr) == 0 && ::setgid (user) == 0 && ::setuid (user) == 0
+                                     ? lookUp().toStdString() : std::string ("could not become the user");
+        for (size_t written = 0; written < text.size();)
+        {
+            const auto n = ::write (fds[1], text.data() + written, text.size() - written);
+            if (n <= 0)
+                break;
+            written += (size_t) n;
+        }
+        ::_exit (0);
+    }
+    ::close (fds[1]);
+    if (child < 0)
+    {
+        ::close (fds[0]);
+        return "no child process";
+    }
+    std::string text;
+    char buffer[4096];
+    for (ssize_t n; (n = ::read (fds[0], buffer, sizeof (buffer))) > 0;)
+        text.append (buffer, (size_t) n);
+    ::close (fds[0]);
+    int status = 0;
+    ::waitpid (child, &status, 0);
+    return juce::String::fromUTF8 (text.data(), (int) text.size());
+}
+
+ScopedOpenFolder::ScopedOpenFolder()
+{
+    char pattern[] = "/tmp/trellane-open-XXXXXX";
+    if (const char* made = ::mkdtemp (pattern))
+    {
+        folder = juce::File (made);
+        temporary = folder.getChildFile ("tmp");
+        ::chmod (made, 0711);
+        temporary.createDirectory();
+        ::chmod (temporary.getFullPathName().toRawUTF8(), 01777);
+    }
+}
+
+ScopedOpenFolder::~ScopedOpenFolder()
+{
+    if (folder != juce::File())
+        folder.deleteRecursively();
 }
 
 bool PlantForeignFolder (const juce::File& folder)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <sys/types.h>
+
 #include "platform/JuceIncludes.h"
 #include <functional>
 #include <optional>
@@ -83,4 +85,27 @@ namespace TestSupport
     // a folder open to everyone (0777) that belongs to "nobody" (uid 65534).
     // False when this process may not give it away (not root).
     bool PlantForeignFolder (const juce::File& folder);
+
+    // A user id that the password database does not know (no name, no home),
+    // for a child process that runs as such a user; 0 when none was found.
+    uid_t UnknownUserId();
+
+    // Runs the look-up in a child process as that user, with HOME as given
+    // (unset for none) and without XDG_CONFIG_HOME, its temporary folder the
+    // one given; what the look-up returned, or why the child could not
+    // become the user.
+    juce::String RunAsUnknownUser (uid_t user, const char* home, const juce::File& temporary,
+                                   const std::function<juce::String()>& lookUp);
+
+    // A folder in the system's temporary folder that a child process of
+    // another user may enter (0711), with a temporary folder of its own
+    // inside that everyone may write into as into /tmp ("tmp", 1777); gone
+    // with the object.
+    struct ScopedOpenFolder
+    {
+        ScopedOpenFolder();
+        ~ScopedOpenFolder();
+        juce::File folder;
+        juce::File temporary;
+    };
 }

@@ -71,14 +71,29 @@ TEST_F (Account, NonAccountAnswersChangeNothing)
     web->RequestUserInfo ({});
     ASSERT_TRUE (WaitForAnyStatus ({ WS_GOT_USER_INFO }));
 
-    for (auto body : { "<html>gateway</html>", "{\"data\": 5}", "{\"data\": {\"id\": 1", "[]", "{\"data\": {\"name\": \"\\ud83c\"}}" })
+    // Each text that cannot be read says why in the log.
+    struct TCase { const char* body; const char* reason; };
+    const TCase cases[] = {
+        { "<html>gateway</html>", "Web answer refused: not JSON at byte 0" },
+        { "{\"data\": 5}", nullptr },
+        { "{\"data\": {\"id\": 1", "Web answer refused: not JSON at byte 17: the text ends" },
+        { "[]", nullptr },
+        { "{\"data\": {\"name\": \"\\ud83c\"}}", "Web answer refused: not JSON at byte 19: an escaped first surrogate half" },
+        { "{\"data\": {\"id\": 18, \"name\": \"Ann\\u0000Admin\"}}",
+          "Web answer refused: an escaped NUL character (\\u0000) at byte 32, which no text of the program can hold" },
+    };
+    for (const auto& c : cases)
     {
+        const auto* body = c.body;
         fake.Answer ("GET", "/api/me", FakeWebService::TAnswer { 200, {}, body });
         const auto before = CountLogLines ("Get User Info answer holds no account");
+        const auto reasonsBefore = c.reason != nullptr ? CountLogLines (c.reason) : 0;
         recorder.names.clear();
         web->RequestUserInfo ({});
         ASSERT_TRUE (TestSupport::PumpUntil ([&] { return CountLogLines ("Get User Info answer holds no account") > before; })) << body;
         ASSERT_TRUE (WaitForAnyStatus ({ WS_ANSWER_UNREADABLE })) << body;
+        if (c.reason != nullptr)
+            EXPECT_EQ (CountLogLines (c.reason), reasonsBefore + 1) << body;
         EXPECT_EQ (web->GetUserInfo().id, "17") << body;
         EXPECT_EQ (web->GetUserInfo().manufacturers.size(), 2) << body;
     }

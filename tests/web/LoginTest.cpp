@@ -33,8 +33,10 @@ namespace
             { "200 {}", [] (F& f, auto m, auto p) { f.AnswerJson (m, p, 200, "{}"); } },
             { "200 html", [] (F& f, auto m, auto p) { f.Answer (m, p, F::TAnswer { 200, { { "Content-Type", "text/html" } }, "<html>proxy</html>" }); } },
             { "401", [] (F& f, auto m, auto p) { f.AnswerJson (m, p, 401, "{\"message\": \"Unauthenticated.\"}"); } },
+            { "400", [] (F& f, auto m, auto p) { f.AnswerJson (m, p, 400, "{\"error\": \"invalid_grant\"}"); } },
             { "404", [] (F& f, auto m, auto p) { f.AnswerJson (m, p, 404, "{}"); } },
             { "500", [] (F& f, auto m, auto p) { f.AnswerJson (m, p, 500, "{}"); } },
+            { "503", [] (F& f, auto m, auto p) { f.Answer (m, p, F::TAnswer { 503, { { "Content-Type", "text/html" } }, "<html>down</html>" }); } },
             { "no server", [] (F&, auto, auto) {}, true },
             { "never answers", [] (F& f, auto m, auto p) { F::TAnswer a; a.noAnswer = true; f.Answer (m, p, a); } },
             { "truncated", [] (F& f, auto m, auto p)
@@ -42,6 +44,8 @@ namespace
             { "10 redirects", [] (F& f, auto m, auto p) { Chain (f, m, p, 10, F::Json (200, TokenJson())); } },
             { "11 redirects", [] (F& f, auto m, auto p)
                 { Chain (f, m, p, 10, F::TAnswer { 302, { { "Location", "/final2" } }, "" }); f.AnswerJson ("GET", "/final2", 200, TokenJson()); } },
+            { "redirect loop", [] (F& f, auto m, auto p)
+                { f.Redirect (m, p, "/loop/a"); f.Redirect ("GET", "/loop/a", "/loop/b"); f.Redirect ("GET", "/loop/b", "/loop/a"); } },
         };
     }
 
@@ -73,7 +77,8 @@ public:
 // Each answer to the login gives its status names, log lines and stored state.
 TEST_F (LoginTable, LoginOutcomes)
 {
-    struct TExpect { const char* name; juce::StringArray statuses; bool loggedIn; const char* logLine; };
+    struct TExpect { const char* name; juce::StringArray statuses; bool loggedIn; const char* logLine; int serviceFailure = 0; };
+    const char* unreached = "FAIL Login for User author@example.org: The service could not be reached: ";
     const TExpect expected[] =
     {
         { "200", { "logging_in", "logged_in" }, true, "Logged in: User author@example.org logged in!" },
@@ -81,13 +86,22 @@ TEST_F (LoginTable, LoginOutcomes)
           "FAIL Login for User author@example.org: the service's answer could not be read" },
         { "200 html", { "logging_in", "answer_unreadable" }, false, "Login Status Code = 200" },
         { "401", { "logging_in", "login_failed" }, false, "Login Status Code = 401" },
-        { "404", { "logging_in", "login_failed" }, false, "Login Status Code = 404" },
-        { "500", { "logging_in", "login_failed" }, false, "Login Status Code = 500" },
+        { "400", { "logging_in", "login_failed" }, false, "Login Status Code = 400" },
+        // A service that could not answer the log-in says nothing of the
+        // credentials: they stay, and the author hears what went wrong.
+        { "404", { "logging_in", "no_internet" }, false, unreached, 404 },
+        { "500", { "logging_in", "no_internet" }, false,
+          "FAIL Login for User author@example.org: The service failed to answer the log-in (status 500).", 500 },
+        { "503", { "logging_in", "no_internet" }, false,
+          "FAIL Login for User author@example.org: The service failed to answer the log-in (status 503).", 503 },
         { "no server", { "no_internet" }, false, "Login err status code: 0" },
         { "never answers", { "no_internet" }, false, "Login timed out after 1000 ms" },
         { "truncated", { "no_internet" }, false, "Login answer was cut short" },
         { "10 redirects", { "logging_in", "logged_in" }, true, "Logged in: User author@example.org logged in!" },
-        { "11 redirects", { "logging_in", "login_failed" }, false, "Login Status Code = 302" },
+        { "11 redirects", { "logging_in", "no_internet" }, false, unreached, 302 },
+        { "redirect loop", { "logging_in", "no_internet" }, false,
+          "FAIL Login for User author@example.org: The service could not be reached: it sent the log-in on from address to "
+          "address without end (status 302).", 302 },
     };
 
     const auto cases = ServiceCases();
@@ -108,6 +122,7 @@ TEST_F (LoginTable, LoginOutcomes)
         EXPECT_FALSE (web->IsLoggingIn());
         EXPECT_EQ (web->GetLoginInfo().accessToken, expected[i].loggedIn ? juce::String (token) : juce::String());
         EXPECT_GE (CountLogLines (expected[i].logLine), 1) << expected[i].logLine;
+        EXPECT_EQ (web->GetLoginServiceFailure(), expected[i].serviceFailure);
 
         const auto file = SharedLoginFile::ReadFile (SharedLoginFile::UserAreaFile(), SharedLoginFile::UserAreaKey());
         if (expected[i].loggedIn)
@@ -139,13 +154,16 @@ TEST_F (LoginTable, TokenCheckOutcomes)
         { "200 {}", { "verifying_login", "logged_in_via_token_check" }, true, "Check Token Status Code = 200", true },
         { "200 html", { "verifying_login", "logged_in_via_token_check" }, true, "Check Token Status Code = 200", true },
         { "401", { "verifying_login", "login_failed" }, false, "FAIL to verify Login for User author@example.org due to : ", false },
+        { "400", { "verifying_login" }, true, oldServer, true },
         { "404", { "verifying_login" }, true, oldServer, true },
         { "500", { "verifying_login" }, true, oldServer, true },
+        { "503", { "verifying_login" }, true, oldServer, true },
         { "no server", { "no_internet" }, false, "Token Check err status code: 0", false },
         { "never answers", { "no_internet" }, false, "Token Check timed out after 1000 ms", false },
         { "truncated", { "no_internet" }, false, "Token Check answer was cut short", false },
         { "10 redirects", { "verifying_login", "logged_in_via_token_check" }, true, "Check Token Status Code = 200", true },
         { "11 redirects", { "verifying_login" }, true, oldServer, true },
+        { "redirect loop", { "verifying_login" }, true, oldServer, true },
     };
 
     const auto cases = ServiceCases();
@@ -153,6 +171,7 @@ TEST_F (LoginTable, TokenCheckOutcomes)
     {
         const auto& c = cases[i];
         SCOPED_TRACE (c.name);
+        ASSERT_STREQ (expected[i].name, c.name);
         FreshClient();
         fake.ClearRequests();
         PointAt (c, "POST", "/api/oauth/token/check");

@@ -150,11 +150,11 @@ TEST (WebJsonText, OnlyStrictJsonWithinTheLimitsReachesTheParser)
         { "overlong UTF-8", "[\"\xc0\xaf\"]", R::refused },
         { "UTF-8 surrogate", "[\"\xed\xa0\x80\"]", R::refused },
         { "cut UTF-8", "[\"\xe2\x82\"]", R::refused },
-        // Strict JSON that the framework cannot hold: an empty member name
-        // is refused before it (it would raise the framework's assertion),
-        // an escaped NUL by its parser.
+        // Strict JSON that the framework cannot hold is refused before it: an
+        // empty member name (it would raise the framework's assertion) and
+        // an escaped NUL (the framework's texts end at one).
         { "empty member name", "{\"\": 1}", R::refused },
-        { "escaped NUL", "[\"\\u0000\"]", R::notJson },
+        { "escaped NUL", "[\"a\\u0000b\"]", R::refused },
     };
     for (const auto& c : cases)
     {

@@ -93,6 +93,25 @@ TEST_F (WebStatusStrip, EachStatusNameGivesItsTextAndEffect)
     }
 }
 
+// A log-in that the service could not answer names its status in the
+// strip, not the author's internet connection.
+TEST_F (WebStatusStrip, ALogInTheServiceCouldNotAnswerNamesItsStatus)
+{
+    fake.AnswerJson ("POST", "/oauth/token", 503, "{}");
+    web->LogIn ({}, email, password);
+    ASSERT_TRUE (WaitForAnyStatus ({ WS_NO_INTERNET, WS_LOGIN_FAILED }));
+    EXPECT_EQ (strip->GetStatusText(), "Failed To Log In: The Service Could Not Answer (Status 503)");
+
+    // Without an answer the connection is what the strip names.
+    FakeWebService::TAnswer never;
+    never.noAnswer = true;
+    fake.Answer ("POST", "/oauth/token", never);
+    recorder.names.clear();
+    web->LogIn ({}, email, password);
+    ASSERT_TRUE (WaitForAnyStatus ({ WS_NO_INTERNET, WS_LOGIN_FAILED }));
+    EXPECT_EQ (strip->GetStatusText(), "Failed To Log In Due To Internet/Firewall Reasons.");
+}
+
 TEST_F (WebStatusStrip, ARepeatChangesNothingAndTheStripLeavesOneSecondAfterDone)
 {
     strip->actionListenerCallback ("logging_in");

@@ -173,11 +173,19 @@ TEST_F (LoginWindowTest, FailuresAreExplainedInMessageDialogs)
         { "unreadable", [this] { fake.Answer ("POST", "/oauth/token", FakeWebService::TAnswer { 200, {}, "<html>portal</html>" }); },
           "answer-unreadable", "Login Failed",
           "The service answered the log-in with something that could not be read. Your e-mail and password were not refused; please try again later." },
+        { "service down", [this] { fake.Answer ("POST", "/oauth/token", FakeWebService::TAnswer { 503, {}, "<html>down</html>" }); },
+          "service-failed", "Login Failed",
+          "The service failed to answer the log-in (status 503). Your e-mail and password were not refused; please try again later." },
+        { "redirect loop", [this] { fake.Redirect ("POST", "/oauth/token", "/a"); fake.Redirect ("GET", "/a", "/b"); fake.Redirect ("GET", "/b", "/a"); },
+          "service-failed", "Login Failed",
+          "The service could not be reached: it sent the log-in on from address to address without end (status 302). "
+          "Your e-mail and password were not refused; please try again later." },
     };
     for (auto& c : cases)
     {
         SCOPED_TRACE (c.name);
         FreshClient();
+        SharedLoginFile::Write ("old@example.org", "old-password");
         c.script();
         ShowOverMain();
         Type (Window().GetEmailEditor(), email);
@@ -190,6 +198,8 @@ TEST_F (LoginWindowTest, FailuresAreExplainedInMessageDialogs)
         EXPECT_EQ (box->title, c.title);
         EXPECT_GE (CountLogLines ("MsgDlg: " + juce::String (c.title) + ". Body => " + c.text), 1);
         EXPECT_TRUE (Window().IsShowing()) << "the login window stays for another try";
+        const auto stored = SharedLoginFile::ReadFile (SharedLoginFile::UserAreaFile(), SharedLoginFile::UserAreaKey());
+        EXPECT_EQ (stored.found, juce::String (c.dialogId) != "login-failed") << "only a refusal deletes the shared login";
         EXPECT_TRUE (Window().GetLoginButton().isEnabled());
         TestSupport::WriteScreenshot (juce::File (TRELLANE_SCREENSHOT_DIR), juce::String ("web-login-") + c.dialogId + ".png",
                                       mainWindow->createComponentSnapshot (mainWindow->getLocalBounds()));

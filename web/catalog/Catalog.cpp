@@ -44,35 +44,43 @@ juce::String Catalog::GetFamilyName() const
     return familyName;
 }
 
+namespace
+{
+    // A folder's path with the separator after it; empty for no folder (a
+    // name is never joined to an unknown data folder).
+    juce::String CatalogFolderPath (const juce::File& folder)
+    {
+        return folder == juce::File() ? juce::String() : folder.getFullPathName() + juce::File::getSeparatorString();
+    }
+}
+
 juce::String Catalog::GetProductFolder (const juce::String& kind, bool machineLevel) const
 {
-    return juce::File (GetCompanyDataFolder (machineLevel)).getChildFile (GetFamilyName()).getChildFile (kind)
-               .getFullPathName() + juce::File::getSeparatorString();
+    return CatalogFolderPath (PlatformFolders::ChildOf (GetCompanyDataFolder (machineLevel), GetFamilyName() + "/" + kind));
 }
 
 juce::File Catalog::GetCacheFolder() const
 {
-    return juce::File (GetCompanyDataFolder (false)).getChildFile (GetFamilyName()).getChildFile ("Cache");
+    return PlatformFolders::ChildOf (GetCompanyDataFolder (false), GetFamilyName() + "/Cache");
 }
 
 juce::String Catalog::GetCachePath (const juce::String& name) const
 {
     auto folder = GetCacheFolder();
     if (name.isNotEmpty())
-        folder = folder.getChildFile (name);
-    return folder.getFullPathName() + juce::File::getSeparatorString();
+        folder = PlatformFolders::ChildOf (folder.getFullPathName(), name);
+    return CatalogFolderPath (folder);
 }
 
 juce::String Catalog::GetDownloadFolder (const juce::String& name) const
 {
-    return juce::File (GetCachePath ("Downloads")).getChildFile (juce::File::createLegalFileName (name))
-               .getFullPathName() + juce::File::getSeparatorString();
+    return CatalogFolderPath (PlatformFolders::ChildOf (GetCachePath ("Downloads"), juce::File::createLegalFileName (name)));
 }
 
 juce::String Catalog::GetCatalogFile (bool machineLevel) const
 {
-    return juce::File (GetCompanyDataFolder (machineLevel)).getChildFile (GetFamilyName()).getChildFile ("Cache")
-        .getChildFile ("OmbrixCatalog.db").getFullPathName();
+    return PlatformFolders::ChildOf (GetCompanyDataFolder (machineLevel), GetFamilyName() + "/Cache/OmbrixCatalog.db")
+        .getFullPathName();
 }
 
 juce::String Catalog::GetSettingsFolder() const { return GetProductFolder ("Settings", false); }

@@ -550,7 +550,7 @@ void Catalog::RecordMissingImage (const CatalogProduct& product, const juce::Str
     juce::String text;
     for (auto& entry : missingImages)
         text << entry.replace ("\r\n", "\n").replace ("\n", "\r\n") << "\r\n";
-    const auto file = juce::File (GetCachePath ({})).getChildFile ("missing-images.txt");
+    const auto file = PlatformFolders::ChildOf (GetCachePath ({}), "missing-images.txt");
     PlatformFolders::CreateProgramDataFolder (file.getParentDirectory());
     SafeFileReplace::Write (file, false, [&] (juce::OutputStream& out) { return out.writeText (text, false, false, nullptr); });
 }

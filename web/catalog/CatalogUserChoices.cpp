@@ -101,7 +101,7 @@ static void DropCustomTagsText (juce::XmlElement& xml)
 juce::ValueTree Catalog::LoadCustomTags()
 {
     const juce::ScopedLock sl (lock);
-    const auto file = juce::File (GetSettingsFolder()).getChildFile ("customtags.xml");
+    const auto file = PlatformFolders::ChildOf (GetSettingsFolder(), "customtags.xml");
     juce::String text;
     if (! LoadZeroEndedText (file, text))
         return {};
@@ -153,7 +153,7 @@ bool Catalog::SaveCustomTags()
             entries.add ({ package, child["customCategory"].toString(), child["tag"].toString() });
     }
 
-    const auto file = juce::File (GetSettingsFolder()).getChildFile ("customtags.xml");
+    const auto file = PlatformFolders::ChildOf (GetSettingsFolder(), "customtags.xml");
     if (entries.isEmpty())
         return file.deleteFile();
 
@@ -173,7 +173,7 @@ juce::StringArray Catalog::LoadFavorites()
 {
     const juce::ScopedLock sl (lock);
     juce::String text;
-    if (! LoadZeroEndedText (juce::File (GetSettingsFolder()).getChildFile ("favorites.txt"), text) || text.isEmpty())
+    if (! LoadZeroEndedText (PlatformFolders::ChildOf (GetSettingsFolder(), "favorites.txt"), text) || text.isEmpty())
         return {};
     return SplitLines (text);
 }
@@ -206,6 +206,6 @@ bool Catalog::SaveFavorites()
             list.removeString (product.modulePackageName);
         }
     }
-    return WriteZeroEndedText (juce::File (GetSettingsFolder()).getChildFile ("favorites.txt"),
+    return WriteZeroEndedText (PlatformFolders::ChildOf (GetSettingsFolder(), "favorites.txt"),
                                list.joinIntoString ("\r\n"));
 }

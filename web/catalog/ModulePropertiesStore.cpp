@@ -121,7 +121,7 @@ void ModulePropertiesStore::SetSettingsFolder (const juce::File& folder)
 
 juce::File ModulePropertiesStore::GetEarlierSettingsFolder()
 {
-    return juce::File (GetCompanyDataFolder (false)).getChildFile ("Ombrix").getChildFile ("Settings");
+    return PlatformFolders::ChildOf (GetCompanyDataFolder (false), "Ombrix/Settings");
 }
 
 juce::File ModulePropertiesStore::GetSettingsFolder()
@@ -132,12 +132,12 @@ juce::File ModulePropertiesStore::GetSettingsFolder()
 
 juce::File ModulePropertiesStore::GetModulePropertiesFile()
 {
-    return GetSettingsFolder().getChildFile ("module-properties.xml");
+    return PlatformFolders::ChildOf (GetSettingsFolder().getFullPathName(), "module-properties.xml");
 }
 
 juce::File ModulePropertiesStore::GetManufacturerPropertiesFile()
 {
-    return GetSettingsFolder().getChildFile ("manufacturer-properties.xml");
+    return PlatformFolders::ChildOf (GetSettingsFolder().getFullPathName(), "manufacturer-properties.xml");
 }
 
 void ModulePropertiesStore::Load()

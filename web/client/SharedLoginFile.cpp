@@ -33,7 +33,7 @@ juce::File SharedLoginFile::MachineLevelFile()
 
 juce::File SharedLoginFile::UserAreaFile()
 {
-    return juce::File (GetCompanyDataFolder (false)).getChildFile ("ZorvikAudio").getChildFile ("Shared").getChildFile ("init.data");
+    return PlatformFolders::ChildOf (GetCompanyDataFolder (false), "ZorvikAudio/Shared/init.data");
 }
 
 juce::String SharedLoginFile::MachineLevelKey() { return TRELLANE_SHARED_LOGIN_MACHINE_KEY; }

@@ -30,9 +30,27 @@ juce::var WebAccount::ParseJson (const juce::String& text)
 {
     juce::var result;
     juce::String whyNot;
-    if (WebJsonText::Parse (text, result, &whyNot) == WebJsonText::TResult::refused)
+    if (WebJsonText::Parse (text, result, &whyNot) != WebJsonText::TResult::parsed)
         LogLine ("Web answer refused: " + whyNot);
     return result;
+}
+
+bool WebAccount::RefusesCredentials (int status)
+{
+    // A wrong password or address is a bad request or an unauthorised one;
+    // a forbidden account and a form the service would not take are
+    // refusals too.
+    return status == 400 || status == 401 || status == 403 || status == 422;
+}
+
+juce::String WebAccount::DescribeServiceFailure (int status)
+{
+    const auto shown = " (status " + juce::String (status) + ").";
+    if (status >= 300 && status < 400)
+        return "The service could not be reached: it sent the log-in on from address to address without end" + shown;
+    if (status == 404)
+        return "The service could not be reached: no log-in was found at its address" + shown;
+    return "The service failed to answer the log-in" + shown;
 }
 
 bool WebAccount::IsHeaderSafe (const juce::String& value)

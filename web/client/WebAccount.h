@@ -63,6 +63,17 @@ namespace WebAccount
     // the answer's choosing in every later request).
     bool IsHeaderSafe (const juce::String& value);
 
+    // Whether a status that answers a log-in refuses the credentials sent
+    // (the service understood the request and said no), rather than telling
+    // that the service could not answer it (no log-in at the address, a
+    // failure of the service, redirects without end).
+    bool RefusesCredentials (int status);
+
+    // The sentence that tells the author which way a log-in answered with
+    // this status failed, the status with it: "The service could not be
+    // reached: ..." or "The service failed to answer the log-in ...".
+    juce::String DescribeServiceFailure (int status);
+
     // The answer's text as JSON; a void value for anything that is not. An
     // answer that is no strict JSON, too large or nested too deep for the
     // parser is refused before it reaches it, with a log line.

@@ -172,6 +172,11 @@ namespace
         bool ReadUnicodeEscape()
         {
             const auto unit = EscapedUnit (at);
+            // The program's texts end at a NUL: what followed it would be
+            // lost without a word, and the parser refuses it anyway.
+            if (unit == 0)
+                return Refuse (whyNot, "an escaped NUL character (\\u0000) at byte " + juce::String ((juce::int64) at)
+                                           + ", which no text of the program can hold");
             if (unit < 0xd800 || unit > 0xdfff)
             {
                 at += 6;

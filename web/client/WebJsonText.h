@@ -33,18 +33,19 @@ namespace WebJsonText
     // answer may be, nested deeper than the limit, or not an object or array
     // in the strict JSON grammar (UTF-8; strings in double quotes with JSON's
     // escapes, an escaped surrogate half only as part of a pair; numbers,
-    // true, false and null; nothing after the document but blanks), or when
+    // true, false and null; nothing after the document but blanks), when
     // a member name is empty (the framework holds member names as
-    // identifiers, which cannot be empty). The parser is safe to run on it
-    // otherwise.
+    // identifiers, which cannot be empty), or when a string holds an escaped
+    // NUL. The parser is safe to run on it otherwise.
     bool Check (const void* utf8, size_t numBytes, juce::String* whyNot = nullptr);
 
     enum class TResult { parsed, refused, notJson };
 
     // The text checked, then parsed (escaped pairs and long numbers as the
-    // check describes). `refused` when the check fails,
-    // `notJson` when the framework's parser refuses what the check passed
-    // (an escaped NUL); the value is then void and `whyNot` says why.
+    // check describes). `refused` when the check fails (an escaped NUL
+    // included: the program's texts end at one), `notJson` when the
+    // framework's parser refuses what the check passed; the value is then
+    // void and `whyNot` says why.
     TResult Parse (const void* utf8, size_t numBytes, juce::var& value, juce::String* whyNot = nullptr);
     TResult Parse (const juce::String& text, juce::var& value, juce::String* whyNot = nullptr);
 

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <csignal>
 #include <fcntl.h>
+#include <grp.h>
 #include <optional>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -53,6 +54,9 @@ namespace DesignerTest
         // The child's DISPLAY: the test's own unless set here; an empty text
         // starts the child without one.
         std::optional<juce::String> display;
+        // A user id the child runs as, without HOME and XDG_CONFIG_HOME (a
+        // user with no home); none keeps the test's user and home.
+        std::optional<uid_t> userId;
 
         bool Start()
         {
@@ -69,6 +73,8 @@ namespace DesignerTest
             auto paintedPath = paintedSignal.getFullPathName().toStdString();
             const bool setsDisplay = display.has_value();
             auto displayName = display.value_or (juce::String()).toStdString();
+            const bool becomesUser = userId.has_value();
+            const uid_t user = userId.value_or (0);
 
             pid = ::fork();
             if (pid == 0)
@@ -94,6 +100,13 @@ namespace DesignerTest
                     auto fd = ::open (errorPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
                     if (fd >= 0)
                         ::dup2 (fd, 2);
+                }
+                if (becomesUser)
+                {
+                    ::unsetenv ("HOME");
+                    ::unsetenv ("XDG_CONFIG_HOME");
+                    if (::setgroups (0, nullptr) != 0 || ::setgid (user) != 0 || ::setuid (user) != 0)
+                        ::_exit (126);
                 }
 
                 std::vector<std::string> texts { exePath };

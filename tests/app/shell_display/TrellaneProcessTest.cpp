@@ -1,5 +1,13 @@
 #include "DesignerProcess.h"
 #include "platform/DisplayCheck.h"
+#include "platform/ProgramFolders.h"
+#include <cstddef>
+#include <cstring>
+#include <poll.h>
+#include <string>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
 
 using namespace DesignerTest;
 
@@ -371,5 +379,194 @@ TEST (TrellaneProcess, WithoutADisplayEachRoleSaysSoAndEndsWithItsOwnStatus)
         EXPECT_FALSE (said.contains ("A fatal error has been detected")) << said;
         const auto reports = home.findChildFiles (juce::File::findFiles, true, "hs_err*");
         EXPECT_TRUE (reports.isEmpty()) << reports[0].getFullPathName();
+    }
+}
+
+namespace
+{
+    // An X display that takes every connection and never answers, as a
+    // stuck forwarded display does: a listening socket at the display's
+    // path (and at its abstract name, which the display library tries
+    // first) that accepts nothing. Connections wait in its queue.
+    struct TSilentDisplay
+    {
+        TSilentDisplay()
+        {
+            // The folder of the displays' sockets, as a display server makes it.
+            if (::mkdir ("/tmp/.X11-unix", 01777) == 0)
+                ::chmod ("/tmp/.X11-unix", 01777);
+            for (int candidate = 4400 + (int) (::getpid() % 500); candidate < 6000 && number < 0; ++candidate)
+            {
+                const auto path = "/tmp/.X11-unix/X" + std::to_string (candidate);
+                const int file = Listen (path, false);
+                if (file < 0)
+                    continue;
+                const int abstract = Listen (path, true);
+                if (abstract < 0)
+                {
+                    ::close (file);
+                    ::unlink (path.c_str());
+                    continue;
+                }
+                fileSocket = file;
+                abstractSocket = abstract;
+                socketPath = path;
+                number = candidate;
+            }
+        }
+
+        ~TSilentDisplay()
+        {
+            if (number < 0)
+                return;
+            ::close (fileSocket);
+            ::close (abstractSocket);
+            ::unlink (socketPath.c_str());
+        }
+
+        juce::String Name() const { return ":" + juce::String (number); }
+
+        // Whether any connection has come to the display.
+        bool WasConnected() const
+        {
+            pollfd fds[2] = { { fileSocket, POLLIN, 0 }, { abstractSocket, POLLIN, 0 } };
+            return ::poll (fds, 2, 0) > 0;
+        }
+
+        static int Listen (const std::string& path, bool abstract)
+        {
+            sockaddr_un address {};
+            address.sun_family = AF_UNIX;
+            const size_t offset = abstract ? 1 : 0;
+            if (path.size() + offset >= sizeof (address.sun_path))
+                return -1;
+            std::memcpy (address.sun_path + offset, path.data(), path.size());
+            const int fd = ::socket (AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+            const auto length = (socklen_t) (offsetof (sockaddr_un, sun_path) + offset + path.size() + (abstract ? 0 : 1));
+            if (fd < 0 || ::bind (fd, (const sockaddr*) &address, length) != 0 || ::listen (fd, 64) != 0)
+            {
+                if (fd >= 0)
+                    ::close (fd);
+                return -1;
+            }
+            return fd;
+        }
+
+        int number = -1;
+        int fileSocket = -1;
+        int abstractSocket = -1;
+        std::string socketPath;
+    };
+}
+
+// A display that takes the connection and never answers: the designer gives
+// up on it within its limit and ends with the status of a missing display,
+// saying why; the launcher proxy, which shows nothing, never goes near it
+// and runs its command.
+TEST (TrellaneProcess, ADisplayThatNeverAnswersEndsTheDesignerAndIsNotTouchedByTheProxy)
+{
+    juce::ScopedJuceInitialiser_GUI framework;
+    TSilentDisplay silent;
+    ASSERT_GE (silent.number, 0) << "no free display number for the silent display";
+    const auto home = TestSupport::GetTestRoot().getChildFile ("silent-display-home");
+    home.deleteRecursively();
+    ASSERT_TRUE (home.getChildFile (".config").createDirectory());
+    ASSERT_TRUE (home.getChildFile ("tmp").createDirectory());
+
+    {
+        const auto marker = home.getChildFile ("proxied ran");
+        DesignerProcess proxy (home, { "TQ CHILD LAUNCHER PROXY INSTANCE", "/usr/bin/touch", marker.getFullPathName() });
+        proxy.display = silent.Name();
+        proxy.standardError = home.getChildFile ("proxy-stderr.txt");
+        ASSERT_TRUE (proxy.Start());
+        ASSERT_TRUE (proxy.WaitForExit (30000)) << "the proxy hangs under a display that never answers";
+        EXPECT_TRUE (WIFEXITED (proxy.status) && WEXITSTATUS (proxy.status) == 0) << "status " << proxy.status;
+        EXPECT_TRUE (TestSupport::PumpUntil ([&] { return marker.existsAsFile(); }, 10000));
+        EXPECT_FALSE (silent.WasConnected()) << "the proxy opened the display";
+        EXPECT_EQ (proxy.standardError.loadFileAsString(), juce::String());
+    }
+
+    DesignerProcess designer (home);
+    designer.display = silent.Name();
+    designer.standardError = home.getChildFile ("stderr.txt");
+    ASSERT_TRUE (designer.Start());
+    ASSERT_TRUE (designer.WaitForExit (60000)) << "the designer waits for the display without limit";
+    const auto said = designer.standardError.loadFileAsString();
+    EXPECT_TRUE (WIFEXITED (designer.status) && WEXITSTATUS (designer.status) == DisplayCheck::noDisplayExitStatus)
+        << "status " << designer.status << "\n" << said;
+    EXPECT_TRUE (said.contains ("trellane: no X display can be opened: the display DISPLAY names (\"" + silent.Name()
+                                + "\") did not answer within 5 seconds")) << said;
+    EXPECT_TRUE (said.contains ("bash tools/setup.sh run")) << said;
+    EXPECT_TRUE (silent.WasConnected()) << "the designer asked the display";
+}
+
+// A user the system does not know, started without HOME (a container's or a
+// service's arbitrary user id): where no folder of the user's own can be
+// had, the designer says why and ends with its own status; otherwise every
+// folder of the user's comes from one fallback in the temporary folder,
+// which it names, and nothing of the user's lands anywhere else.
+TEST (TrellaneProcess, WithoutAHomeTheDesignerKeepsItsFoldersInOneFallbackOrSaysWhyNot)
+{
+    if (juce::SystemStats::getEnvironmentVariable ("DISPLAY", {}).isEmpty())
+        GTEST_SKIP() << "needs an X display";
+    juce::ScopedJuceInitialiser_GUI framework;
+    const auto user = TestSupport::UnknownUserId();
+    ASSERT_NE (user, (uid_t) 0) << "no unknown user id";
+    TestSupport::ScopedOpenFolder open;
+    ASSERT_TRUE (open.temporary.isDirectory());
+    const auto fallback = open.temporary.getChildFile ("OmbrixTrellane-home-" + juce::String ((int) user));
+    // Another user reaches the program only where the build lies in folders
+    // everyone may enter.
+    const auto program = PlatformFolders::GetExecutableFile().getSiblingFile ("trellane").getFullPathName();
+    if (TestSupport::RunAsUnknownUser (user, nullptr, open.temporary, [&]
+        { return juce::String (::access (program.toRawUTF8(), X_OK) == 0 ? "reached" : "not reached"); }) != "reached")
+        GTEST_SKIP() << "another user cannot reach " << program;
+
+    {
+        ASSERT_TRUE (TestSupport::PlantForeignFolder (fallback));
+        DesignerProcess designer (open.folder);
+        designer.userId = user;
+        designer.standardError = open.folder.getChildFile ("no-home.txt");
+        ASSERT_TRUE (designer.Start());
+        ASSERT_TRUE (designer.WaitForExit (30000)) << "the designer went on without a home";
+        const auto said = designer.standardError.loadFileAsString();
+        EXPECT_TRUE (WIFEXITED (designer.status) && WEXITSTATUS (designer.status) == PlatformFolders::noHomeExitStatus)
+            << "status " << designer.status << "\n" << said;
+        EXPECT_TRUE (said.contains ("trellane: no home folder: HOME is not set to an absolute path and user id "
+                                    + juce::String ((int) user) + " has no home in the password database, and the fallback folder <"
+                                    + fallback.getFullPathName() + "> belongs to another user (uid 65534).")) << said;
+        EXPECT_TRUE (said.contains ("Set HOME to a folder of this user's own")) << said;
+        EXPECT_EQ (fallback.getNumberOfChildFiles (juce::File::findFilesAndDirectories), 0);
+        ASSERT_TRUE (fallback.deleteRecursively());
+    }
+
+    DesignerProcess designer (open.folder);
+    designer.userId = user;
+    designer.standardError = open.folder.getChildFile ("fallback.txt");
+    ASSERT_TRUE (designer.Start());
+    const auto log = fallback.getChildFile (".config/Ombrix Trellane/Trellane.log");
+    ASSERT_TRUE (TestSupport::PumpUntil ([&] { return designer.HasExited() || log.loadFileAsString().contains ("Ombrix Server -> "); },
+                                         60000)) << "the designer did not start in time";
+    ASSERT_FALSE (designer.exited) << "the designer ended, status " << designer.status << "\n"
+                                   << designer.standardError.loadFileAsString();
+    EXPECT_TRUE (designer.standardError.loadFileAsString().contains (
+        "the user's folders are kept in " + fallback.getFullPathName() + ", which the system may empty."))
+        << designer.standardError.loadFileAsString();
+    EXPECT_TRUE (fallback.getChildFile ("Documents/Ombrix Trellane").isDirectory());
+    ::kill (designer.pid, SIGTERM);
+    ASSERT_TRUE (designer.WaitForExit (30000)) << "the designer did not quit after SIGTERM";
+    EXPECT_TRUE (WIFEXITED (designer.status) && WEXITSTATUS (designer.status) == 0) << "status " << designer.status;
+    EXPECT_TRUE (fallback.getChildFile (".config/Ombrix Trellane/Ombrix Trellane.settings").existsAsFile());
+
+    // What the user's designer made lies in the fallback or in the
+    // program's own temporary folder, nowhere else.
+    const auto programTemporary = open.temporary.getChildFile (ProgramFolders::tempFolderName);
+    for (const auto& entry : juce::RangedDirectoryIterator (open.folder, true, "*", juce::File::findFilesAndDirectories))
+    {
+        struct stat info {};
+        const auto file = entry.getFile();
+        if (::lstat (file.getFullPathName().toRawUTF8(), &info) == 0 && info.st_uid == user)
+            EXPECT_TRUE (file == fallback || file.isAChildOf (fallback) || file == programTemporary
+                         || file.isAChildOf (programTemporary)) << file.getFullPathName();
     }
 }
