@@ -53,6 +53,7 @@ CInterAppCommChannel::~CInterAppCommChannel()
 }
 
 void CInterAppCommChannel::MessageReceived (const juce::ValueTree&) {}
+void CInterAppCommChannel::PeerLost (const juce::String&) {}
 
 bool CInterAppCommChannel::IsRunning()
 {
@@ -87,6 +88,7 @@ void CInterAppCommChannel::BreakChannel (const juce::String& why)
     // A lost peer takes no file any more.
     RemoveSentFiles();
     peerLost = true;
+    PeerLost (why);
 }
 
 void CInterAppCommChannel::RemoveSentFiles()

@@ -847,8 +847,11 @@ juce::String CTestModeRoad::GetPipeNameFor (const juce::String& pipeNumber)
 
 bool CTestModeRoad::OpenClientEnd (const juce::String& pipeName)
 {
+    // A designer that has gone (killed, or its pipe broken) leaves nobody to
+    // tell this client to quit: it quits by itself, its module ending in order.
     debuggerClient = std::make_unique<CDebuggerClient> (pipeName,
-                                                        [this] (const juce::ValueTree& message) { QueueMessageFromMaster (message); });
+                                                        [this] (const juce::ValueTree& message) { QueueMessageFromMaster (message); },
+                                                        [this] (const juce::String&) { host.PostAction ("pipe to designer lost"); });
     if (! debuggerClient->IsRunning())
         debuggerClient.reset();
     return debuggerClient != nullptr;

@@ -5,11 +5,15 @@
 #include "host/audio/JackMessages.h"
 #include "host/ui/FontListPreload.h"
 #include "platform/DisplayCheck.h"
+#include "platform/ParentProcessWatch.h"
 #include "platform/PlatformFolders.h"
 #include "platform/ProcessAllocator.h"
 #include "platform/ProgramFolders.h"
 #include "source/ApiCatalogue.h"
 #include "ui/helpers/ModalWindowStacking.h"
+
+#include <csignal>
+#include <cstdio>
 
 OmbrixDevEnvApplication::OmbrixDevEnvApplication()
 {
@@ -58,6 +62,15 @@ void OmbrixDevEnvApplication::initialise (const juce::String& commandLine)
 #endif
     const auto role = CMainInterface::ParseRoleArguments (getCommandLineParameterArray());
     const bool showsWindows = ! role.launcherProxy;
+    // A test client ends in order when its designer goes (a termination
+    // request), and at once when the designer went before it could watch.
+    if (! role.launcherProxy && role.role != CMainInterface::ProcessRole::designer
+        && ! ParentProcessWatch::EndWithParent (SIGTERM))
+    {
+        std::fputs ("The designer that started this test client has gone; the test client ends.\n", stderr);
+        quit();
+        return;
+    }
     // A program started without a display (over ssh, from a service) says so
     // and ends before it builds anything that needs one, and before its
     // virtual machine starts.

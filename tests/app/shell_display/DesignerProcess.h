@@ -53,6 +53,9 @@ namespace DesignerTest
         // The child's DISPLAY: the test's own unless set here; an empty text
         // starts the child without one.
         std::optional<juce::String> display;
+        // A line for /bin/sh to run in place of the program, with the
+        // program as $0 and the arguments as "$@"; none starts the program.
+        juce::String shellLine;
 
         bool Start()
         {
@@ -69,6 +72,7 @@ namespace DesignerTest
             auto paintedPath = paintedSignal.getFullPathName().toStdString();
             const bool setsDisplay = display.has_value();
             auto displayName = display.value_or (juce::String()).toStdString();
+            auto shellText = shellLine.toStdString();
 
             pid = ::fork();
             if (pid == 0)
@@ -97,13 +101,15 @@ namespace DesignerTest
                 }
 
                 std::vector<std::string> texts { exePath };
+                if (! shellText.empty())
+                    texts = { "/bin/sh", "-c", shellText, exePath };
                 for (const auto& argument : arguments)
                     texts.push_back (argument.toStdString());
                 std::vector<char*> args;
                 for (auto& text : texts)
                     args.push_back (text.data());
                 args.push_back (nullptr);
-                ::execv (exePath.c_str(), args.data());
+                ::execv (texts[0].c_str(), args.data());
                 ::_exit (127);
             }
             return pid > 0;
