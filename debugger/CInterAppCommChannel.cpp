@@ -19,14 +19,19 @@ CInterAppCommChannel::CInterAppCommChannel (const juce::String& pipeName, bool c
     : juce::Thread ("interAppCommChannel"), server (services)
 {
     const bool connected = createPipe ? pipe.Create (pipeName) : pipe.OpenExisting (pipeName);
-    juce::String folderProblem;
-    privateFolder = CPrivatePipe::GetPrivateFolder (&folderProblem);
+    privateFolder = pipe.GetFolder();
     LogLine (ChannelLogPrefix() + ": connection return = " + (connected ? "1" : "0"));
     // Without a private folder there is no pipe at all; the author learns why.
-    if (folderProblem.isNotEmpty())
-        LogLine (ChannelLogPrefix() + ": no private pipe folder: " + folderProblem);
+    if (privateFolder == juce::File())
+    {
+        if (pipe.GetFolderProblem().isNotEmpty())
+            LogLine (ChannelLogPrefix() + ": no private pipe folder: " + pipe.GetFolderProblem());
+    }
     else
     {
+        if (pipe.GetFoldersPassedOver().isNotEmpty())
+            LogLine (ChannelLogPrefix() + ": pipe folder: " + pipe.GetFoldersPassedOver() + "; using <"
+                     + privateFolder.getFullPathName() + ">");
         // Files whose reader died with an earlier run would stay for good.
         const auto cutOff = juce::Time::getCurrentTime() - juce::RelativeTime::minutes (staleLargeMessageFileMinutes);
         if (const int removed = RemoveStaleLargeMessageFiles (privateFolder, cutOff); removed > 0)

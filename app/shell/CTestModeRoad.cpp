@@ -302,7 +302,12 @@ bool CTestModeRoad::LaunchTestClient (const juce::String& moduleFile)
     if (! started)
     {
         LogLine ("LaunchTestClient: the test client could not be started");
-        host.ShowOutput (Translate ("testClient.startFailed"));
+        // Without a folder of the author's own for the pipe no run can start
+        // until the author clears the way: the output says which folders
+        // stand in it and why.
+        const auto folderProblem = debuggerMaster->GetPipe().GetFolderProblem();
+        host.ShowOutput (folderProblem.isEmpty() ? Translate ("testClient.startFailed")
+                                                 : Translate ("testClient.noPipeFolder") + " " + folderProblem);
         testModePhase = 2;
         StopTestMode();
         return false;
