@@ -24,13 +24,13 @@ CInterAppCommChannel::CInterAppCommChannel (const juce::String& pipeName, bool c
     // Without a private folder there is no pipe at all; the author learns why.
     if (privateFolder == juce::File())
     {
-        if (pipe.GetFolderProblem().isNotEmpty())
-            LogLine (ChannelLogPrefix() + ": no private pipe folder: " + pipe.GetFolderProblem());
+        if (! pipe.GetFolderProblems().isEmpty())
+            LogLine (ChannelLogPrefix() + ": no private pipe folder: " + pipe.GetFolderProblems().joinIntoString ("; "));
     }
     else
     {
-        if (pipe.GetFoldersPassedOver().isNotEmpty())
-            LogLine (ChannelLogPrefix() + ": pipe folder: " + pipe.GetFoldersPassedOver() + "; using <"
+        if (! pipe.GetFoldersPassedOver().isEmpty())
+            LogLine (ChannelLogPrefix() + ": pipe folder: " + pipe.GetFoldersPassedOver().joinIntoString ("; ") + "; using <"
                      + privateFolder.getFullPathName() + ">");
         // Files whose reader died with an earlier run would stay for good.
         const auto cutOff = juce::Time::getCurrentTime() - juce::RelativeTime::minutes (staleLargeMessageFileMinutes);

@@ -77,14 +77,14 @@ std::vector<OwnFolderChoice::TCandidate> PipeFolderCandidates()
 }
 } // namespace
 
-juce::File CPrivatePipe::GetPrivateFolder (juce::String* whyNot, juce::String* passedOver)
+juce::File CPrivatePipe::GetPrivateFolder (juce::String* whyNot, juce::StringArray* refusedOut)
 {
-    juce::String refused;
+    juce::StringArray refused;
     auto chosen = OwnFolderChoice::TakeFirst (PipeFolderCandidates(), &refused);
     if (whyNot != nullptr)
-        *whyNot = chosen == juce::File() ? refused : juce::String();
-    if (passedOver != nullptr)
-        *passedOver = refused;
+        *whyNot = chosen == juce::File() ? refused.joinIntoString ("; ") : juce::String();
+    if (refusedOut != nullptr)
+        *refusedOut = refused;
     return chosen;
 }
 
@@ -103,7 +103,7 @@ bool CPrivatePipe::OpenPair (const juce::String& pipeName, bool create)
     Close();
     folder = juce::File();
     foldersPassedOver.clear();
-    folderProblem.clear();
+    folderProblems.clear();
     if (pipeName.isEmpty())
         return false;
     // The designer reads what the client writes to "_in", and the other way round.
@@ -113,7 +113,9 @@ bool CPrivatePipe::OpenPair (const juce::String& pipeName, bool create)
 
     if (create)
     {
-        folder = GetPrivateFolder (&folderProblem, &foldersPassedOver);
+        juce::StringArray refused;
+        folder = GetPrivateFolder (nullptr, &refused);
+        (folder == juce::File() ? folderProblems : foldersPassedOver) = refused;
     }
     else
     {
@@ -139,9 +141,9 @@ bool CPrivatePipe::OpenPair (const juce::String& pipeName, bool create)
         }
         // A private folder without the FIFOs is no folder problem: the pipe is not there.
         if (folder != juce::File())
-            foldersPassedOver = refused.joinIntoString ("; ");
+            foldersPassedOver = refused;
         else if (! anyPrivate)
-            folderProblem = refused.joinIntoString ("; ");
+            folderProblems = refused;
     }
     if (folder == juce::File())
         return false;

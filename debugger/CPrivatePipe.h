@@ -26,9 +26,10 @@ public:
     // 0700 when missing, tightened when it is this user's and others may only
     // enter it); else, when a link, a file or another user's folder stands
     // there, "trellane-<uid>-own" beside it, taken the same way. Empty when
-    // none can be had, with why each was refused in whyNot; passedOver
-    // receives why the folders before the one answered were refused.
-    static juce::File GetPrivateFolder (juce::String* whyNot = nullptr, juce::String* passedOver = nullptr);
+    // none can be had, with why each was refused in whyNot (joined with
+    // "; "); refused receives why each folder before the one answered (or
+    // every folder, when none is) was refused, one reason each.
+    static juce::File GetPrivateFolder (juce::String* whyNot = nullptr, juce::StringArray* refused = nullptr);
     // True when the folder is a real directory (not a link) owned by this
     // user with mode 0700.
     static bool IsPrivateFolder (const juce::File& folder, juce::String* whyNot = nullptr);
@@ -59,9 +60,10 @@ public:
     // The folder the FIFOs are in once Create or OpenExisting succeeded.
     juce::File GetFolder() const { return folder; }
     // After Create or OpenExisting: why each folder passed over was refused
-    // (empty when the first was used), and, when no folder could be had, why.
-    juce::String GetFoldersPassedOver() const { return foldersPassedOver; }
-    juce::String GetFolderProblem() const { return folderProblem; }
+    // (none when the first was used), and, when no folder could be had, why
+    // each was refused; one reason each, naming its folder.
+    const juce::StringArray& GetFoldersPassedOver() const { return foldersPassedOver; }
+    const juce::StringArray& GetFolderProblems() const { return folderProblems; }
 
 private:
     bool OpenPair (const juce::String& pipeName, bool create);
@@ -69,7 +71,7 @@ private:
     bool OpenWriteSide (int timeoutMs);
 
     juce::File folder, readFile, writeFile;
-    juce::String foldersPassedOver, folderProblem;
+    juce::StringArray foldersPassedOver, folderProblems;
     bool isCreator = false;
     std::atomic<bool> open { false }, peerGone { false };
     std::atomic<int> readFd { -1 }, writeFd { -1 };

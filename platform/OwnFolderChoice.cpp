@@ -1,7 +1,7 @@
 #include "platform/OwnFolderChoice.h"
 #include "platform/PlatformFolders.h"
 
-juce::File OwnFolderChoice::TakeFirst (const std::vector<TCandidate>& candidates, juce::String* passedOver)
+juce::File OwnFolderChoice::TakeFirst (const std::vector<TCandidate>& candidates, juce::StringArray* refusedOut)
 {
     juce::StringArray refused;
     juce::File chosen;
@@ -19,7 +19,7 @@ juce::File OwnFolderChoice::TakeFirst (const std::vector<TCandidate>& candidates
         }
         refused.add (why.isNotEmpty() ? why : "folder <" + candidate.folder.getFullPathName() + "> could not be had");
     }
-    if (passedOver != nullptr)
-        *passedOver = refused.joinIntoString ("; ");
+    if (refusedOut != nullptr)
+        *refusedOut = refused;
     return chosen;
 }

@@ -22,9 +22,8 @@ namespace OwnFolderChoice
     };
 
     // The first candidate that is, or could be made, this user's own folder;
-    // none when no candidate could. passedOver receives why each candidate
-    // before the one chosen was refused (each reason names its folder,
-    // joined with "; "), all of them when none was chosen, and is empty when
-    // the first was chosen.
-    juce::File TakeFirst (const std::vector<TCandidate>& candidates, juce::String* passedOver = nullptr);
+    // none when no candidate could. refused receives why each candidate
+    // before the one chosen was refused (each reason names its folder), all
+    // of them when none was chosen, and nothing when the first was chosen.
+    juce::File TakeFirst (const std::vector<TCandidate>& candidates, juce::StringArray* refused = nullptr);
 }

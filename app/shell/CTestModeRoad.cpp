@@ -304,10 +304,11 @@ bool CTestModeRoad::LaunchTestClient (const juce::String& moduleFile)
         LogLine ("LaunchTestClient: the test client could not be started");
         // Without a folder of the author's own for the pipe no run can start
         // until the author clears the way: the output says which folders
-        // stand in it and why.
-        const auto folderProblem = debuggerMaster->GetPipe().GetFolderProblem();
-        host.ShowOutput (folderProblem.isEmpty() ? Translate ("testClient.startFailed")
-                                                 : Translate ("testClient.noPipeFolder") + " " + folderProblem);
+        // stand in it and why, one line each.
+        const auto& folderProblems = debuggerMaster->GetPipe().GetFolderProblems();
+        host.ShowOutput (Translate (folderProblems.isEmpty() ? "testClient.startFailed" : "testClient.noPipeFolder"));
+        for (const auto& problem : folderProblems)
+            host.ShowOutput ("    " + problem);
         testModePhase = 2;
         StopTestMode();
         return false;

@@ -284,11 +284,11 @@ TEST (TestModeRoad, APipeFolderTakenByAnotherUserIsPassedOverOrNamed)
         if (c.blockSecond)
         {
             EXPECT_FALSE (road.LaunchTestClient ("/tmp/Osc.module"));
-            ASSERT_EQ (1, host.output.size());
-            const auto said = host.output[0];
-            EXPECT_TRUE (said.startsWith (Translate ("testClient.noPipeFolder") + " ")) << said;
-            EXPECT_TRUE (said.contains ("folder <" + first.getFullPathName() + "> belongs to another user")) << said;
-            EXPECT_TRUE (said.contains ("folder <" + second.getFullPathName() + "> is a symbolic link")) << said;
+            juce::StringArray expected;
+            expected.add (Translate ("testClient.noPipeFolder"));
+            expected.add ("    folder <" + first.getFullPathName() + "> belongs to another user (uid 65534)");
+            expected.add ("    folder <" + second.getFullPathName() + "> is a symbolic link");
+            EXPECT_EQ (expected, host.output);
             EXPECT_FALSE (argumentFile.exists()) << "no client was started";
         }
         else
