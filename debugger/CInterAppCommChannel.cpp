@@ -19,14 +19,19 @@ CInterAppCommChannel::CInterAppCommChannel (const juce::String& pipeName, bool c
     : juce::Thread ("interAppCommChannel"), server (services)
 {
     const bool connected = createPipe ? pipe.Create (pipeName) : pipe.OpenExisting (pipeName);
-    juce::String folderProblem;
-    privateFolder = CPrivatePipe::GetPrivateFolder (&folderProblem);
+    privateFolder = pipe.GetFolder();
     LogLine (ChannelLogPrefix() + ": connection return = " + (connected ? "1" : "0"));
     // Without a private folder there is no pipe at all; the author learns why.
-    if (folderProblem.isNotEmpty())
-        LogLine (ChannelLogPrefix() + ": no private pipe folder: " + folderProblem);
+    if (privateFolder == juce::File())
+    {
+        if (! pipe.GetFolderProblems().isEmpty())
+            LogLine (ChannelLogPrefix() + ": no private pipe folder: " + pipe.GetFolderProblems().joinIntoString ("; "));
+    }
     else
     {
+        if (! pipe.GetFoldersPassedOver().isEmpty())
+            LogLine (ChannelLogPrefix() + ": pipe folder: " + pipe.GetFoldersPassedOver().joinIntoString ("; ") + "; using <"
+                     + privateFolder.getFullPathName() + ">");
         // Files whose reader died with an earlier run would stay for good.
         const auto cutOff = juce::Time::getCurrentTime() - juce::RelativeTime::minutes (staleLargeMessageFileMinutes);
         if (const int removed = RemoveStaleLargeMessageFiles (privateFolder, cutOff); removed > 0)
@@ -53,6 +58,7 @@ CInterAppCommChannel::~CInterAppCommChannel()
 }
 
 void CInterAppCommChannel::MessageReceived (const juce::ValueTree&) {}
+void CInterAppCommChannel::PeerLost (const juce::String&) {}
 
 bool CInterAppCommChannel::IsRunning()
 {
@@ -87,6 +93,7 @@ void CInterAppCommChannel::BreakChannel (const juce::String& why)
     // A lost peer takes no file any more.
     RemoveSentFiles();
     peerLost = true;
+    PeerLost (why);
 }
 
 void CInterAppCommChannel::RemoveSentFiles()

@@ -42,6 +42,9 @@ public:
     void run() override;
     // One complete application message, on the reader thread.
     virtual void MessageReceived (const juce::ValueTree& message);
+    // The channel has closed because the peer went or broke it (never after
+    // Reset): once, on the reader thread, after IsPeerLost turned true.
+    virtual void PeerLost (const juce::String& why);
 
     // Sends whole (up to 2000 bytes), in acknowledged segments (up to 20000)
     // or through a file. False when the channel is not running, the peer has

@@ -1,5 +1,6 @@
 #include "debugger/CPrivatePipe.h"
 
+#include "platform/OwnFolderChoice.h"
 #include "platform/PlatformFolders.h"
 
 #include <cerrno>
@@ -58,14 +59,33 @@ bool CPrivatePipe::IsPrivateFolder (const juce::File& folder, juce::String* whyN
     return PlatformFolders::IsOwnPrivateFolder (folder, whyNot);
 }
 
-juce::File CPrivatePipe::GetPrivateFolder (juce::String* whyNot)
+namespace
 {
+// Where the pipe's folder may be, in the order every process of the user's
+// tries them.
+std::vector<OwnFolderChoice::TCandidate> PipeFolderCandidates()
+{
+    std::vector<OwnFolderChoice::TCandidate> candidates;
     auto runtime = juce::SystemStats::getEnvironmentVariable ("XDG_RUNTIME_DIR", {});
     if (runtime.isNotEmpty() && juce::File::isAbsolutePath (runtime))
-        return IsPrivateFolder (juce::File (runtime), whyNot) ? juce::File (runtime) : juce::File();
+        candidates.push_back ({ juce::File (runtime), false });
+    const auto name = "trellane-" + juce::String ((int) ::getuid());
+    const auto temp = PlatformFolders::GetTemporaryFolder();
+    candidates.push_back ({ temp.getChildFile (name), true });
+    candidates.push_back ({ temp.getChildFile (name + "-own"), true });
+    return candidates;
+}
+} // namespace
 
-    auto folder = PlatformFolders::GetTemporaryFolder().getChildFile ("trellane-" + juce::String ((int) ::getuid()));
-    return PlatformFolders::TakeOwnFolder (folder, whyNot) ? folder : juce::File();
+juce::File CPrivatePipe::GetPrivateFolder (juce::String* whyNot, juce::StringArray* refusedOut)
+{
+    juce::StringArray refused;
+    auto chosen = OwnFolderChoice::TakeFirst (PipeFolderCandidates(), &refused);
+    if (whyNot != nullptr)
+        *whyNot = chosen == juce::File() ? refused.joinIntoString ("; ") : juce::String();
+    if (refusedOut != nullptr)
+        *refusedOut = refused;
+    return chosen;
 }
 
 bool CPrivatePipe::Create (const juce::String& pipeName)
@@ -81,15 +101,56 @@ bool CPrivatePipe::OpenExisting (const juce::String& pipeName)
 bool CPrivatePipe::OpenPair (const juce::String& pipeName, bool create)
 {
     Close();
-    auto folder = GetPrivateFolder();
-    if (folder == juce::File() || pipeName.isEmpty())
+    folder = juce::File();
+    foldersPassedOver.clear();
+    folderProblems.clear();
+    if (pipeName.isEmpty())
+        return false;
+    // The designer reads what the client writes to "_in", and the other way round.
+    const auto base = juce::File::createLegalFileName (pipeName);
+    const auto readName = base + (create ? "_in" : "_out");
+    const auto writeName = base + (create ? "_out" : "_in");
+
+    if (create)
+    {
+        juce::StringArray refused;
+        folder = GetPrivateFolder (nullptr, &refused);
+        (folder == juce::File() ? folderProblems : foldersPassedOver) = refused;
+    }
+    else
+    {
+        // The client makes no folder: it looks for its FIFOs in the folders
+        // the designer chose among, in the designer's order, and takes them
+        // only in a folder of this user's alone.
+        juce::StringArray refused;
+        bool anyPrivate = false;
+        for (const auto& candidate : PipeFolderCandidates())
+        {
+            juce::String why;
+            if (! IsPrivateFolder (candidate.folder, &why))
+            {
+                refused.add (why);
+                continue;
+            }
+            anyPrivate = true;
+            if (IsOwnFifo (candidate.folder.getChildFile (readName)) && IsOwnFifo (candidate.folder.getChildFile (writeName)))
+            {
+                folder = candidate.folder;
+                break;
+            }
+        }
+        // A private folder without the FIFOs is no folder problem: the pipe is not there.
+        if (folder != juce::File())
+            foldersPassedOver = refused;
+        else if (! anyPrivate)
+            folderProblems = refused;
+    }
+    if (folder == juce::File())
         return false;
 
     IgnoreBrokenPipeSignal();
-    // The designer reads what the client writes to "_in", and the other way round.
-    const auto base = juce::File::createLegalFileName (pipeName);
-    readFile = folder.getChildFile (base + (create ? "_in" : "_out"));
-    writeFile = folder.getChildFile (base + (create ? "_out" : "_in"));
+    readFile = folder.getChildFile (readName);
+    writeFile = folder.getChildFile (writeName);
 
     // A designer's end that fails half-way takes back the FIFOs it made.
     auto fail = [this, create]

@@ -20,19 +20,25 @@ public:
     CPrivatePipe();
     ~CPrivatePipe();
 
-    // The folder of the FIFOs and of the channel's large-message files:
-    // $XDG_RUNTIME_DIR when set, else "trellane-<uid>" in the temporary folder
-    // (created 0700 when missing, tightened when it is this user's and open).
-    // Empty, with the reason, when the folder is not a directory owned by
-    // this user with no access for anyone else.
-    static juce::File GetPrivateFolder (juce::String* whyNot = nullptr);
+    // The folder of the FIFOs and of the channel's large-message files, as
+    // the designer's end takes it: $XDG_RUNTIME_DIR when it is set and this
+    // user's alone; else "trellane-<uid>" in the temporary folder (created
+    // 0700 when missing, tightened when it is this user's and others may only
+    // enter it); else, when a link, a file or another user's folder stands
+    // there, "trellane-<uid>-own" beside it, taken the same way. Empty when
+    // none can be had, with why each was refused in whyNot (joined with
+    // "; "); refused receives why each folder before the one answered (or
+    // every folder, when none is) was refused, one reason each.
+    static juce::File GetPrivateFolder (juce::String* whyNot = nullptr, juce::StringArray* refused = nullptr);
     // True when the folder is a real directory (not a link) owned by this
     // user with mode 0700.
     static bool IsPrivateFolder (const juce::File& folder, juce::String* whyNot = nullptr);
 
     // The designer's end: removes stale FIFOs of that name, then makes new ones.
     bool Create (const juce::String& pipeName);
-    // The client's end: both FIFOs must exist, be FIFOs and belong to this user.
+    // The client's end: both FIFOs must exist, be FIFOs and belong to this
+    // user, in the first of the designer's folders (as GetPrivateFolder
+    // names them, none created here) that is this user's alone and holds them.
     bool OpenExisting (const juce::String& pipeName);
 
     bool IsOpen() const noexcept { return open.load(); }
@@ -51,13 +57,21 @@ public:
 
     juce::File GetReadFile() const { return readFile; }
     juce::File GetWriteFile() const { return writeFile; }
+    // The folder the FIFOs are in once Create or OpenExisting succeeded.
+    juce::File GetFolder() const { return folder; }
+    // After Create or OpenExisting: why each folder passed over was refused
+    // (none when the first was used), and, when no folder could be had, why
+    // each was refused; one reason each, naming its folder.
+    const juce::StringArray& GetFoldersPassedOver() const { return foldersPassedOver; }
+    const juce::StringArray& GetFolderProblems() const { return folderProblems; }
 
 private:
     bool OpenPair (const juce::String& pipeName, bool create);
     bool OpenReadSide();
     bool OpenWriteSide (int timeoutMs);
 
-    juce::File readFile, writeFile;
+    juce::File folder, readFile, writeFile;
+    juce::StringArray foldersPassedOver, folderProblems;
     bool isCreator = false;
     std::atomic<bool> open { false }, peerGone { false };
     std::atomic<int> readFd { -1 }, writeFd { -1 };

@@ -15,8 +15,8 @@ void CDebuggerMaster::MessageReceived (const juce::ValueTree& message)
         sink (message);
 }
 
-CDebuggerClient::CDebuggerClient (const juce::String& pipeName, TPipeMessageSink messageSink)
-    : CInterAppCommChannel (pipeName, false, nullptr), sink (std::move (messageSink))
+CDebuggerClient::CDebuggerClient (const juce::String& pipeName, TPipeMessageSink messageSink, TPipeLostSink whenLost)
+    : CInterAppCommChannel (pipeName, false, nullptr), sink (std::move (messageSink)), lostSink (std::move (whenLost))
 {
     StartReader();
 }
@@ -27,4 +27,10 @@ void CDebuggerClient::MessageReceived (const juce::ValueTree& message)
 {
     if (sink)
         sink (message);
+}
+
+void CDebuggerClient::PeerLost (const juce::String& why)
+{
+    if (lostSink)
+        lostSink (why);
 }

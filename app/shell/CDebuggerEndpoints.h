@@ -21,15 +21,21 @@ private:
     TPipeMessageSink sink;
 };
 
+// Told on the end's reader thread that the pipe to the peer is lost.
+using TPipeLostSink = std::function<void (const juce::String& why)>;
+
 // The test client's end of the pipe to the designer: opens the existing
-// pipe, and every complete message goes to the sink.
+// pipe, every complete message goes to the sink, and a pipe that breaks
+// (the designer has gone) is told to the lost sink.
 class CDebuggerClient : public CInterAppCommChannel
 {
 public:
-    CDebuggerClient (const juce::String& pipeName, TPipeMessageSink sink);
+    CDebuggerClient (const juce::String& pipeName, TPipeMessageSink sink, TPipeLostSink lostSink = {});
     ~CDebuggerClient() override;
     void MessageReceived (const juce::ValueTree& message) override;
+    void PeerLost (const juce::String& why) override;
 
 private:
     TPipeMessageSink sink;
+    TPipeLostSink lostSink;
 };

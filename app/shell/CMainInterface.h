@@ -602,6 +602,8 @@ private:
     // Whether the download queue works; the module menus follow it.
     void SetDownloadingModules (bool downloading);
     void OnQuitSentToDesigner();
+    // A test client whose pipe to the designer broke quits.
+    void OnDesignerLost();
     // The debugging client's breakpoints are answered (or their wait gave
     // up): the menus, log forwarding and "Breakpoints Initialized" (code 10).
     void OnBreakpointsInitialized();

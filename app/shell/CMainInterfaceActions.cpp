@@ -187,6 +187,7 @@ void CMainInterface::actionListenerCallback (const juce::String& message)
             } },
         { "close app", false, [] (CMainInterface& c, const juce::String&) { c.CloseApp (false); } },
         { "dmcQuit sent", false, [] (CMainInterface& c, const juce::String&) { c.OnQuitSentToDesigner(); } },
+        { "pipe to designer lost", false, [] (CMainInterface& c, const juce::String&) { c.OnDesignerLost(); } },
         { "breakpoint hit", true, [] (CMainInterface& c, const juce::String& m)
             { c.ShowDebuggerStop ("dbg.hitBreakpoint", m, "breakpoint hit"); } },
         { "debug step completed", true, [] (CMainInterface& c, const juce::String& m)
@@ -313,6 +314,16 @@ void CMainInterface::OnLoginCancelled()
         bLoginAsked = false;
     }
     RebuildMenus();
+}
+
+void CMainInterface::OnDesignerLost()
+{
+    if (! IsAnyClient() || bShuttingDown)
+        return;
+    // Nobody takes the run's settings back any more; the module still ends
+    // in order, as on every quit.
+    LogLine ("The pipe to the designer is lost: the test client quits");
+    CloseApp (false);
 }
 
 void CMainInterface::OnQuitSentToDesigner()

@@ -1,7 +1,9 @@
 #include "app/shell/CTestClientProcess.h"
+#include "platform/ParentProcessWatch.h"
 #include "platform/SpawnArguments.h"
 
 #include <cerrno>
+#include <cstring>
 #include <csignal>
 #include <fcntl.h>
 #include <spawn.h>
@@ -32,13 +34,26 @@ bool CTestClientProcess::Start (const juce::StringArray& command)
 
     const TSpawnArguments arguments (command);
 
+    // The client's environment names this process as the one it must not
+    // outlive.
+    std::vector<std::string> entries;
+    const std::string ownName = std::string (ParentProcessWatch::variableName) + "=";
+    for (char** entry = environ; entry != nullptr && *entry != nullptr; ++entry)
+        if (std::strncmp (*entry, ownName.c_str(), ownName.size()) != 0)
+            entries.emplace_back (*entry);
+    entries.push_back (ParentProcessWatch::EntryForChild());
+    std::vector<char*> environment;
+    for (auto& entry : entries)
+        environment.push_back (entry.data());
+    environment.push_back (nullptr);
+
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init (&actions);
     posix_spawn_file_actions_addopen (&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
     posix_spawn_file_actions_addopen (&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
 
     pid_t child = -1;
-    const int failed = ::posix_spawnp (&child, arguments.Program(), &actions, nullptr, arguments.Argv(), environ);
+    const int failed = ::posix_spawnp (&child, arguments.Program(), &actions, nullptr, arguments.Argv(), environment.data());
     posix_spawn_file_actions_destroy (&actions);
     if (failed != 0 || child <= 0)
         return false;

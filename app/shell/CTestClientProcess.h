@@ -4,10 +4,11 @@
 
 // The designer's test client as a child process: started without a shell,
 // its output going nowhere (nobody reads it, and a full pipe would block the
-// client), and waited for as soon as it is seen to have ended, so that a
-// finished client never stays behind as a defunct process. The designer can
-// ask it to end (SIGTERM) and make it end (SIGKILL). One process per object.
-// Message thread.
+// client), its environment naming this process as the one it ends with
+// (ParentProcessWatch), and waited for as soon as it is seen to have ended,
+// so that a finished client never stays behind as a defunct process. The
+// designer can ask it to end (SIGTERM) and make it end (SIGKILL). One process
+// per object. Message thread.
 class CTestClientProcess
 {
 public:

@@ -302,7 +302,13 @@ bool CTestModeRoad::LaunchTestClient (const juce::String& moduleFile)
     if (! started)
     {
         LogLine ("LaunchTestClient: the test client could not be started");
-        host.ShowOutput (Translate ("testClient.startFailed"));
+        // Without a folder of the author's own for the pipe no run can start
+        // until the author clears the way: the output says which folders
+        // stand in it and why, one line each.
+        const auto& folderProblems = debuggerMaster->GetPipe().GetFolderProblems();
+        host.ShowOutput (Translate (folderProblems.isEmpty() ? "testClient.startFailed" : "testClient.noPipeFolder"));
+        for (const auto& problem : folderProblems)
+            host.ShowOutput ("    " + problem);
         testModePhase = 2;
         StopTestMode();
         return false;
@@ -847,8 +853,11 @@ juce::String CTestModeRoad::GetPipeNameFor (const juce::String& pipeNumber)
 
 bool CTestModeRoad::OpenClientEnd (const juce::String& pipeName)
 {
+    // A designer that has gone (killed, or its pipe broken) leaves nobody to
+    // tell this client to quit: it quits by itself, its module ending in order.
     debuggerClient = std::make_unique<CDebuggerClient> (pipeName,
-                                                        [this] (const juce::ValueTree& message) { QueueMessageFromMaster (message); });
+                                                        [this] (const juce::ValueTree& message) { QueueMessageFromMaster (message); },
+                                                        [this] (const juce::String&) { host.PostAction ("pipe to designer lost"); });
     if (! debuggerClient->IsRunning())
         debuggerClient.reset();
     return debuggerClient != nullptr;

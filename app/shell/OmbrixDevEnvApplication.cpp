@@ -5,11 +5,13 @@
 #include "host/audio/JackMessages.h"
 #include "host/ui/FontListPreload.h"
 #include "platform/DisplayCheck.h"
+#include "platform/ParentProcessWatch.h"
 #include "platform/PlatformFolders.h"
 #include "platform/ProcessAllocator.h"
 #include "platform/ProgramFolders.h"
 #include "source/ApiCatalogue.h"
 #include "ui/helpers/ModalWindowStacking.h"
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 
@@ -46,6 +48,7 @@ namespace
         return home.source == PlatformFolders::THome::TSource::fallback;
     }
 }
+
 
 OmbrixDevEnvApplication::OmbrixDevEnvApplication()
 {
@@ -101,6 +104,14 @@ void OmbrixDevEnvApplication::initialise (const juce::String& commandLine)
     {
         stopTimer();
         setApplicationReturnValue (CMainInterface::RunProxiedCommand (role.proxyCommand));
+        quit();
+        return;
+    }
+    // A test client ends in order when its designer goes (a termination
+    // request), and at once when the designer went before it could watch.
+    if (role.role != CMainInterface::ProcessRole::designer && ! ParentProcessWatch::EndWithParent (SIGTERM))
+    {
+        std::fputs ("The designer that started this test client has gone; the test client ends.\n", stderr);
         quit();
         return;
     }

@@ -23,6 +23,7 @@ void InstallTerminationHandlers()
 {
     std::signal (SIGTERM, OnTerminationSignal);
     std::signal (SIGINT, OnTerminationSignal);
+    std::signal (SIGHUP, OnTerminationSignal);
 }
 
 void QueueTerminationRequests()

@@ -183,32 +183,72 @@ TEST (InterAppChannel, SendsFailWithoutARunningChannel)
     blocker.deleteRecursively();
 }
 
-// A runtime folder others may enter is never used for the pipe, and the log
-// says why the channel did not open.
-TEST (InterAppChannel, AFolderOthersMayEnterIsRefusedWithItsReason)
+// A runtime folder others may enter is never used for the pipe: the pipe's
+// folder in the temporary folder is taken in its place, and the log says
+// why. With that one and the name beside it taken too, the channel does not
+// open, and the log names every folder and its reason.
+TEST (InterAppChannel, AFolderOthersMayEnterIsPassedOverWithItsReason)
 {
     const auto saved = juce::SystemStats::getEnvironmentVariable ("XDG_RUNTIME_DIR", {});
     const bool wasSet = ::getenv ("XDG_RUNTIME_DIR") != nullptr;
-    auto shared = juce::File::getSpecialLocation (juce::File::tempDirectory).getNonexistentChildFile ("shared-run", {});
-    ASSERT_TRUE (shared.createDirectory());
-    ::chmod (shared.getFullPathName().toRawUTF8(), 0755);
-
-    LogCapture capture;
-    ::setenv ("XDG_RUNTIME_DIR", shared.getFullPathName().toRawUTF8(), 1);
+    const auto uidName = "trellane-" + juce::String ((int) ::getuid());
+    for (const bool tempTaken : { false, true })
     {
-        CollectingChannel designer (FreshPipeName(), true);
-        EXPECT_FALSE (designer.IsRunning());
-    }
-    if (wasSet)
-        ::setenv ("XDG_RUNTIME_DIR", saved.toRawUTF8(), 1);
-    else
-        ::unsetenv ("XDG_RUNTIME_DIR");
+        SCOPED_TRACE (tempTaken ? "the temporary folder's names taken too" : "the temporary folder free");
+        const auto root = TestSupport::GetTestRoot().getNonexistentChildFile ("pipe-folders", {});
+        const auto shared = root.getChildFile ("shared-run"), temp = root.getChildFile ("tmp"), aside = root.getChildFile ("aside");
+        ASSERT_TRUE (shared.createDirectory() && temp.createDirectory() && aside.createDirectory());
+        ::chmod (shared.getFullPathName().toRawUTF8(), 0755);
+        TestSupport::ScopedTemporaryFolder pointed (temp);
+        const auto first = temp.getChildFile (uidName), second = temp.getChildFile (uidName + "-own");
+        if (tempTaken)
+        {
+            ASSERT_TRUE (first.replaceWithText ("not a folder"));
+            ASSERT_TRUE (aside.createSymbolicLink (second, true));
+        }
 
-    EXPECT_TRUE (capture.Contains ("CInterAppCommChannel: connection return = 0"));
-    EXPECT_TRUE (capture.Contains ("CInterAppCommChannel: no private pipe folder: folder <" + shared.getFullPathName()
-                                   + "> is not private (mode 755)"));
-    EXPECT_EQ (shared.getNumberOfChildFiles (juce::File::findFilesAndDirectories), 0);
-    shared.deleteRecursively();
+        LogCapture capture;
+        ::setenv ("XDG_RUNTIME_DIR", shared.getFullPathName().toRawUTF8(), 1);
+        {
+            const auto name = FreshPipeName();
+            CollectingChannel designer (name, true);
+            EXPECT_EQ (designer.IsRunning(), ! tempTaken);
+            const auto refusedRuntime = "folder <" + shared.getFullPathName() + "> is not private (mode 755)";
+            if (tempTaken)
+            {
+                EXPECT_TRUE (capture.Contains ("CInterAppCommChannel: connection return = 0"));
+                EXPECT_TRUE (capture.Contains ("CInterAppCommChannel: no private pipe folder: " + refusedRuntime + "; folder <"
+                                               + first.getFullPathName() + "> is not a directory; folder <"
+                                               + second.getFullPathName() + "> is a symbolic link")) << capture.Text();
+                EXPECT_EQ (first.loadFileAsString(), "not a folder");
+            }
+            else
+            {
+                EXPECT_EQ (designer.GetPipe().GetFolder(), first);
+                EXPECT_TRUE (capture.Contains ("CInterAppCommChannel: pipe folder: " + refusedRuntime + "; using <"
+                                               + first.getFullPathName() + ">")) << capture.Text();
+                // The client's end, in the same environment, finds it there.
+                TPeerProcess peer (name);
+                ASSERT_TRUE (peer.started);
+                juce::ValueTree ping ("ping");
+                ping.setProperty ("commandName", 99, nullptr);
+                ASSERT_TRUE (designer.SendMessage (ping));
+                EXPECT_TRUE (designer.WaitForMessage().isEquivalentTo (ping));
+                juce::ValueTree quit ("bye");
+                quit.setProperty ("commandName", 4, nullptr);
+                quit.setProperty ("quit", true, nullptr);
+                designer.SendMessage (quit);
+                EXPECT_TRUE (peer.process.waitForProcessToFinish (10000));
+            }
+        }
+        if (wasSet)
+            ::setenv ("XDG_RUNTIME_DIR", saved.toRawUTF8(), 1);
+        else
+            ::unsetenv ("XDG_RUNTIME_DIR");
+        EXPECT_EQ (shared.getNumberOfChildFiles (juce::File::findFilesAndDirectories), 0);
+        EXPECT_EQ (aside.getNumberOfChildFiles (juce::File::findFilesAndDirectories), 0);
+        root.deleteRecursively();
+    }
 }
 
 // What a broken or hostile peer writes, through a raw client end of the pipe.

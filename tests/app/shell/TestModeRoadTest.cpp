@@ -223,6 +223,103 @@ TEST (TestModeRoad, TheDesignerLaunchesAClientOverAFreshPipeAndQuitsIt)
     road.CloseAll();
 }
 
+// Without a runtime folder the pipe's folder is in the shared temporary
+// folder, where another user may have put a folder or a link at its name
+// first. The designer passes over it to a name of the user's own beside it,
+// and the client finds the same one; when neither can be had, the author is
+// told which folders stand in the way and why, and nothing is written
+// through them.
+TEST (TestModeRoad, APipeFolderTakenByAnotherUserIsPassedOverOrNamed)
+{
+    struct TNoRuntimeFolder
+    {
+        TNoRuntimeFolder() { ::unsetenv ("XDG_RUNTIME_DIR"); }
+        ~TNoRuntimeFolder()
+        {
+            if (before != nullptr)
+                ::setenv ("XDG_RUNTIME_DIR", before->toRawUTF8(), 1);
+        }
+        std::unique_ptr<juce::String> before { ::getenv ("XDG_RUNTIME_DIR") != nullptr
+                                                   ? std::make_unique<juce::String> (::getenv ("XDG_RUNTIME_DIR")) : nullptr };
+    } noRuntimeFolder;
+
+    const auto uidName = "trellane-" + juce::String ((int) ::getuid());
+    struct TCase
+    {
+        const char* what;
+        bool foreignFirst;  // another user's open folder at the first name, else a link
+        bool blockSecond;   // the name beside it taken too, by a link
+    };
+    const TCase cases[] = {
+        { "another user's folder at the name", true, false },
+        { "a link at the name", false, false },
+        { "both names taken", true, true },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        auto folder = ShellTest::MakeFolder ("road-pipe-folder");
+        auto temp = folder.getChildFile ("tmp");
+        TestSupport::ScopedTemporaryFolder pointed (temp);
+        ::chmod (temp.getFullPathName().toRawUTF8(), 01777);
+        const auto first = temp.getChildFile (uidName), second = temp.getChildFile (uidName + "-own");
+        const auto aside = folder.getChildFile ("aside");
+        ASSERT_TRUE (aside.createDirectory());
+        if (c.foreignFirst)
+        {
+            if (! TestSupport::PlantForeignFolder (first))
+                GTEST_SKIP() << "needs to give a folder to another user (root)";
+        }
+        else
+            ASSERT_TRUE (aside.createSymbolicLink (first, true));
+        if (c.blockSecond)
+            ASSERT_TRUE (aside.createSymbolicLink (second, true));
+
+        LogCapture log;
+        auto argumentFile = folder.getChildFile ("role.txt");
+        RecordingRoadHost host;
+        CTestModeRoad road (host, nullptr);
+        road.SetTestClientExecutableForTest (MakeStandInClient (folder, argumentFile, 30).getFullPathName());
+
+        if (c.blockSecond)
+        {
+            EXPECT_FALSE (road.LaunchTestClient ("/tmp/Osc.module"));
+            juce::StringArray expected;
+            expected.add (Translate ("testClient.noPipeFolder"));
+            expected.add ("    folder <" + first.getFullPathName() + "> belongs to another user (uid 65534)");
+            expected.add ("    folder <" + second.getFullPathName() + "> is a symbolic link");
+            EXPECT_EQ (expected, host.output);
+            EXPECT_FALSE (argumentFile.exists()) << "no client was started";
+        }
+        else
+        {
+            ASSERT_TRUE (road.LaunchTestClient ("/tmp/Osc.module"));
+            const auto role = WaitForRoleArgument (argumentFile);
+            ASSERT_TRUE (role.startsWith ("NON_DEBUG_CLIENT")) << role;
+            const auto pipeName = CTestModeRoad::GetPipeNameFor (role.fromFirstOccurrenceOf ("NON_DEBUG_CLIENT", false, false));
+            CollectingChannel client (pipeName, false);
+            ASSERT_TRUE (client.IsRunning()) << log.Text();
+            EXPECT_EQ (second, client.GetPipe().GetFolder());
+            // Each end says which folder it passed over and why.
+            const auto passedOver = "CInterAppCommChannel: pipe folder: folder <" + first.getFullPathName() + "> "
+                                    + (c.foreignFirst ? "belongs to another user (uid 65534)" : "is a symbolic link")
+                                    + "; using <" + second.getFullPathName() + ">";
+            int said = 0;
+            for (auto& line : log.Lines())
+                said += line == passedOver ? 1 : 0;
+            EXPECT_EQ (2, said) << passedOver << "\n" << log.Text();
+            ASSERT_TRUE (client.SendMessage (RoadCode ("hi there", 6)));
+            EXPECT_TRUE (WaitForAction (host, "queuedMsgFromClient"));
+            road.GetTestClientProcess()->Kill();
+            road.CloseAll();
+        }
+        // Nothing went into the folders that stood in the way.
+        EXPECT_EQ (0, aside.getNumberOfChildFiles (juce::File::findFilesAndDirectories));
+        if (c.foreignFirst)
+            EXPECT_EQ (0, first.getNumberOfChildFiles (juce::File::findFilesAndDirectories));
+    }
+}
+
 TEST (TestModeRoad, AClientThatEndsOrNeverAnnouncesItselfLeavesTheRoadIdle)
 {
     auto folder = ShellTest::MakeFolder ("road-lost");

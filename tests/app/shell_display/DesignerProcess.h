@@ -57,6 +57,9 @@ namespace DesignerTest
         // A user id the child runs as, without HOME and XDG_CONFIG_HOME (a
         // user with no home); none keeps the test's user and home.
         std::optional<uid_t> userId;
+        // A line for /bin/sh to run in place of the program, with the
+        // program as $0 and the arguments as "$@"; none starts the program.
+        juce::String shellLine;
 
         bool Start()
         {
@@ -75,6 +78,7 @@ namespace DesignerTest
             auto displayName = display.value_or (juce::String()).toStdString();
             const bool becomesUser = userId.has_value();
             const uid_t user = userId.value_or (0);
+            auto shellText = shellLine.toStdString();
 
             pid = ::fork();
             if (pid == 0)
@@ -110,13 +114,15 @@ namespace DesignerTest
                 }
 
                 std::vector<std::string> texts { exePath };
+                if (! shellText.empty())
+                    texts = { "/bin/sh", "-c", shellText, exePath };
                 for (const auto& argument : arguments)
                     texts.push_back (argument.toStdString());
                 std::vector<char*> args;
                 for (auto& text : texts)
                     args.push_back (text.data());
                 args.push_back (nullptr);
-                ::execv (exePath.c_str(), args.data());
+                ::execv (texts[0].c_str(), args.data());
                 ::_exit (127);
             }
             return pid > 0;

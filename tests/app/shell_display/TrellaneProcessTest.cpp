@@ -9,6 +9,8 @@
 #include <sys/stat.h>
 #include <sys/un.h>
 
+#include <sys/prctl.h>
+
 using namespace DesignerTest;
 
 // Starts the designer, waits until it has loaded its settings, asks it to
@@ -321,6 +323,75 @@ TEST (TrellaneProcess, TestClientLogsToItsOwnFile)
     EXPECT_TRUE (ProductFolderOf (home).getChildFile ("Ombrix Trellane Client.settings").existsAsFile());
     EXPECT_EQ (designerSettings.loadFileAsString(), brokenText);
     EXPECT_FALSE (designerSettings.getSiblingFile ("Ombrix Trellane.settings.unreadable").exists());
+}
+
+// A test client started by a process that names itself as its designer
+// ends with that process, whatever became of the pipe: here there is none.
+// A designer that went before the client could watch for it ends the client
+// at once, before its log; one that goes later (killed, so that it told
+// nothing) leaves the client a termination request, and it quits in order.
+TEST (TrellaneProcess, TestClientEndsWithTheDesignerThatStartedIt)
+{
+    if (juce::SystemStats::getEnvironmentVariable ("DISPLAY", {}).isEmpty())
+        GTEST_SKIP() << "needs an X display";
+
+    juce::ScopedJuceInitialiser_GUI framework;
+    // The client that loses its parent becomes this process's child.
+    struct TAdoptOrphans
+    {
+        TAdoptOrphans() { ::prctl (PR_SET_CHILD_SUBREAPER, 1); }
+        ~TAdoptOrphans() { ::prctl (PR_SET_CHILD_SUBREAPER, 0); }
+    } adopt;
+    const auto exe = PlatformFolders::GetExecutableFile().getSiblingFile ("trellane").getFullPathName();
+
+    struct TCase
+    {
+        const char* what;
+        const char* shellLine;
+        bool parentGoesLater;
+    };
+    const TCase cases[] = {
+        { "the named designer is not the parent", "TRELLANE_DESIGNER_PID=1 exec \"$0\" \"$@\"", false },
+        { "the designer is killed later", "TRELLANE_DESIGNER_PID=$$ \"$0\" \"$@\" & wait", true },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        auto home = TestSupport::GetTestRoot().getChildFile ("orphan-client-home");
+        home.deleteRecursively();
+        auto clientLog = ProductFolderOf (home).getChildFile ("TrellaneTestClient.log");
+        DesignerProcess parent (home, { "NON_DEBUG_CLIENT47" });
+        parent.shellLine = c.shellLine;
+        ASSERT_TRUE (parent.Start());
+
+        if (! c.parentGoesLater)
+        {
+            ASSERT_TRUE (parent.WaitForExit (30000)) << "the client did not end";
+            EXPECT_TRUE (WIFEXITED (parent.status) && WEXITSTATUS (parent.status) == 0) << "status " << parent.status;
+            EXPECT_FALSE (clientLog.exists()) << clientLog.loadFileAsString();
+            continue;
+        }
+
+        int client = -1;
+        ASSERT_TRUE (TestSupport::PumpUntil ([&]
+        {
+            client = TestSupport::FindChildProcess (exe, "NON_DEBUG_CLIENT", parent.pid);
+            return client > 0 && clientLog.loadFileAsString().contains ("Ombrix Server -> ");
+        }, 60000)) << clientLog.loadFileAsString();
+        ::kill (parent.pid, SIGKILL);
+        ASSERT_TRUE (parent.WaitForExit (10000));
+
+        int status = 0;
+        const bool ended = TestSupport::PumpUntil ([&] { return ::waitpid (client, &status, WNOHANG) == client; }, 10000);
+        if (! ended)
+        {
+            ::kill (client, SIGKILL);
+            ::waitpid (client, nullptr, 0);
+        }
+        ASSERT_TRUE (ended) << "the client runs on without its designer";
+        EXPECT_TRUE (WIFEXITED (status) && WEXITSTATUS (status) == 0) << "status " << status;
+        EXPECT_TRUE (clientLog.loadFileAsString().contains ("Entered CloseApp")) << clientLog.loadFileAsString().getLastCharacters (2000);
+    }
 }
 
 TEST (TrellaneProcess, LauncherProxyStartsItsCommandAndQuitsWithoutWindowOrLog)

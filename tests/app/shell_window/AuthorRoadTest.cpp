@@ -17,6 +17,8 @@
 
 #include <csignal>
 #include <optional>
+#include <sys/prctl.h>
+#include <sys/wait.h>
 #include <set>
 #include <unistd.h>
 
@@ -663,29 +665,59 @@ struct TEndProcessAtExit
     {
         if (pid > 0 && ::kill (pid, 0) == 0)
             ::kill (pid, SIGKILL);
+        if (pid > 0)
+            ::waitpid (pid, nullptr, WNOHANG);
     }
     int pid = -1;
 };
+
+// While it stands, the processes of this test's children that lose their
+// parent become this process's children, so that their end can be waited
+// for and their status read.
+struct TAdoptOrphans
+{
+    TAdoptOrphans() { ::prctl (PR_SET_CHILD_SUBREAPER, 1); }
+    ~TAdoptOrphans() { ::prctl (PR_SET_CHILD_SUBREAPER, 0); }
+};
+
+// Whether the process has ended; its status, when it had become this
+// process's child.
+bool AuthorRoadProcessGone (int pid, std::optional<int>& status)
+{
+    int state = 0;
+    if (::waitpid (pid, &state, WNOHANG) == pid)
+    {
+        status = state;
+        return true;
+    }
+    return ::kill (pid, 0) != 0;
+}
 } // namespace
 
 // The author debugs the module in a designer program of its own (F5), the
 // test client stops at the breakpoint in Initialize, and the designer is
 // left: by File > Exit with the pointer and the menu's keys, by its window's
-// close button, or by a termination signal. Each way out releases the
-// stopped client and tells it to quit: the client runs the module's Destroy
-// and ends by itself, no signal is sent to it, and the designer ends in order.
+// close button, or by a termination signal (SIGTERM, or SIGHUP from a closed
+// terminal). Each way out releases the stopped client and tells it to quit:
+// the client runs the module's Destroy and ends by itself, no signal is sent
+// to it, and the designer ends in order. A designer killed outright tells
+// nothing: the client sees its pipe to the designer lost, and ends all the
+// same, its module's Destroy run.
 TEST_F (AuthorRoadDebugExit, EveryWayOutWhileTheClientIsStoppedAtABreakpointTellsItToQuit)
 {
     const auto project = WriteProjectThatStopsInInitialize();
     ASSERT_TRUE (project.existsAsFile());
     // The designer in this process has done its part.
     window.reset();
+    TAdoptOrphans adopt;
 
-    enum class TWayOut { fileExit, closeButton, terminationSignal };
+    enum class TWayOut { fileExit, closeButton, terminationSignal, hangUp, killed };
     const std::pair<TWayOut, const char*> waysOut[] = {
         { TWayOut::fileExit, "File > Exit" },
         { TWayOut::closeButton, "the window's close button" },
         { TWayOut::terminationSignal, "SIGTERM" },
+        { TWayOut::hangUp, "SIGHUP" },
+        { TWayOut::killed, "SIGKILL" },
     };
     for (const auto& [wayOut, what] : waysOut)
     {
@@ -733,18 +765,29 @@ TEST_F (AuthorRoadDebugExit, EveryWayOutWhileTheClientIsStoppedAtABreakpointTell
         }
         else
         {
-            ASSERT_EQ (::kill (designer.pid, SIGTERM), 0);
+            ASSERT_EQ (::kill (designer.pid, wayOut == TWayOut::hangUp ? SIGHUP : wayOut == TWayOut::killed ? SIGKILL : SIGTERM), 0);
         }
         ASSERT_TRUE (designer.WaitForExit (60000)) << "the designer did not end\n" << AuthorRoadDesignerState (designer, x);
-        EXPECT_TRUE (WIFEXITED (designer.status) && WEXITSTATUS (designer.status) == 0) << "status " << designer.status;
+        std::optional<int> clientStatus;
+        const bool clientGone = TestSupport::PumpUntil ([&] { return AuthorRoadProcessGone (client.pid, clientStatus); }, 10000);
+        const auto clientSaid = clientLog.loadFileAsString();
+        EXPECT_TRUE (clientGone) << "the client still runs\n" << clientSaid.getLastCharacters (3000);
+        EXPECT_TRUE (clientSaid.contains (destroyWord)) << clientSaid.getLastCharacters (3000);
 
+        if (wayOut == TWayOut::killed)
+        {
+            EXPECT_TRUE (WIFSIGNALED (designer.status) && WTERMSIG (designer.status) == SIGKILL) << "status " << designer.status;
+            EXPECT_TRUE (clientSaid.contains ("The pipe to the designer is lost: the test client quits")) << clientSaid.getLastCharacters (3000);
+            // Nobody but the lost designer could have ended it by a signal.
+            ASSERT_TRUE (clientStatus.has_value()) << "the client did not become this test's to wait for";
+            EXPECT_TRUE (WIFEXITED (*clientStatus) && WEXITSTATUS (*clientStatus) == 0) << "client status " << *clientStatus;
+            continue;
+        }
+        EXPECT_TRUE (WIFEXITED (designer.status) && WEXITSTATUS (designer.status) == 0) << "status " << designer.status;
         const auto said = log.loadFileAsString().fromLastOccurrenceOf ("MIActionmsg: breakpoint hit", false, false);
         EXPECT_TRUE (said.contains ("Sending dmcQuit")) << said;
         EXPECT_FALSE (said.contains ("asking it to end (SIGTERM)")) << said;
         EXPECT_FALSE (said.contains ("killing it (SIGKILL)")) << said;
-        const auto clientSaid = clientLog.loadFileAsString();
         EXPECT_TRUE (clientSaid.contains ("Debugger received quit request (dmcQuit) from host")) << clientSaid.getLastCharacters (3000);
-        EXPECT_TRUE (clientSaid.contains (destroyWord)) << clientSaid.getLastCharacters (3000);
-        EXPECT_TRUE (TestSupport::PumpUntil ([&] { return ::kill (client.pid, 0) != 0; }, 10000)) << "the client still runs";
     }
 }
