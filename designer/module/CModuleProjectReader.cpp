@@ -113,6 +113,16 @@ bool IsUserSectionTag (const juce::String& tag)
     return UserSectionIndex (tag) >= 0;
 }
 
+// A line as the generated lines are compared by: without its line break and,
+// where asked, without its indentation. The designer that saved a project
+// may have indented the class body otherwise, or with other units, than this
+// one does; its generated lines are still the generator's.
+juce::String ComparedText (const juce::String& line, bool besidesIndent)
+{
+    const auto text = line.trimCharactersAtEnd ("\r\n");
+    return besidesIndent ? text.trimCharactersAtStart (" \t") : text;
+}
+
 // The generator's read-only lines in runs that stand together in every
 // source it writes: a run ends before an editable line, and after the head
 // of a user section, where the author's lines follow.
@@ -148,14 +158,14 @@ juce::Array<juce::Range<int>> GeneratedRuns (COmbrixCodeDocument& document)
 // author's lines after a section head may repeat a generated line (a closing
 // brace, the head's comment), but hardly the whole run that ends the section.
 // For each generated line its stored line, -1 for editable ones; empty when
-// a run is not found.
-juce::Array<int> MatchGeneratedRuns (COmbrixCodeDocument& document, const juce::StringArray& stored)
+// a run is not found. Lines compare besides their indentation where asked.
+juce::Array<int> MatchGeneratedRuns (COmbrixCodeDocument& document, const juce::StringArray& stored, bool besidesIndent)
 {
-    auto textOf = [&document] (int i) { return document.getLine (i).trimCharactersAtEnd ("\r\n"); };
+    auto textOf = [&document, besidesIndent] (int i) { return ComparedText (document.getLine (i), besidesIndent); };
     auto sameLine = [&] (int generatedLine, int storedLine)
     {
         const auto text = textOf (generatedLine);
-        const auto storedText = stored[storedLine].trimCharactersAtEnd ("\r\n");
+        const auto storedText = ComparedText (stored[storedLine], besidesIndent);
         return text.trim().isEmpty() ? storedText.trim().isEmpty() : storedText == text;
     };
 
@@ -192,13 +202,14 @@ juce::Array<int> MatchGeneratedRuns (COmbrixCodeDocument& document, const juce::
 // stays the author's. Going backwards, each takes its last occurrence: an
 // author's line that repeats the generated line after the section (an
 // opening brace) stays the author's. Which of the two keeps every author line
-// is for the caller to judge.
+// is for the caller to judge. Lines compare besides their indentation where
+// asked.
 juce::Array<int> MatchGeneratedLinesInOrder (COmbrixCodeDocument& document, const juce::StringArray& stored,
-                                             bool backwards)
+                                             bool backwards, bool besidesIndent)
 {
     const int count = document.getNumLines();
-    auto textOf = [&document] (int i) { return document.getLine (i).trimCharactersAtEnd ("\r\n"); };
-    auto storedText = [&stored] (int s) { return stored[s].trimCharactersAtEnd ("\r\n"); };
+    auto textOf = [&document, besidesIndent] (int i) { return ComparedText (document.getLine (i), besidesIndent); };
+    auto storedText = [&stored, besidesIndent] (int s) { return ComparedText (stored[s], besidesIndent); };
     auto isBlankGenerated = [&] (int i) { return document.IsLineReadOnly (i) && textOf (i).trim().isEmpty(); };
     const int step = backwards ? -1 : 1;
 
@@ -284,23 +295,19 @@ bool MatchKeepsEveryAuthorLine (COmbrixCodeDocument& document, const juce::Array
     return true;
 }
 
-// Finds the generator's read-only lines among the stored lines and gives
-// each found line the tag and flag of its generated twin. Breakpoints stored
-// with their text are kept where that text stands. An invalid tree when a
-// generated line is missing from the stored text.
-juce::ValueTree AlignLineInfo (CCodeEditor& generated, const juce::StringArray& stored, const juce::ValueTree& oldInfo)
+// For each generated line its stored line, -1 for editable ones: the first
+// way of finding them that leaves every stored line that is not generated in
+// a section. Failing that, the two orders agreeing leave no doubt which lines
+// are generated: lines they leave outside the sections are generated code the
+// author changed, which regeneration writes anew. Otherwise empty: the text
+// cannot be read by its text.
+juce::Array<int> MatchGeneratedLines (COmbrixCodeDocument& document, const juce::StringArray& stored, bool besidesIndent)
 {
-    auto& document = generated.GetDocument();
-    // The first way of finding them that leaves every stored line that is
-    // not generated in a section. Failing that, the two orders agreeing
-    // leave no doubt which lines are generated: lines they leave outside the
-    // sections are generated code the author changed, which regeneration
-    // writes anew. Otherwise the text cannot be read by its text.
-    auto match = MatchGeneratedRuns (document, stored);
+    auto match = MatchGeneratedRuns (document, stored, besidesIndent);
     if (match.isEmpty() || ! MatchKeepsEveryAuthorLine (document, match, stored.size()))
     {
-        const auto forwards = MatchGeneratedLinesInOrder (document, stored, false);
-        const auto backwards = MatchGeneratedLinesInOrder (document, stored, true);
+        const auto forwards = MatchGeneratedLinesInOrder (document, stored, false, besidesIndent);
+        const auto backwards = MatchGeneratedLinesInOrder (document, stored, true, besidesIndent);
         if (! forwards.isEmpty() && MatchKeepsEveryAuthorLine (document, forwards, stored.size()))
             match = forwards;
         else if (! backwards.isEmpty() && MatchKeepsEveryAuthorLine (document, backwards, stored.size()))
@@ -308,6 +315,22 @@ juce::ValueTree AlignLineInfo (CCodeEditor& generated, const juce::StringArray& 
         else
             match = forwards == backwards ? forwards : juce::Array<int>();
     }
+    return match;
+}
+
+// Finds the generator's read-only lines among the stored lines and gives
+// each found line the tag and flag of its generated twin. Breakpoints stored
+// with their text are kept where that text stands. An invalid tree when a
+// generated line is missing from the stored text.
+juce::ValueTree AlignLineInfo (CCodeEditor& generated, const juce::StringArray& stored, const juce::ValueTree& oldInfo)
+{
+    auto& document = generated.GetDocument();
+    // Lines as they stand first; then besides their indentation, for a
+    // text saved by a designer that indents the class otherwise. Its
+    // generated lines are written anew with this one's indentation.
+    auto match = MatchGeneratedLines (document, stored, false);
+    if (match.isEmpty())
+        match = MatchGeneratedLines (document, stored, true);
     if (match.isEmpty())
         return {};
 
@@ -388,6 +411,21 @@ bool SameTextWithoutBreak (const juce::String& a, const juce::String& b) noexcep
     return aSize == bSize && std::memcmp (aBytes, bBytes, aSize) == 0;
 }
 
+// The same after the indentation of each: a tagged line is the generator's
+// however the designer that saved it indented the class.
+bool SameTextBesidesIndent (const juce::String& a, const juce::String& b) noexcept
+{
+    const char* aBytes = nullptr;
+    const char* bBytes = nullptr;
+    auto aSize = TextBytesWithoutBreak (a, aBytes);
+    auto bSize = TextBytesWithoutBreak (b, bBytes);
+    for (; aSize > 0 && (*aBytes == ' ' || *aBytes == '\t'); --aSize)
+        ++aBytes;
+    for (; bSize > 0 && (*bBytes == ' ' || *bBytes == '\t'); --bSize)
+        ++bBytes;
+    return aSize == bSize && std::memcmp (aBytes, bBytes, aSize) == 0;
+}
+
 // A tag's two keys where they stand in its tree (null when absent): a
 // module of many controls tags tens of thousands of lines, each read twice.
 struct TTagView
@@ -435,7 +473,7 @@ int TagsFitInGeneratedOrder (const std::vector<std::pair<int, TTagView>>& stored
             return -1;
         const auto* record = document.GetLineRecord (generatedTags[next++].line);
         ++compared;
-        if (! SameTextWithoutBreak (stored[lineNumber], record->line))
+        if (! SameTextBesidesIndent (stored[lineNumber], record->line))
             ++differing;
     }
     return differing * 2 <= compared ? 1 : 0;
@@ -665,6 +703,8 @@ bool SameLinesAsStored (const juce::StringArray& stored, COmbrixCodeDocument& do
     return true;
 }
 
+// The tagged lines compare besides their indentation (see
+// SameTextBesidesIndent above): the tags say which lines are generated.
 bool TagsFitGeneratedText (const TStoredTags& storedInfo, const juce::StringArray& stored, CCodeEditor& generated)
 {
     auto& document = generated.GetDocument();
@@ -708,9 +748,7 @@ bool TagsFitGeneratedText (const TStoredTags& storedInfo, const juce::StringArra
         auto& generatedLines = found->second;
         const int k = generatedLines.compared++;
         ++compared;
-        if (k >= generatedLines.lines.size()
-            || stored[lineNumber].trimCharactersAtEnd ("\r\n")
-                   != document.getLine (generatedLines.lines[k]).trimCharactersAtEnd ("\r\n"))
+        if (k >= generatedLines.lines.size() || ! SameTextBesidesIndent (stored[lineNumber], document.getLine (generatedLines.lines[k])))
             ++differing;
     }
     return differing * 2 <= compared;

@@ -140,10 +140,12 @@ TEST_F (SaveBeforeBuildTest, NamedProjectsAreSavedAtOnceAndUnnamedOnesAreAskedOn
 }
 
 // A project written by a designer that indents with tabs, opened by one that
-// indents with blanks (or with another width), keeps every
-// character of the author's text: opening changes nothing and marks nothing,
-// and the two saves of a build (F7) leave the author's lines as typed in the
-// project file, its backup, the source beside it and that one's backup.
+// indents with blanks (or with another width, or that indents the class body
+// otherwise), keeps every character of the author's text: opening changes
+// nothing of it and marks nothing, and the two saves of a build (F7) leave
+// the author's lines as typed in the project file, its backup, the source
+// beside it and that one's backup. The generated lines are written with the
+// opening designer's indentation.
 TEST_F (SaveBeforeBuildTest, AnOpenedProjectKeepsTheAuthorsIndentationThroughTheSavesOfABuild)
 {
     struct TCase
@@ -151,11 +153,15 @@ TEST_F (SaveBeforeBuildTest, AnOpenedProjectKeepsTheAuthorsIndentationThroughThe
         const char* name;
         bool savedTabs;
         int savedSize;
+        bool savedIndentClass, openedIndentClass;
         const char* typed;
     };
     const TCase cases[] = {
-        { "tabs, opened with blanks", true, 3, "\tint tabbed = 1;\n\t\tint twice = 2;\n" },
-        { "blanks 4, opened with blanks 3", false, 4, "        int eight = 8;\n          int ten = 10;\n" },
+        { "tabs, opened with blanks", true, 3, false, false, "\tint tabbed = 1;\n\t\tint twice = 2;\n" },
+        { "blanks 4, opened with blanks 3", false, 4, false, false, "        int eight = 8;\n          int ten = 10;\n" },
+        { "class indented, opened without", false, 3, true, false, "   int inClass = 1;\n      int deeper = 2;\n" },
+        { "class not indented, opened with", false, 3, false, true, "int atMargin = 1;\n   int once = 2;\n" },
+        { "tabs and class indented, opened with blanks without", true, 3, true, false, "\tint tabbed = 1;\n" },
     };
 
     // What the source holds of the module's own text, in the project file's tree.
@@ -170,6 +176,7 @@ TEST_F (SaveBeforeBuildTest, AnOpenedProjectKeepsTheAuthorsIndentationThroughThe
         SCOPED_TRACE (c.name);
         Controller().SetCodeEditorUsesTabs (c.savedTabs, false);
         Controller().SetCodeEditorTabSize (c.savedSize, false);
+        Controller().SetCodeEditorIndentClass (c.savedIndentClass, false);
         Controller().NewProject();
         const int head = Pane().FindSourceLineWithId ("user code and variables");
         ASSERT_GE (head, 0);
@@ -180,20 +187,30 @@ TEST_F (SaveBeforeBuildTest, AnOpenedProjectKeepsTheAuthorsIndentationThroughThe
 
         Controller().SetCodeEditorUsesTabs (false, false);
         Controller().SetCodeEditorTabSize (3, false);
+        Controller().SetCodeEditorIndentClass (c.openedIndentClass, false);
         Controller().NewProject();
         Controller().OpenProject (project.getFullPathName(), false);
         ASSERT_EQ (Controller().GetProjectPath(), project.getFullPathName());
         EXPECT_TRUE (prompts.errors.isEmpty()) << prompts.errors.joinIntoString ("\n");
         EXPECT_TRUE (Pane().GetModuleSourceText().contains (c.typed));
         EXPECT_FALSE (Controller().IsProjectModified()) << "an open is no edit";
+        const juce::String base (c.openedIndentClass ? "   " : "");
+        EXPECT_EQ (Source().getLine (Pane().FindSourceLineWithId ("user code and variables")).trimCharactersAtEnd ("\r\n"),
+                   base + "// Add your own variables and functions here")
+            << "the generated lines take this designer's indentation";
 
         EXPECT_TRUE (BuildAndWait());
         const auto java = project.withFileExtension ("java");
+        EXPECT_TRUE (java.loadFileAsString().replace ("\r\n", "\n").contains ("\n" + base + "//[user-code-and-variables]"));
         for (const auto& file : { project, SafeFileReplace::GetBackupFile (project) })
             EXPECT_TRUE (storedSource (file).contains (c.typed)) << file.getFullPathName();
         for (const auto& file : { java, SafeFileReplace::GetBackupFile (java) })
+        {
             if (file.existsAsFile())
+            {
                 EXPECT_TRUE (file.loadFileAsString().replace ("\r\n", "\n").contains (c.typed)) << file.getFullPathName();
+            }
+        }
         EXPECT_TRUE (java.existsAsFile());
     }
 }
