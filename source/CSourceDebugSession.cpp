@@ -65,6 +65,11 @@ CPaneDebugger* CSourceDebugSession::GetPaneDebugger()
     return ownDebugger.get();
 }
 
+CPaneDebugger* CSourceDebugSession::ExistingPaneDebugger() const noexcept
+{
+    return paneDebugger != nullptr ? paneDebugger : ownDebugger.get();
+}
+
 void CSourceDebugSession::ReleaseOwnDebugger()
 {
     ownDebugger.reset();
@@ -248,11 +253,30 @@ void CSourceDebugSession::OnDebuggingStarting (bool fromBackgroundBuild)
     bDebugging = true;
     // A new program starts running, whatever the last one was doing.
     bExecutionStopped = false;
+    const int start = ++startNumber;
 
-    auto* debugger = GetPaneDebugger();
+    // A launcher thread only waits for the connection: the tabs are the
+    // message thread's, which opens and closes them meanwhile, and so is the
+    // making of the connection's adapter (LaunchDebugger made it).
+    const bool onMessageThread = juce::MessageManager::existsAndIsCurrentThread();
+    auto* debugger = onMessageThread ? GetPaneDebugger() : ExistingPaneDebugger();
     if (debugger != nullptr && ! debugger->Connect (sessionConnectWaitMs))
         LogLine ("OnDebuggingStarting: the debugger did not connect within " + juce::String (sessionConnectWaitMs) + " ms");
 
+    if (onMessageThread)
+        PrepareDebuggedTabs();
+    else
+        host.RunOnMessageThread ([this, start]
+        {
+            // A session that ended, or started again, meanwhile has its own.
+            if (bDebugging && startNumber == start)
+                PrepareDebuggedTabs();
+        });
+}
+
+void CSourceDebugSession::PrepareDebuggedTabs()
+{
+    JUCE_ASSERT_MESSAGE_THREAD
     const auto package = GetModulePackageName();
     auto* debugComm = server != nullptr ? server->GetDebugComm() : nullptr;
     for (auto* editor : host.GetDebuggedTabs())
@@ -260,6 +284,7 @@ void CSourceDebugSession::OnDebuggingStarting (bool fromBackgroundBuild)
             editor->OnDebuggingStarting (debugComm, package);
 
     // The editor's type tooltips read the classes of the running program.
+    auto* debugger = GetPaneDebugger();
     if (debugger != nullptr && server != nullptr && server->GetShouldEditorDisplayTypeTooltips())
         debugger->UpdateDebugBrowseInfo();
 }
@@ -269,6 +294,7 @@ void CSourceDebugSession::OnDebuggingStopped()
     // A stopped run's client is told nothing more.
     DropAnswersWait();
     bDebugging = false;
+    ++startNumber;
     bDebuggerLaunchedByPane = false;
     bExecutionStopped = false;
     if (auto* debugger = GetPaneDebugger())
@@ -278,9 +304,12 @@ void CSourceDebugSession::OnDebuggingStopped()
 
 void CSourceDebugSession::LaunchDebugger (bool start)
 {
+    JUCE_ASSERT_MESSAGE_THREAD
     if (! start)
         return;
     bDebuggerLaunchedByPane = true;
+    // The launcher thread finds the adapter made.
+    GetPaneDebugger();
     host.LaunchDebuggerThread();
 }
 

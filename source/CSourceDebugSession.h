@@ -92,7 +92,9 @@ public:
     // The session's start and end, and the debug commands
 
     // Any thread (a launcher thread after a background build). Nothing in a
-    // test client.
+    // test client. Off the message thread it only waits for the connection;
+    // the tabs learn their classes, and the class information is asked for,
+    // later on the message thread.
     void OnDebuggingStarting (bool fromBackgroundBuild);
     void OnDebuggingStopped();
     bool IsDebugging() const noexcept { return bDebugging; }
@@ -100,7 +102,8 @@ public:
     // session is idle.
     void HandleDebugCommand (int commandId);
     // After a background build: a session of the pane's own that only
-    // collects the module's class information. Nothing for false.
+    // collects the module's class information. Nothing for false. Message
+    // thread.
     void LaunchDebugger (bool start);
     void SetDebuggerLaunchedByPane (bool launched) noexcept { bDebuggerLaunchedByPane = launched; }
     bool IsDebuggerLaunchedByPane() const noexcept { return bDebuggerLaunchedByPane; }
@@ -131,6 +134,11 @@ public:
     void OnDebuggerBrowseInfoUpdated();
 
 private:
+    // The stand-in or the adapter made so far; never makes one (any thread).
+    CPaneDebugger* ExistingPaneDebugger() const noexcept;
+    // The tabs re-read their classes, and the class information of the
+    // running program is asked for (message thread).
+    void PrepareDebuggedTabs();
     // The tab that holds a class's code (dotted name), or null.
     CCodeEditor* FindTabOfClass (const juce::String& className) const;
     juce::String BreakpointSignature (CCodeEditor& editor, int line, const TBrowseInfo& browseInfo) const;
@@ -153,6 +161,9 @@ private:
     std::atomic<bool> bDebugging { false };
     std::atomic<bool> bExecutionStopped { false };
     std::atomic<bool> bDebuggerLaunchedByPane { false };
+    // Counts starts and ends, so that a start's work handed to the message
+    // thread knows when it came too late.
+    std::atomic<int> startNumber { 0 };
     // Written on the debugger's thread, read on the message thread.
     mutable juce::CriticalSection stopLock;
     TDebugLocation stopLocation;

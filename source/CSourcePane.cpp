@@ -65,6 +65,9 @@ CSourcePane::CSourcePane (CGlobalsServer* server)
 
 CSourcePane::~CSourcePane()
 {
+    // A launcher thread that starts a session ends before the debugger it
+    // waits for goes.
+    buildPipeline.reset();
     // The debugger's events stop reaching the pane first.
     debugSession.ReleaseOwnDebugger();
     // The parser reads the editors: it ends before they go.

@@ -1,4 +1,5 @@
 #include "SourcePaneFixture.h"
+#include "support/TestSupport.h"
 
 // The tabs of a project's extra Java files: chosen in the tab chooser, and
 // their breakpoints read back from their records.
@@ -120,4 +121,25 @@ TEST (MessageLocation, AMessageRowAndTheTwoBelowItGoToItsLine)
         EXPECT_EQ (c.tab->GetEditorComponent()->caretPos.getLineNumber(), c.line < 0 ? 9 : c.line);
     }
 
+}
+
+// A background debug build starts the pane's own session on a launcher thread
+// while the author closes a tab: the tabs learn their classes on the message
+// thread only, the closed one not at all (the ThreadSanitizer run holds the
+// launcher thread to that).
+TEST_F (SourcePaneTest, ATabClosedWhileADebugBuildStartsItsSessionIsNeverWorkedOn)
+{
+    auto record = SourcePaneSupport::ExtraFileRecord ("Helper.java", "public class Helper\n{\n}\n");
+    pane->OpenExtraFileTab (record);
+    ASSERT_EQ (pane->GetEditorTabs().size(), 2);
+    auto* moduleSource = pane->GetModuleSourceEditor();
+    moduleSource->className = {};
+
+    pane->LaunchDebugger (true);
+    pane->RemoveExtraFileTab (record);
+    EXPECT_EQ (pane->GetEditorTabs().size(), 1);
+
+    EXPECT_TRUE (TestSupport::PumpUntil ([&] { return moduleSource->className.isNotEmpty(); }));
+    EXPECT_EQ (moduleSource->className, services.GetModuleClassName());
+    pane->OnDebuggingStopped();
 }
