@@ -1,4 +1,5 @@
 #include "source/CSourceDebugSession.h"
+#include "source/AnonymousClassLines.h"
 #include "platform/TranslationTable.h"
 #include "services/CGlobalsServer.h"
 #include "services/TimeStampLogger.h"
@@ -18,14 +19,18 @@ namespace
     const char* const repaintMessage = "Repaint Me";
     const char* const executionStoppedMessage = "debugger execution stopped";
 
-    // Token lines of the whole document and the definitions they hold.
-    struct TParsedLines
-    {
-        juce::OwnedArray<CodeEditorLine> lines;
-        TBrowseInfo browseInfo;
-    };
+}
 
-    bool ParseEditorLines (CCodeEditor& editor, TParsedLines& parsed)
+// Token lines of the whole document and the definitions they hold.
+struct CSourceDebugSession::TParsedLines
+{
+    juce::OwnedArray<CodeEditorLine> lines;
+    TBrowseInfo browseInfo;
+};
+
+namespace
+{
+    bool ParseEditorLines (CCodeEditor& editor, CSourceDebugSession::TParsedLines& parsed)
     {
         auto* component = editor.GetEditorComponent();
         if (component == nullptr)
@@ -83,38 +88,65 @@ juce::String CSourceDebugSession::GetModulePackageName() const
 //==============================================================================
 // Breakpoints
 
-juce::String CSourceDebugSession::BreakpointSignature (CCodeEditor& editor, int line, const TBrowseInfo& browseInfo) const
+juce::String CSourceDebugSession::BreakpointSignature (CCodeEditor& editor, int line, const TParsedLines& parsed,
+                                                      bool& refused) const
 {
+    refused = false;
     if (editor.className.isEmpty())
         return {};
     if (editor.packageName.isEmpty() && GetModulePackageName().isEmpty())
         return {};
 
     auto signature = editor.GetClassSignature();
-    auto classAtLine = browseInfo.GetClassNameAtLine (line);
+
+    // The code of an anonymous class's body is in the class the compiler
+    // made for it; the class around it has no code at those lines, and the
+    // debugger would place the breakpoint after the body.
+    AnonymousClassLines::TBody body;
+    if (AnonymousClassLines::FindBodyAt (parsed.lines, line, body))
+    {
+        const auto internalName = signature.fromFirstOccurrenceOf ("L", false, false).upToLastOccurrenceOf (";", false, false);
+        const auto packagePath = internalName.upToLastOccurrenceOf ("/", false, false);
+        const auto topLevel = internalName.fromLastOccurrenceOf ("/", false, false);
+        const auto classes = host.GetBuiltClassesFolder();
+        const auto folder = packagePath.isEmpty() || classes == juce::File() ? classes : classes.getChildFile (packagePath);
+        const auto chosen = AnonymousClassLines::ChooseClassOfBody (ReadNestedClassLines (folder, topLevel), body);
+        if (chosen.isEmpty())
+        {
+            refused = true;
+            return {};
+        }
+        return "L" + chosen + ";";
+    }
+
+    auto classAtLine = parsed.browseInfo.GetClassNameAtLine (line);
     auto nested = classAtLine.containsChar ('$') ? classAtLine.fromFirstOccurrenceOf ("$", true, false) : juce::String();
     if (nested.isNotEmpty())
         signature = (signature.containsChar (';') ? signature.upToLastOccurrenceOf (";", false, false) : signature) + nested + ";";
     return signature;
 }
 
-void CSourceDebugSession::AddBreakpoint (CCodeEditor* editor, int line, const TBrowseInfo& browseInfo,
-                                         const juce::OwnedArray<CodeEditorLine>& tokenLines)
+void CSourceDebugSession::AddBreakpoint (CCodeEditor* editor, int line, const TParsedLines& parsed)
 {
-    if (editor == nullptr || editor->LineIsSwitchLabel (line, &tokenLines))
+    if (editor == nullptr || editor->LineIsSwitchLabel (line, &parsed.lines))
         return;
-    QueueBreakpointRequest (*editor, line, browseInfo, true);
+    QueueBreakpointRequest (*editor, line, parsed, true);
 }
 
-void CSourceDebugSession::RemoveBreakpoint (CCodeEditor* editor, int line, const TBrowseInfo& browseInfo)
+void CSourceDebugSession::RemoveBreakpoint (CCodeEditor* editor, int line, const TParsedLines& parsed)
 {
     if (editor != nullptr)
-        QueueBreakpointRequest (*editor, line, browseInfo, false);
+        QueueBreakpointRequest (*editor, line, parsed, false);
 }
 
-void CSourceDebugSession::QueueBreakpointRequest (CCodeEditor& editor, int line, const TBrowseInfo& browseInfo, bool add)
+void CSourceDebugSession::QueueBreakpointRequest (CCodeEditor& editor, int line, const TParsedLines& parsed, bool add)
 {
-    auto signature = BreakpointSignature (editor, line, browseInfo);
+    bool refused = false;
+    auto signature = BreakpointSignature (editor, line, parsed, refused);
+    if (refused && add && server != nullptr)
+        server->PostOutputPaneMessage (Translate ("dbg.anonymousBreakpointRefused")
+                                           .replace ("%LINE%", juce::String (line + 1))
+                                           .replace ("%TAB%", editor.tabName));
     auto* debugger = GetPaneDebugger();
     if (signature.isEmpty() || debugger == nullptr)
         return;
@@ -134,9 +166,9 @@ void CSourceDebugSession::OnBreakpointToggled (int line, bool isSet, CCodeEditor
     if (! ParseEditorLines (*editor, parsed))
         return;
     if (isSet)
-        AddBreakpoint (editor, line, parsed.browseInfo, parsed.lines);
+        AddBreakpoint (editor, line, parsed);
     else
-        RemoveBreakpoint (editor, line, parsed.browseInfo);
+        RemoveBreakpoint (editor, line, parsed);
 }
 
 void CSourceDebugSession::SendEditorBreakpoints()
@@ -153,7 +185,7 @@ void CSourceDebugSession::SendEditorBreakpoints()
         auto& document = editor->GetDocument();
         for (int line = 0; line < document.getNumLines(); ++line)
             if (document.HasBreakpoint (line))
-                AddBreakpoint (editor, line, parsed.browseInfo, parsed.lines);
+                AddBreakpoint (editor, line, parsed);
     }
     if (! tabs.isEmpty() && tabs[0] != nullptr)
         if (auto* debugger = GetPaneDebugger())

@@ -56,7 +56,13 @@ public:
         virtual void ListDefinitions (const TBrowseInfo& definitions) = 0;
         // Starts a launcher thread that prepares a session of the pane's own.
         virtual void LaunchDebuggerThread() = 0;
+        // Where the module's last build wrote its classes (the package
+        // folders below it); none when nothing was built.
+        virtual juce::File GetBuiltClassesFolder() { return {}; }
     };
+
+    // An editor's token lines and the definitions they hold.
+    struct TParsedLines;
 
     // `events` hears the designer's own connection once the session creates
     // it; host, server and events outlive the session.
@@ -141,12 +147,15 @@ private:
     void PrepareDebuggedTabs();
     // The tab that holds a class's code (dotted name), or null.
     CCodeEditor* FindTabOfClass (const juce::String& className) const;
-    juce::String BreakpointSignature (CCodeEditor& editor, int line, const TBrowseInfo& browseInfo) const;
-    void AddBreakpoint (CCodeEditor* editor, int line, const TBrowseInfo& browseInfo,
-                        const juce::OwnedArray<CodeEditorLine>& tokenLines);
-    void RemoveBreakpoint (CCodeEditor* editor, int line, const TBrowseInfo& browseInfo);
-    // Logs and queues one request for the class that holds the line.
-    void QueueBreakpointRequest (CCodeEditor& editor, int line, const TBrowseInfo& browseInfo, bool add);
+    // The class whose code holds the line; empty when none can be named,
+    // with `refused` set when the line lies in an anonymous class's body
+    // that the built classes do not show.
+    juce::String BreakpointSignature (CCodeEditor& editor, int line, const TParsedLines& parsed, bool& refused) const;
+    void AddBreakpoint (CCodeEditor* editor, int line, const TParsedLines& parsed);
+    void RemoveBreakpoint (CCodeEditor* editor, int line, const TParsedLines& parsed);
+    // Logs and queues one request for the class that holds the line; an add
+    // refused for an anonymous body is said in the output pane.
+    void QueueBreakpointRequest (CCodeEditor& editor, int line, const TParsedLines& parsed, bool add);
     void CaptureModuleInstance (CPaneDebugger& debugger, const TDebugLocation& location);
     void KeepStop (const TDebugLocation& location);
     void ClearExecutionLines();

@@ -389,6 +389,12 @@ void CSourcePane::LaunchDebuggerThread()
     GetBuildPipeline().LaunchDebuggerThread();
 }
 
+juce::File CSourcePane::GetBuiltClassesFolder()
+{
+    const auto folder = GetBuildPipeline().GetCompileTempFolder();
+    return folder.isNotEmpty() ? juce::File (folder) : juce::File();
+}
+
 void CSourcePane::StartDebuggingFromLauncher()
 {
     OnDebuggingStarting (true);

@@ -546,6 +546,7 @@ private:
     void ReportCallStack (const TJdwpID& threadID) override;
     void ListDefinitions (const TBrowseInfo& definitions) override;
     void LaunchDebuggerThread() override;
+    juce::File GetBuiltClassesFolder() override;
 
     // Breakpoints, debug commands, the debugger's events and the stop
     // location. Its debugger's events reach the pane, which hands them on.
