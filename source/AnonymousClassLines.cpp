@@ -87,12 +87,12 @@ namespace
 
 namespace AnonymousClassLines
 {
-bool FindBodyAt (const juce::OwnedArray<CodeEditorLine>& tokenLines, int line, TBody& body)
+juce::Array<TBody> FindBodies (const juce::OwnedArray<CodeEditorLine>& tokenLines)
 {
     const auto tokens = CodeTokens (tokenLines);
     struct TOpen { int line; bool anonymous; };
     std::vector<TOpen> open;
-    bool found = false;
+    juce::Array<TBody> bodies;
     for (size_t i = 0; i < tokens.size(); ++i)
     {
         const auto& token = tokens[i];
@@ -106,14 +106,23 @@ bool FindBodyAt (const juce::OwnedArray<CodeEditorLine>& tokenLines, int line, T
         {
             const auto closed = open.back();
             open.pop_back();
-            // The innermost body holding the line opens last.
-            if (closed.anonymous && closed.line < line && line < token.line && (! found || closed.line > body.openLine))
-            {
-                body = { closed.line, token.line };
-                found = true;
-            }
+            if (closed.anonymous)
+                bodies.add ({ closed.line, token.line });
         }
     }
+    return bodies;
+}
+
+bool FindBodyAt (const juce::Array<TBody>& bodies, int line, TBody& body)
+{
+    bool found = false;
+    for (const auto& candidate : bodies)
+        // The innermost body holding the line opens last.
+        if (candidate.openLine < line && line < candidate.closeLine && (! found || candidate.openLine > body.openLine))
+        {
+            body = candidate;
+            found = true;
+        }
     return found;
 }
 

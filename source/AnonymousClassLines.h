@@ -16,11 +16,14 @@ namespace AnonymousClassLines
         int closeLine = -1;
     };
 
-    // The innermost anonymous class body in whose inside `line` lies (after
-    // the line of its "{" and before that of its "}"). Lines that hold the
-    // "new" or the closing brace run code of the class around the body, and
-    // do not count. False when the line lies in no such body.
-    bool FindBodyAt (const juce::OwnedArray<CodeEditorLine>& tokenLines, int line, TBody& body);
+    // Every anonymous class body of the token lines, in the order they close.
+    juce::Array<TBody> FindBodies (const juce::OwnedArray<CodeEditorLine>& tokenLines);
+
+    // The innermost of the bodies in whose inside `line` lies (after the line
+    // of its "{" and before that of its "}"). Lines that hold the "new" or
+    // the closing brace run code of the class around the body, and do not
+    // count. False when the line lies in no such body.
+    bool FindBodyAt (const juce::Array<TBody>& bodies, int line, TBody& body);
 
     // Of the anonymous or local classes compiled from the file (their last
     // name part starts with a digit), the one whose code lies within the

@@ -10,6 +10,8 @@
 #include "editor/TBrowseInfo.h"
 #include "ui/helpers/JavaSignatureText.h"
 
+#include <optional>
+
 namespace
 {
     constexpr int sessionConnectWaitMs = 2000;
@@ -26,6 +28,17 @@ struct CSourceDebugSession::TParsedLines
 {
     juce::OwnedArray<CodeEditorLine> lines;
     TBrowseInfo browseInfo;
+
+    // Read once for all the breakpoints of a tab.
+    const juce::Array<AnonymousClassLines::TBody>& AnonymousBodies() const
+    {
+        if (! anonymousBodies.has_value())
+            anonymousBodies = AnonymousClassLines::FindBodies (lines);
+        return *anonymousBodies;
+    }
+
+private:
+    mutable std::optional<juce::Array<AnonymousClassLines::TBody>> anonymousBodies;
 };
 
 namespace
@@ -103,7 +116,7 @@ juce::String CSourceDebugSession::BreakpointSignature (CCodeEditor& editor, int 
     // made for it; the class around it has no code at those lines, and the
     // debugger would place the breakpoint after the body.
     AnonymousClassLines::TBody body;
-    if (AnonymousClassLines::FindBodyAt (parsed.lines, line, body))
+    if (AnonymousClassLines::FindBodyAt (parsed.AnonymousBodies(), line, body))
     {
         const auto internalName = signature.fromFirstOccurrenceOf ("L", false, false).upToLastOccurrenceOf (";", false, false);
         const auto packagePath = internalName.upToLastOccurrenceOf ("/", false, false);
