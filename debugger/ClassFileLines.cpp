@@ -219,14 +219,18 @@ bool ReadClassFileLines (const void* data, size_t size, TClassFileLines& out)
     return true;
 }
 
-juce::Array<TClassFileLines> ReadNestedClassLines (const juce::File& folder, const juce::String& topLevel)
+juce::Array<TClassFileLines> ReadClassLinesBelow (const juce::File& root, int maxFiles)
 {
     juce::Array<TClassFileLines> classes;
-    if (topLevel.isEmpty() || ! folder.isDirectory())
+    if (! root.isDirectory())
         return classes;
-    for (const auto& file : folder.findChildFiles (juce::File::findFiles, false, topLevel + "$*.class"))
+    int seen = 0;
+    for (const auto& entry : juce::RangedDirectoryIterator (root, true, "*.class", juce::File::findFiles))
     {
-        if (file.getSize() > largestClassFile)
+        if (++seen > maxFiles)
+            break;
+        const auto& file = entry.getFile();
+        if (file.isSymbolicLink() || entry.getFileSize() > largestClassFile)
             continue;
         juce::MemoryBlock content;
         TClassFileLines read;

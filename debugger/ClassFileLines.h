@@ -17,8 +17,8 @@ struct TClassFileLines
 // (every count and length is held to the bytes there are).
 bool ReadClassFileLines (const void* data, size_t size, TClassFileLines& out);
 
-// The classes of `folder` whose files are named "<topLevel>$….class" (the
-// classes the compiler made inside the top-level class), each read with
-// ReadClassFileLines; files that do not read are left out. Files larger than
-// a class file can be are not read.
-juce::Array<TClassFileLines> ReadNestedClassLines (const juce::File& folder, const juce::String& topLevel);
+// Every class file below `root`, its package folders included, each read
+// with ReadClassFileLines; files that do not read, and files larger than a
+// class file can be, are left out. At most `maxFiles` files are read, and
+// links are not followed.
+juce::Array<TClassFileLines> ReadClassLinesBelow (const juce::File& root, int maxFiles = 4096);

@@ -126,12 +126,14 @@ bool FindBodyAt (const juce::Array<TBody>& bodies, int line, TBody& body)
     return found;
 }
 
-juce::String ChooseClassOfBody (const juce::Array<TClassFileLines>& classes, const TBody& body)
+juce::String ChooseClassOfBody (const juce::Array<TClassFileLines>& classes, const juce::String& topLevel,
+                                const TBody& body)
 {
     const TClassFileLines* chosen = nullptr;
     for (const auto& candidate : classes)
     {
-        if (! IsAnonymousOrLocal (candidate.className) || candidate.lines.isEmpty())
+        if (topLevel.isEmpty() || ! candidate.className.startsWith (topLevel + "$")
+            || ! IsAnonymousOrLocal (candidate.className) || candidate.lines.isEmpty())
             continue;
         // Java lines count from 1.
         if (candidate.lines.getFirst() < body.openLine + 1 || candidate.lines.getLast() > body.closeLine + 1)

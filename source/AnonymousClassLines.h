@@ -25,10 +25,12 @@ namespace AnonymousClassLines
     // count. False when the line lies in no such body.
     bool FindBodyAt (const juce::Array<TBody>& bodies, int line, TBody& body);
 
-    // Of the anonymous or local classes compiled from the file (their last
-    // name part starts with a digit), the one whose code lies within the
-    // body's lines and that is nested least deeply: the body's own class,
-    // not those of bodies inside it. Its internal name, or empty when the
-    // built classes show none.
-    juce::String ChooseClassOfBody (const juce::Array<TClassFileLines>& classes, const TBody& body);
+    // Of the built classes nested in `topLevel` (internal name,
+    // "com/example/Outer") that are anonymous or local (their last name part
+    // starts with a digit), the one whose code lies within the body's lines
+    // and that is nested least deeply: the body's own class, not those of
+    // bodies inside it. Its internal name, or empty when the built classes
+    // show none.
+    juce::String ChooseClassOfBody (const juce::Array<TClassFileLines>& classes, const juce::String& topLevel,
+                                    const TBody& body);
 }

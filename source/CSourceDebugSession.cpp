@@ -118,12 +118,8 @@ juce::String CSourceDebugSession::BreakpointSignature (CCodeEditor& editor, int 
     AnonymousClassLines::TBody body;
     if (AnonymousClassLines::FindBodyAt (parsed.AnonymousBodies(), line, body))
     {
-        const auto internalName = signature.fromFirstOccurrenceOf ("L", false, false).upToLastOccurrenceOf (";", false, false);
-        const auto packagePath = internalName.upToLastOccurrenceOf ("/", false, false);
-        const auto topLevel = internalName.fromLastOccurrenceOf ("/", false, false);
-        const auto classes = host.GetBuiltClassesFolder();
-        const auto folder = packagePath.isEmpty() || classes == juce::File() ? classes : classes.getChildFile (packagePath);
-        const auto chosen = AnonymousClassLines::ChooseClassOfBody (ReadNestedClassLines (folder, topLevel), body);
+        const auto topLevel = signature.fromFirstOccurrenceOf ("L", false, false).upToLastOccurrenceOf (";", false, false);
+        const auto chosen = AnonymousClassLines::ChooseClassOfBody (host.GetBuiltClassLines(), topLevel, body);
         if (chosen.isEmpty())
         {
             refused = true;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/JuceIncludes.h"
+#include "debugger/ClassFileLines.h"
 #include "debugger/TDebugLocation.h"
 #include "source/CPaneDebugger.h"
 
@@ -56,9 +57,9 @@ public:
         virtual void ListDefinitions (const TBrowseInfo& definitions) = 0;
         // Starts a launcher thread that prepares a session of the pane's own.
         virtual void LaunchDebuggerThread() = 0;
-        // Where the module's last build wrote its classes (the package
-        // folders below it); none when nothing was built.
-        virtual juce::File GetBuiltClassesFolder() { return {}; }
+        // What the classes of the module's last build say of their source
+        // lines; none when nothing was built.
+        virtual juce::Array<TClassFileLines> GetBuiltClassLines() { return {}; }
     };
 
     // An editor's token lines and the definitions they hold.

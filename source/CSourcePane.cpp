@@ -389,10 +389,12 @@ void CSourcePane::LaunchDebuggerThread()
     GetBuildPipeline().LaunchDebuggerThread();
 }
 
-juce::File CSourcePane::GetBuiltClassesFolder()
+juce::Array<TClassFileLines> CSourcePane::GetBuiltClassLines()
 {
-    const auto folder = GetBuildPipeline().GetCompileTempFolder();
-    return folder.isNotEmpty() ? juce::File (folder) : juce::File();
+    // A build not yet packed into its module file still has its classes in
+    // the compile folder.
+    auto read = ReadCompiledClassLines();
+    return read.isEmpty() ? builtClassLines : read;
 }
 
 void CSourcePane::StartDebuggingFromLauncher()

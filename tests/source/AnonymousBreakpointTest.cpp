@@ -46,7 +46,7 @@ class THost : public CSourceDebugSession::Host
 {
 public:
     juce::OwnedArray<CCodeEditor> tabs;
-    juce::File builtClasses;
+    juce::Array<TClassFileLines> builtClasses;
 
     const juce::OwnedArray<CCodeEditor>& GetDebuggedTabs() const override { return tabs; }
     void ShowDebuggedTab (CCodeEditor&) override {}
@@ -64,7 +64,7 @@ public:
     void ReportCallStack (const TJdwpID&) override {}
     void ListDefinitions (const TBrowseInfo&) override {}
     void LaunchDebuggerThread() override {}
-    juce::File GetBuiltClassesFolder() override { return builtClasses; }
+    juce::Array<TClassFileLines> GetBuiltClassLines() override { return builtClasses; }
 
     bool Next (size_t& seen, TDebugLocation& location)
     {
@@ -120,7 +120,7 @@ juce::String JdbStop (const juce::String& place)
 class AnonymousBreakpointTest : public ::testing::Test
 {
 protected:
-    void Start (const juce::File& builtClasses)
+    void Start (const juce::Array<TClassFileLines>& builtClasses)
     {
         vm = std::make_unique<JdwpTests::TDebugSession> ("com.example.anon.Anon", true, &server);
         ASSERT_TRUE (vm->IsReady()) << vm->problem;
@@ -179,7 +179,7 @@ TEST_F (AnonymousBreakpointTest, ABreakpointInAnAnonymousClassStopsWhereJdbStops
     EXPECT_EQ (jdbInRun, "com.example.anon.Anon$1.run(), line=" + juce::String (inRun + 1));
     EXPECT_EQ (jdbInInner, "com.example.anon.Anon$1$1.run(), line=" + juce::String (inInner + 1));
 
-    Start (JdwpTests::FixtureClasses());
+    Start (ReadClassLinesBelow (JdwpTests::FixtureClasses()));
     Toggle (inRun);
     Toggle (inInner);
     vm->comm.Resume();
@@ -204,7 +204,7 @@ TEST_F (AnonymousBreakpointTest, ABreakpointInAnAnonymousClassStopsWhereJdbStops
 TEST_F (AnonymousBreakpointTest, WithoutTheBuiltClassesABreakpointInAnAnonymousClassIsRefused)
 {
     using AnonymousBreakpoints::Marker;
-    Start (juce::File());
+    Start ({});
     Toggle (Marker ("inRun"));
     EXPECT_EQ (server.Output(), juce::StringArray (Translate ("dbg.anonymousBreakpointRefused")
                                                        .replace ("%LINE%", juce::String (Marker ("inRun") + 1))

@@ -34,12 +34,15 @@ TEST (ClassFileLines, NamesAndLinesOfTheBuiltClasses)
     EXPECT_EQ (read.className, "Demo");
     EXPECT_TRUE (read.lines.isEmpty()) << "built without line tables";
 
-    juce::StringArray nested;
-    for (auto& inside : ReadNestedClassLines (JdwpTests::FixtureClasses(), "Gadget"))
-        nested.add (inside.className);
-    nested.sort (false);
-    EXPECT_EQ (nested, juce::StringArray ({ "Gadget$Inner", "Gadget$Knob" }));
-    EXPECT_TRUE (ReadNestedClassLines (JdwpTests::FixtureClasses(), "").isEmpty());
+    // Every class of the folder, and no more than asked for.
+    juce::StringArray names;
+    for (auto& built : ReadClassLinesBelow (JdwpTests::FixtureClasses()))
+        names.add (built.className);
+    EXPECT_TRUE (names.contains ("Gadget$Inner")) << names.joinIntoString (" ");
+    EXPECT_TRUE (names.contains ("Demo"));
+    EXPECT_EQ (names.size(), JdwpTests::FixtureClasses().getNumberOfChildFiles (juce::File::findFiles, "*.class"));
+    EXPECT_EQ (ReadClassLinesBelow (JdwpTests::FixtureClasses(), 3).size(), 3);
+    EXPECT_TRUE (ReadClassLinesBelow (JdwpTests::FixtureClasses().getChildFile ("none")).isEmpty());
 }
 
 // Every cut, and a byte more, is no class file; bytes changed anywhere read
