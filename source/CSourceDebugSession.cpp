@@ -20,7 +20,6 @@ namespace
     constexpr int answersWaitLimitMs = 2000;
     const char* const repaintMessage = "Repaint Me";
     const char* const executionStoppedMessage = "debugger execution stopped";
-
 }
 
 // Token lines of the whole document and the definitions they hold.
