@@ -99,7 +99,8 @@ struct TForward : public CDebugComm::Listener
 juce::String JdbStop (const juce::String& place)
 {
     const auto jdb = juce::File (TRELLANE_TEST_JDK_HOME).getChildFile ("bin/jdb");
-    juce::TemporaryFile out;
+    const auto out = TestSupport::GetTestRoot().getChildFile ("jdb").getNonexistentChildFile ("stop", ".txt");
+    out.getParentDirectory().createDirectory();
     // jdb reads its commands as they come: "quit" follows once the stop is
     // written, or after a minute without one.
     const juce::String script =
@@ -107,11 +108,11 @@ juce::String JdbStop (const juce::String& place)
         "for i in $(seq 600); do grep -q 'Breakpoint hit' \"$out\" && break; sleep 0.1; done; printf 'quit\\n' ) "
         "| \"$3\" -classpath \"$4\" com.example.anon.Anon >\"$out\" 2>&1";
     juce::ChildProcess process;
-    if (! process.start (juce::StringArray { "bash", "-c", script, "bash", out.getFile().getFullPathName(), place,
+    if (! process.start (juce::StringArray { "bash", "-c", script, "bash", out.getFullPathName(), place,
                                              jdb.getFullPathName(), JdwpTests::FixtureClasses().getFullPathName() }))
         return "jdb did not start";
     process.waitForProcessToFinish (90000);
-    const auto text = out.getFile().loadFileAsString();
+    const auto text = out.loadFileAsString();
     const auto hit = text.fromFirstOccurrenceOf ("Breakpoint hit:", false, false).upToFirstOccurrenceOf ("\n", false, false);
     return hit.fromFirstOccurrenceOf ("\", ", false, false).upToFirstOccurrenceOf (" bci=", false, false).trim();
 }
