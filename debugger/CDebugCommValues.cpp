@@ -36,7 +36,8 @@ bool CDebugComm::QueryExchange (TJdwpCommand& command, TJdwpMessage& reply, int 
     }
     if (reply.GetErrorCode() != 0)
     {
-        LogJdwpError (reply.GetErrorCode(), texts.error);
+        if (texts.error.isNotEmpty())
+            LogJdwpError (reply.GetErrorCode(), texts.error);
         return false;
     }
     return true;

@@ -142,7 +142,10 @@ void CDebugComm::AddMethodEntries (TClassDebugInfo& record, bool followLocals, j
         TDebugLocation location;
         location.classID = record.classID;
         location.methodID = method.methodID;
-        GetLocalVariables (location, entry->localVariables.variables, false);
+        // The argument words tell the call tooltip which locals are the
+        // method's parameters.
+        GetLocalVariables (location, entry->localVariables.variables, false,
+                           &entry->localVariables.wordsInFrameUsedByArguments);
         if (followLocals)
             for (auto* local : entry->localVariables.variables)
                 AddVariableClassInfo (local, built, depth);

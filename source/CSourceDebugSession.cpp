@@ -1,4 +1,5 @@
 #include "source/CSourceDebugSession.h"
+#include "source/AnonymousClassLines.h"
 #include "platform/TranslationTable.h"
 #include "services/CGlobalsServer.h"
 #include "services/TimeStampLogger.h"
@@ -9,6 +10,8 @@
 #include "editor/TBrowseInfo.h"
 #include "ui/helpers/JavaSignatureText.h"
 
+#include <optional>
+
 namespace
 {
     constexpr int sessionConnectWaitMs = 2000;
@@ -17,15 +20,29 @@ namespace
     constexpr int answersWaitLimitMs = 2000;
     const char* const repaintMessage = "Repaint Me";
     const char* const executionStoppedMessage = "debugger execution stopped";
+}
 
-    // Token lines of the whole document and the definitions they hold.
-    struct TParsedLines
+// Token lines of the whole document and the definitions they hold.
+struct CSourceDebugSession::TParsedLines
+{
+    juce::OwnedArray<CodeEditorLine> lines;
+    TBrowseInfo browseInfo;
+
+    // Read once for all the breakpoints of a tab.
+    const juce::Array<AnonymousClassLines::TBody>& AnonymousBodies() const
     {
-        juce::OwnedArray<CodeEditorLine> lines;
-        TBrowseInfo browseInfo;
-    };
+        if (! anonymousBodies.has_value())
+            anonymousBodies = AnonymousClassLines::FindBodies (lines);
+        return *anonymousBodies;
+    }
 
-    bool ParseEditorLines (CCodeEditor& editor, TParsedLines& parsed)
+private:
+    mutable std::optional<juce::Array<AnonymousClassLines::TBody>> anonymousBodies;
+};
+
+namespace
+{
+    bool ParseEditorLines (CCodeEditor& editor, CSourceDebugSession::TParsedLines& parsed)
     {
         auto* component = editor.GetEditorComponent();
         if (component == nullptr)
@@ -65,6 +82,11 @@ CPaneDebugger* CSourceDebugSession::GetPaneDebugger()
     return ownDebugger.get();
 }
 
+CPaneDebugger* CSourceDebugSession::ExistingPaneDebugger() const noexcept
+{
+    return paneDebugger != nullptr ? paneDebugger : ownDebugger.get();
+}
+
 void CSourceDebugSession::ReleaseOwnDebugger()
 {
     ownDebugger.reset();
@@ -78,38 +100,61 @@ juce::String CSourceDebugSession::GetModulePackageName() const
 //==============================================================================
 // Breakpoints
 
-juce::String CSourceDebugSession::BreakpointSignature (CCodeEditor& editor, int line, const TBrowseInfo& browseInfo) const
+juce::String CSourceDebugSession::BreakpointSignature (CCodeEditor& editor, int line, const TParsedLines& parsed,
+                                                      bool& refused) const
 {
+    refused = false;
     if (editor.className.isEmpty())
         return {};
     if (editor.packageName.isEmpty() && GetModulePackageName().isEmpty())
         return {};
 
     auto signature = editor.GetClassSignature();
-    auto classAtLine = browseInfo.GetClassNameAtLine (line);
+
+    // The code of an anonymous class's body is in the class the compiler
+    // made for it; the class around it has no code at those lines, and the
+    // debugger would place the breakpoint after the body.
+    AnonymousClassLines::TBody body;
+    if (AnonymousClassLines::FindBodyAt (parsed.AnonymousBodies(), line, body))
+    {
+        const auto topLevel = signature.fromFirstOccurrenceOf ("L", false, false).upToLastOccurrenceOf (";", false, false);
+        const auto chosen = AnonymousClassLines::ChooseClassOfBody (host.GetBuiltClassLines(), topLevel, body);
+        if (chosen.isEmpty())
+        {
+            refused = true;
+            return {};
+        }
+        return "L" + chosen + ";";
+    }
+
+    auto classAtLine = parsed.browseInfo.GetClassNameAtLine (line);
     auto nested = classAtLine.containsChar ('$') ? classAtLine.fromFirstOccurrenceOf ("$", true, false) : juce::String();
     if (nested.isNotEmpty())
         signature = (signature.containsChar (';') ? signature.upToLastOccurrenceOf (";", false, false) : signature) + nested + ";";
     return signature;
 }
 
-void CSourceDebugSession::AddBreakpoint (CCodeEditor* editor, int line, const TBrowseInfo& browseInfo,
-                                         const juce::OwnedArray<CodeEditorLine>& tokenLines)
+void CSourceDebugSession::AddBreakpoint (CCodeEditor* editor, int line, const TParsedLines& parsed)
 {
-    if (editor == nullptr || editor->LineIsSwitchLabel (line, &tokenLines))
+    if (editor == nullptr || editor->LineIsSwitchLabel (line, &parsed.lines))
         return;
-    QueueBreakpointRequest (*editor, line, browseInfo, true);
+    QueueBreakpointRequest (*editor, line, parsed, true);
 }
 
-void CSourceDebugSession::RemoveBreakpoint (CCodeEditor* editor, int line, const TBrowseInfo& browseInfo)
+void CSourceDebugSession::RemoveBreakpoint (CCodeEditor* editor, int line, const TParsedLines& parsed)
 {
     if (editor != nullptr)
-        QueueBreakpointRequest (*editor, line, browseInfo, false);
+        QueueBreakpointRequest (*editor, line, parsed, false);
 }
 
-void CSourceDebugSession::QueueBreakpointRequest (CCodeEditor& editor, int line, const TBrowseInfo& browseInfo, bool add)
+void CSourceDebugSession::QueueBreakpointRequest (CCodeEditor& editor, int line, const TParsedLines& parsed, bool add)
 {
-    auto signature = BreakpointSignature (editor, line, browseInfo);
+    bool refused = false;
+    auto signature = BreakpointSignature (editor, line, parsed, refused);
+    if (refused && add && server != nullptr)
+        server->PostOutputPaneMessage (Translate ("dbg.anonymousBreakpointRefused")
+                                           .replace ("%LINE%", juce::String (line + 1))
+                                           .replace ("%TAB%", editor.tabName));
     auto* debugger = GetPaneDebugger();
     if (signature.isEmpty() || debugger == nullptr)
         return;
@@ -129,9 +174,9 @@ void CSourceDebugSession::OnBreakpointToggled (int line, bool isSet, CCodeEditor
     if (! ParseEditorLines (*editor, parsed))
         return;
     if (isSet)
-        AddBreakpoint (editor, line, parsed.browseInfo, parsed.lines);
+        AddBreakpoint (editor, line, parsed);
     else
-        RemoveBreakpoint (editor, line, parsed.browseInfo);
+        RemoveBreakpoint (editor, line, parsed);
 }
 
 void CSourceDebugSession::SendEditorBreakpoints()
@@ -148,7 +193,7 @@ void CSourceDebugSession::SendEditorBreakpoints()
         auto& document = editor->GetDocument();
         for (int line = 0; line < document.getNumLines(); ++line)
             if (document.HasBreakpoint (line))
-                AddBreakpoint (editor, line, parsed.browseInfo, parsed.lines);
+                AddBreakpoint (editor, line, parsed);
     }
     if (! tabs.isEmpty() && tabs[0] != nullptr)
         if (auto* debugger = GetPaneDebugger())
@@ -248,11 +293,30 @@ void CSourceDebugSession::OnDebuggingStarting (bool fromBackgroundBuild)
     bDebugging = true;
     // A new program starts running, whatever the last one was doing.
     bExecutionStopped = false;
+    const int start = ++startNumber;
 
-    auto* debugger = GetPaneDebugger();
+    // A launcher thread only waits for the connection: the tabs are the
+    // message thread's, which opens and closes them meanwhile, and so is the
+    // making of the connection's adapter (LaunchDebugger made it).
+    const bool onMessageThread = juce::MessageManager::existsAndIsCurrentThread();
+    auto* debugger = onMessageThread ? GetPaneDebugger() : ExistingPaneDebugger();
     if (debugger != nullptr && ! debugger->Connect (sessionConnectWaitMs))
         LogLine ("OnDebuggingStarting: the debugger did not connect within " + juce::String (sessionConnectWaitMs) + " ms");
 
+    if (onMessageThread)
+        PrepareDebuggedTabs();
+    else
+        host.RunOnMessageThread ([this, start]
+        {
+            // A session that ended, or started again, meanwhile has its own.
+            if (bDebugging && startNumber == start)
+                PrepareDebuggedTabs();
+        });
+}
+
+void CSourceDebugSession::PrepareDebuggedTabs()
+{
+    JUCE_ASSERT_MESSAGE_THREAD
     const auto package = GetModulePackageName();
     auto* debugComm = server != nullptr ? server->GetDebugComm() : nullptr;
     for (auto* editor : host.GetDebuggedTabs())
@@ -260,6 +324,7 @@ void CSourceDebugSession::OnDebuggingStarting (bool fromBackgroundBuild)
             editor->OnDebuggingStarting (debugComm, package);
 
     // The editor's type tooltips read the classes of the running program.
+    auto* debugger = GetPaneDebugger();
     if (debugger != nullptr && server != nullptr && server->GetShouldEditorDisplayTypeTooltips())
         debugger->UpdateDebugBrowseInfo();
 }
@@ -269,6 +334,7 @@ void CSourceDebugSession::OnDebuggingStopped()
     // A stopped run's client is told nothing more.
     DropAnswersWait();
     bDebugging = false;
+    ++startNumber;
     bDebuggerLaunchedByPane = false;
     bExecutionStopped = false;
     if (auto* debugger = GetPaneDebugger())
@@ -278,9 +344,12 @@ void CSourceDebugSession::OnDebuggingStopped()
 
 void CSourceDebugSession::LaunchDebugger (bool start)
 {
+    JUCE_ASSERT_MESSAGE_THREAD
     if (! start)
         return;
     bDebuggerLaunchedByPane = true;
+    // The launcher thread finds the adapter made.
+    GetPaneDebugger();
     host.LaunchDebuggerThread();
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/JuceIncludes.h"
+#include "debugger/ClassFileLines.h"
 #include "debugger/TDebugLocation.h"
 #include "source/CPaneDebugger.h"
 
@@ -56,7 +57,13 @@ public:
         virtual void ListDefinitions (const TBrowseInfo& definitions) = 0;
         // Starts a launcher thread that prepares a session of the pane's own.
         virtual void LaunchDebuggerThread() = 0;
+        // What the classes of the module's last build say of their source
+        // lines; none when nothing was built.
+        virtual juce::Array<TClassFileLines> GetBuiltClassLines() { return {}; }
     };
+
+    // An editor's token lines and the definitions they hold.
+    struct TParsedLines;
 
     // `events` hears the designer's own connection once the session creates
     // it; host, server and events outlive the session.
@@ -92,7 +99,9 @@ public:
     // The session's start and end, and the debug commands
 
     // Any thread (a launcher thread after a background build). Nothing in a
-    // test client.
+    // test client. Off the message thread it only waits for the connection;
+    // the tabs learn their classes, and the class information is asked for,
+    // later on the message thread.
     void OnDebuggingStarting (bool fromBackgroundBuild);
     void OnDebuggingStopped();
     bool IsDebugging() const noexcept { return bDebugging; }
@@ -100,7 +109,8 @@ public:
     // session is idle.
     void HandleDebugCommand (int commandId);
     // After a background build: a session of the pane's own that only
-    // collects the module's class information. Nothing for false.
+    // collects the module's class information. Nothing for false. Message
+    // thread.
     void LaunchDebugger (bool start);
     void SetDebuggerLaunchedByPane (bool launched) noexcept { bDebuggerLaunchedByPane = launched; }
     bool IsDebuggerLaunchedByPane() const noexcept { return bDebuggerLaunchedByPane; }
@@ -131,14 +141,22 @@ public:
     void OnDebuggerBrowseInfoUpdated();
 
 private:
+    // The stand-in or the adapter made so far; never makes one (any thread).
+    CPaneDebugger* ExistingPaneDebugger() const noexcept;
+    // The tabs re-read their classes, and the class information of the
+    // running program is asked for (message thread).
+    void PrepareDebuggedTabs();
     // The tab that holds a class's code (dotted name), or null.
     CCodeEditor* FindTabOfClass (const juce::String& className) const;
-    juce::String BreakpointSignature (CCodeEditor& editor, int line, const TBrowseInfo& browseInfo) const;
-    void AddBreakpoint (CCodeEditor* editor, int line, const TBrowseInfo& browseInfo,
-                        const juce::OwnedArray<CodeEditorLine>& tokenLines);
-    void RemoveBreakpoint (CCodeEditor* editor, int line, const TBrowseInfo& browseInfo);
-    // Logs and queues one request for the class that holds the line.
-    void QueueBreakpointRequest (CCodeEditor& editor, int line, const TBrowseInfo& browseInfo, bool add);
+    // The class whose code holds the line; empty when none can be named,
+    // with `refused` set when the line lies in an anonymous class's body
+    // that the built classes do not show.
+    juce::String BreakpointSignature (CCodeEditor& editor, int line, const TParsedLines& parsed, bool& refused) const;
+    void AddBreakpoint (CCodeEditor* editor, int line, const TParsedLines& parsed);
+    void RemoveBreakpoint (CCodeEditor* editor, int line, const TParsedLines& parsed);
+    // Logs and queues one request for the class that holds the line; an add
+    // refused for an anonymous body is said in the output pane.
+    void QueueBreakpointRequest (CCodeEditor& editor, int line, const TParsedLines& parsed, bool add);
     void CaptureModuleInstance (CPaneDebugger& debugger, const TDebugLocation& location);
     void KeepStop (const TDebugLocation& location);
     void ClearExecutionLines();
@@ -153,6 +171,9 @@ private:
     std::atomic<bool> bDebugging { false };
     std::atomic<bool> bExecutionStopped { false };
     std::atomic<bool> bDebuggerLaunchedByPane { false };
+    // Counts starts and ends, so that a start's work handed to the message
+    // thread knows when it came too late.
+    std::atomic<int> startNumber { 0 };
     // Written on the debugger's thread, read on the message thread.
     mutable juce::CriticalSection stopLock;
     TDebugLocation stopLocation;

@@ -65,6 +65,9 @@ CSourcePane::CSourcePane (CGlobalsServer* server)
 
 CSourcePane::~CSourcePane()
 {
+    // A launcher thread that starts a session ends before the debugger it
+    // waits for goes.
+    buildPipeline.reset();
     // The debugger's events stop reaching the pane first.
     debugSession.ReleaseOwnDebugger();
     // The parser reads the editors: it ends before they go.
@@ -384,6 +387,14 @@ void CSourcePane::ListDefinitions (const TBrowseInfo& definitions)
 void CSourcePane::LaunchDebuggerThread()
 {
     GetBuildPipeline().LaunchDebuggerThread();
+}
+
+juce::Array<TClassFileLines> CSourcePane::GetBuiltClassLines()
+{
+    // A build not yet packed into its module file still has its classes in
+    // the compile folder.
+    auto read = ReadCompiledClassLines();
+    return read.isEmpty() ? builtClassLines : read;
 }
 
 void CSourcePane::StartDebuggingFromLauncher()

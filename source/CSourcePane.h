@@ -289,8 +289,13 @@ public:
     juce::String GetModuleJarPath() override;
     juce::String GetCompileSourceFile();
     // Deletes the module's compile folder once the module file holds what was
-    // built there; nothing while the next build is being prepared in it.
+    // built there; nothing while the next build is being prepared in it. What
+    // the built classes say of their lines is kept, for the breakpoints of
+    // anonymous classes.
     void DeleteCompileFolder();
+    // What the classes of the last build say of their lines: read from the
+    // compile folder while it holds them, else as kept when it went.
+    juce::Array<TClassFileLines> GetBuiltClassLines() override;
     // The clicked output row, or one of the two rows above it, names a
     // compiled file and a line: its tab is shown with the caret on that line.
     void GoToMessageLocation (int row, const juce::Uuid& rowId, const juce::String& rowText);
@@ -558,6 +563,12 @@ private:
 
     // Last, so that it goes first: its threads may still ask the pane.
     std::unique_ptr<CBuildPipeline> buildPipeline;
+    // What the classes of the last build packed into a module file said of
+    // their lines: the compile folder goes once they are in the module file.
+    juce::Array<TClassFileLines> builtClassLines;
+    // The line tables of the classes in the compile folder; none when the
+    // build has no folder of its own.
+    juce::Array<TClassFileLines> ReadCompiledClassLines();
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (CSourcePane)
 };

@@ -33,7 +33,23 @@ juce::String CSourcePane::GetCompileSourceFile()
 
 void CSourcePane::DeleteCompileFolder()
 {
+    // The breakpoints of anonymous classes are placed by what these classes
+    // say of their lines, after their files have gone.
+    auto read = ReadCompiledClassLines();
+    if (! read.isEmpty())
+        builtClassLines = std::move (read);
     GetBuildPipeline().ClearCompileTempFolder();
+}
+
+juce::Array<TClassFileLines> CSourcePane::ReadCompiledClassLines()
+{
+    auto& pipeline = GetBuildPipeline();
+    const auto folder = pipeline.GetCompileTempFolder();
+    // Without a compile folder of its own the build writes into the
+    // temporary folder itself, whose other files are not the module's.
+    if (folder.isEmpty() || juce::File (folder) == juce::File (pipeline.GetTempFolder()))
+        return {};
+    return ReadClassLinesBelow (juce::File (folder));
 }
 
 juce::String CSourcePane::GetBuildSourceText()

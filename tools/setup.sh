@@ -216,7 +216,8 @@ run_tests() {
 # message thread under their locks; the web client's, whose transfers run on
 # its worker while watch threads end stalled ones and the catalog is read and
 # written under its lock; and the source pane's, whose parser and build
-# threads run beside the message thread. Left out there: tests whose size is
+# threads run beside the message thread, and whose launcher thread starts a
+# debug session while the author closes a tab. Left out there: tests whose size is
 # what they test (a catalog of huge pages, a 20-second walk of every kind of
 # edit, answers of thousands of header lines), a child killed mid-write, and
 # tables held to the jar by a child JVM, none of which shares state between

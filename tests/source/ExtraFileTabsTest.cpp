@@ -1,4 +1,6 @@
 #include "SourcePaneFixture.h"
+#include "support/TestSupport.h"
+#include "debugger/jdwp/JdwpFixture.h"
 
 // The tabs of a project's extra Java files: chosen in the tab chooser, and
 // their breakpoints read back from their records.
@@ -120,4 +122,60 @@ TEST (MessageLocation, AMessageRowAndTheTwoBelowItGoToItsLine)
         EXPECT_EQ (c.tab->GetEditorComponent()->caretPos.getLineNumber(), c.line < 0 ? 9 : c.line);
     }
 
+}
+
+// A background debug build starts the pane's own session on a launcher thread
+// while the author closes a tab: the tabs learn their classes on the message
+// thread only, the closed one not at all (the ThreadSanitizer run holds the
+// launcher thread to that).
+TEST_F (SourcePaneTest, ATabClosedWhileADebugBuildStartsItsSessionIsNeverWorkedOn)
+{
+    auto record = SourcePaneSupport::ExtraFileRecord ("Helper.java", "public class Helper\n{\n}\n");
+    pane->OpenExtraFileTab (record);
+    ASSERT_EQ (pane->GetEditorTabs().size(), 2);
+    auto* moduleSource = pane->GetModuleSourceEditor();
+    moduleSource->className = {};
+
+    pane->LaunchDebugger (true);
+    pane->RemoveExtraFileTab (record);
+    EXPECT_EQ (pane->GetEditorTabs().size(), 1);
+
+    EXPECT_TRUE (TestSupport::PumpUntil ([&] { return moduleSource->className.isNotEmpty(); }));
+    EXPECT_EQ (moduleSource->className, services.GetModuleClassName());
+    pane->OnDebuggingStopped();
+}
+
+// The module file takes what a build made, and the compile folder goes; the
+// pane keeps what the built classes said of their lines, so that a breakpoint
+// in an anonymous class still finds its class while that module runs.
+TEST (BuiltClassLines, WhatTheClassesSaidOfTheirLinesOutlivesTheCompileFolder)
+{
+    juce::ScopedJuceInitialiser_GUI gui;
+    TMessageRowServices services;
+    const auto temp = TestSupport::GetTestRoot().getChildFile ("built lines").getChildFile ("OmbrixTrellane");
+    temp.createDirectory();
+    services.tempFolder = temp.getFullPathName();
+    SourcePaneSupport::TOwnPane own (services);
+    auto& pane = own.pane;
+
+    const juce::File compileFolder (pane->GetBuildPipeline().GetCompileTempFolder());
+    ASSERT_TRUE (compileFolder.isDirectory());
+    const auto built = compileFolder.getChildFile ("com/example/anon");
+    ASSERT_TRUE (built.createDirectory());
+    for (auto& file : JdwpTests::FixtureClasses().getChildFile ("com/example/anon").findChildFiles (juce::File::findFiles, false, "*.class"))
+        ASSERT_TRUE (file.copyFileTo (built.getChildFile (file.getFileName())));
+
+    auto names = [&pane]
+    {
+        juce::StringArray read;
+        for (auto& lines : pane->GetBuiltClassLines())
+            read.add (lines.className);
+        read.sort (false);
+        return read;
+    };
+    const juce::StringArray expected { "com/example/anon/Anon", "com/example/anon/Anon$1", "com/example/anon/Anon$1$1" };
+    EXPECT_EQ (names(), expected) << "read from the compile folder";
+    pane->DeleteCompileFolder();
+    EXPECT_FALSE (compileFolder.exists());
+    EXPECT_EQ (names(), expected) << "kept from before the folder went";
 }

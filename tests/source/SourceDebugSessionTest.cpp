@@ -278,9 +278,16 @@ TEST_F (SourceDebugSessionTest, StartingASession)
         server.typeTooltips = c.tooltips;
         debugger.connects = c.connects;
 
-        // A launcher thread starts the pane's own sessions.
+        // A launcher thread starts the pane's own sessions; it only waits for
+        // the connection, and the tabs are worked on on the message thread.
+        Tab (1).className = "Stale";
         std::thread launcher ([this] { session.OnDebuggingStarting (true); });
         launcher.join();
+        if (c.debugging)
+        {
+            EXPECT_EQ (Tab (1).className, "Stale") << "the launcher thread leaves the tabs alone";
+            TestSupport::PumpUntil ([&] { return Tab (1).className != "Stale"; });
+        }
         EXPECT_EQ (debugger.calls, c.calls) << debugger.calls.joinIntoString (" | ");
         EXPECT_EQ (session.IsDebugging(), c.debugging);
         EXPECT_EQ (log.Contains ("OnDebuggingStarting: the debugger did not connect within 2000 ms"), c.logged);

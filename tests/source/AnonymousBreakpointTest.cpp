@@ -1,0 +1,220 @@
+// Breakpoints on lines inside anonymous classes, set as the author sets them
+// (F9 in the tab while a session runs) against a real virtual machine, and
+// held side by side with where the JDK's own line debugger stops for
+// "stop at Outer$1:<line>".
+
+#include "source/CSourceDebugSession.h"
+#include "platform/TranslationTable.h"
+#include "services/CEmptyGlobalsServer.h"
+#include "debugger/CDebugComm.h"
+#include "debugger/jdwp/JdwpFixture.h"
+#include "editor/CCodeEditor.h"
+#include "support/TestSupport.h"
+
+#include <gtest/gtest.h>
+#include <mutex>
+
+namespace AnonymousBreakpoints
+{
+const char* const anonFile = "com/example/anon/Anon.java";
+
+int Marker (const char* name) { return JdwpTests::MarkerLine (anonFile, name); }
+
+class TServer : public CEmptyGlobalsServer
+{
+public:
+    CDebugComm* comm = nullptr;
+    juce::String GetModulePackageName() override { return "com.example.anon"; }
+    CDebugComm* GetDebugComm() override { return comm; }
+    void PostOutputPaneMessage (const juce::String& text) override
+    {
+        const std::lock_guard<std::mutex> hold (lock);
+        output.add (text);
+    }
+    juce::StringArray Output() const
+    {
+        const std::lock_guard<std::mutex> hold (lock);
+        return output;
+    }
+
+private:
+    mutable std::mutex lock;
+    juce::StringArray output;
+};
+
+class THost : public CSourceDebugSession::Host
+{
+public:
+    juce::OwnedArray<CCodeEditor> tabs;
+    juce::Array<TClassFileLines> builtClasses;
+
+    const juce::OwnedArray<CCodeEditor>& GetDebuggedTabs() const override { return tabs; }
+    void ShowDebuggedTab (CCodeEditor&) override {}
+    void RepaintPane() override {}
+    void PostPaneMessage (const juce::String&) override {}
+    void RunOnMessageThread (std::function<void()> work) override
+    {
+        juce::MessageManager::callAsync ([open = open, work = std::move (work)] { if (*open) work(); });
+    }
+    std::shared_ptr<std::atomic<bool>> open = std::make_shared<std::atomic<bool>> (true);
+    void ReportBreakpointHit (const TDebugLocation& location) override { Add (location); }
+    void ReportStepCompleted (const TDebugLocation& location) override { Add (location); }
+    void ReportExecutionPaused() override {}
+    void ReportExecutionResumed() override {}
+    void ReportCallStack (const TJdwpID&) override {}
+    void ListDefinitions (const TBrowseInfo&) override {}
+    void LaunchDebuggerThread() override {}
+    juce::Array<TClassFileLines> GetBuiltClassLines() override { return builtClasses; }
+
+    bool Next (size_t& seen, TDebugLocation& location)
+    {
+        if (! TestSupport::PumpUntil ([&] { const std::lock_guard<std::mutex> hold (lock); return stops.size() > seen; }, 20000))
+            return false;
+        const std::lock_guard<std::mutex> hold (lock);
+        location = stops[seen++];
+        return true;
+    }
+
+private:
+    void Add (const TDebugLocation& location)
+    {
+        const std::lock_guard<std::mutex> hold (lock);
+        stops.push_back (location);
+    }
+
+    std::mutex lock;
+    std::vector<TDebugLocation> stops;
+};
+
+struct TForward : public CDebugComm::Listener
+{
+    CSourceDebugSession* session = nullptr;
+    void OnBreakpointHit (const TDebugLocation& l, const juce::Uuid& id) override { session->OnBreakpointHit (l, id); }
+    void OnStepCompleted (const TDebugLocation& l) override { session->OnStepCompleted (l); }
+    void OnExecutionResumed() override { session->OnExecutionResumed(); }
+    void OnExecutionPaused() override { session->OnExecutionPaused(); }
+};
+
+// Where jdb first stops for "stop at <place>", as "<class>.<method>(), line=<n>".
+juce::String JdbStop (const juce::String& place)
+{
+    const auto jdb = juce::File (TRELLANE_TEST_JDK_HOME).getChildFile ("bin/jdb");
+    const auto out = TestSupport::GetTestRoot().getChildFile ("jdb").getNonexistentChildFile ("stop", ".txt");
+    out.getParentDirectory().createDirectory();
+    // jdb reads its commands as they come: "quit" follows once the stop is
+    // written, or after a minute without one.
+    const juce::String script =
+        "out=\"$1\"; ( printf 'stop at %s\\nrun\\n' \"$2\"; "
+        "for i in $(seq 600); do grep -q 'Breakpoint hit' \"$out\" && break; sleep 0.1; done; printf 'quit\\n' ) "
+        "| \"$3\" -classpath \"$4\" com.example.anon.Anon >\"$out\" 2>&1";
+    juce::ChildProcess process;
+    if (! process.start (juce::StringArray { "bash", "-c", script, "bash", out.getFullPathName(), place,
+                                             jdb.getFullPathName(), JdwpTests::FixtureClasses().getFullPathName() }))
+        return "jdb did not start";
+    process.waitForProcessToFinish (90000);
+    const auto text = out.loadFileAsString();
+    const auto hit = text.fromFirstOccurrenceOf ("Breakpoint hit:", false, false).upToFirstOccurrenceOf ("\n", false, false);
+    return hit.fromFirstOccurrenceOf ("\", ", false, false).upToFirstOccurrenceOf (" bci=", false, false).trim();
+}
+} // namespace AnonymousBreakpoints
+
+class AnonymousBreakpointTest : public ::testing::Test
+{
+protected:
+    void Start (const juce::Array<TClassFileLines>& builtClasses)
+    {
+        vm = std::make_unique<JdwpTests::TDebugSession> ("com.example.anon.Anon", true, &server);
+        ASSERT_TRUE (vm->IsReady()) << vm->problem;
+        server.comm = &vm->comm;
+        host.builtClasses = builtClasses;
+        auto* editor = host.tabs.add (new CCodeEditor (&server));
+        editor->tabName = "Anon";
+        editor->setSize (900, 300);
+        editor->ReplaceAllText (JdwpTests::FixtureSource (AnonymousBreakpoints::anonFile).loadFileAsString(), false);
+        session = std::make_unique<CSourceDebugSession> (host, &server, &forward);
+        forward.session = session.get();
+        session->OnDebuggingStarting (false);
+        ASSERT_TRUE (session->IsDebugging());
+    }
+
+    void TearDown() override
+    {
+        if (vm != nullptr)
+            vm->comm.StopThreads (2000);
+        *host.open = false;
+        session.reset();
+        vm.reset();
+    }
+
+    // F9 on the line, worked off by the debugger's thread.
+    void Toggle (int line)
+    {
+        auto& editor = *host.tabs[0];
+        editor.GetDocument().SetBreakpoint (line, true);
+        session->OnBreakpointToggled (line, true, &editor);
+        EXPECT_TRUE (JdwpTests::WaitUntil ([this] { return ! vm->comm.HasQueuedRequests(); }));
+    }
+
+    juce::String Place (const TDebugLocation& location)
+    {
+        return vm->MethodOf (location).replaceCharacter ('/', '.') + "(), line=" + juce::String (vm->LineOf (location));
+    }
+
+    juce::ScopedJuceInitialiser_GUI gui;
+    AnonymousBreakpoints::TServer server;
+    AnonymousBreakpoints::THost host;
+    AnonymousBreakpoints::TForward forward;
+    std::unique_ptr<JdwpTests::TDebugSession> vm;
+    std::unique_ptr<CSourceDebugSession> session;
+};
+
+// F9 in the body of an anonymous class, and of one inside it, stops where jdb
+// stops for the class the compiler made, before the code after the body runs;
+// a step goes on in that body.
+TEST_F (AnonymousBreakpointTest, ABreakpointInAnAnonymousClassStopsWhereJdbStops)
+{
+    using AnonymousBreakpoints::Marker;
+    const int inRun = Marker ("inRun"), inInner = Marker ("inInner");
+    const auto jdbInRun = AnonymousBreakpoints::JdbStop ("com.example.anon.Anon$1:" + juce::String (inRun + 1));
+    const auto jdbInInner = AnonymousBreakpoints::JdbStop ("com.example.anon.Anon$1$1:" + juce::String (inInner + 1));
+    EXPECT_EQ (jdbInRun, "com.example.anon.Anon$1.run(), line=" + juce::String (inRun + 1));
+    EXPECT_EQ (jdbInInner, "com.example.anon.Anon$1$1.run(), line=" + juce::String (inInner + 1));
+
+    Start (ReadClassLinesBelow (JdwpTests::FixtureClasses()));
+    Toggle (inRun);
+    Toggle (inInner);
+    vm->comm.Resume();
+
+    size_t seen = 0;
+    TDebugLocation stop;
+    ASSERT_TRUE (host.Next (seen, stop));
+    EXPECT_EQ (Place (stop), jdbInRun);
+    session->HandleDebugCommand (6004);   // step over
+    ASSERT_TRUE (host.Next (seen, stop));
+    EXPECT_EQ (Place (stop), "com.example.anon.Anon$1.run(), line=" + juce::String (inRun + 2));
+    vm->comm.Resume();
+    ASSERT_TRUE (host.Next (seen, stop));
+    EXPECT_EQ (Place (stop), jdbInInner);
+    EXPECT_FALSE (vm->vm.GetOutput().contains ("total")) << "the stops come before the code after the bodies";
+    EXPECT_TRUE (server.Output().isEmpty()) << server.Output().joinIntoString ("\n");
+}
+
+// Without built classes to name the body's class, F9 there is refused in the
+// output pane and asks the debugger for nothing; a line outside the bodies
+// still goes to the class around them.
+TEST_F (AnonymousBreakpointTest, WithoutTheBuiltClassesABreakpointInAnAnonymousClassIsRefused)
+{
+    using AnonymousBreakpoints::Marker;
+    Start ({});
+    Toggle (Marker ("inRun"));
+    EXPECT_EQ (server.Output(), juce::StringArray (Translate ("dbg.anonymousBreakpointRefused")
+                                                       .replace ("%LINE%", juce::String (Marker ("inRun") + 1))
+                                                       .replace ("%TAB%", "Anon")));
+    Toggle (Marker ("after"));
+    vm->comm.Resume();
+    size_t seen = 0;
+    TDebugLocation stop;
+    ASSERT_TRUE (host.Next (seen, stop));
+    EXPECT_EQ (Place (stop), "com.example.anon.Anon.main(), line=" + juce::String (Marker ("after") + 1))
+        << "the first stop, after both bodies ran";
+}
