@@ -554,7 +554,13 @@ TEST (TrellaneProcess, ADisplayThatNeverAnswersEndsTheDesignerAndIsNotTouchedByT
         EXPECT_TRUE (WIFEXITED (proxy.status) && WEXITSTATUS (proxy.status) == 0) << "status " << proxy.status;
         EXPECT_TRUE (TestSupport::PumpUntil ([&] { return marker.existsAsFile(); }, 10000));
         EXPECT_FALSE (silent.WasConnected()) << "the proxy opened the display";
-        EXPECT_EQ (proxy.standardError.loadFileAsString(), juce::String());
+        // Nothing of the display library's; a debug build of the framework
+        // names its version there first, whatever the program does.
+        juce::StringArray said;
+        said.addLines (proxy.standardError.loadFileAsString());
+        said.removeEmptyStrings();
+        said.removeString (juce::SystemStats::getJUCEVersion());
+        EXPECT_EQ (said.joinIntoString ("\n"), juce::String());
     }
 
     DesignerProcess designer (home);
