@@ -81,9 +81,13 @@ bool ThreadSafeOmbrixComponentManager::ApplyPendingNow()
         for (auto* queued : pending)
             applying.add (queued->Clone());
         pending.clear();
-        for (auto* holder : slotHolders)
-            if (holder->HasPendingSlots())
-                slotsApplying.add (holder);
+        if (slotsMarked.exchange (false, std::memory_order_acq_rel))
+        {
+            for (auto* holder : slotHolders)
+                if (holder->HasPendingSlots())
+                    slotsApplying.add (holder);
+            holdersLookedAt.fetch_add (slotHolders.size(), std::memory_order_relaxed);
+        }
         if (applying.isEmpty() && slotsApplying.isEmpty())
             return false;
     }
@@ -117,6 +121,9 @@ void ThreadSafeOmbrixComponentManager::AttachSlotHolder (TSSlotHolder& holder)
     holder.slotIndex = slotHolders.size();
     slotHolders.add (&holder);
     holder.slotQueue.store (this, std::memory_order_release);
+    // Marks raised before it came are looked for at the next tick.
+    if (holder.HasPendingSlots())
+        slotsMarked.store (true, std::memory_order_release);
 }
 
 void ThreadSafeOmbrixComponentManager::DetachSlotHolder (TSSlotHolder& holder)

@@ -2,6 +2,7 @@
 
 #include "platform/JuceIncludes.h"
 #include "host/engine/TSSlotHolder.h"
+#include <atomic>
 
 class OmbrixComponent;
 
@@ -110,6 +111,11 @@ public:
 
     static constexpr int intervalMs = 50;
 
+    // Slot holders the ticks have looked at since the queue was made: a tick
+    // looks at them only after a holder was marked, so that a panel of many
+    // controls costs nothing while none changes. Any thread.
+    juce::int64 GetSlotHoldersLookedAt() const noexcept { return holdersLookedAt.load (std::memory_order_relaxed); }
+
 private:
     friend class TSSlotHolder;
 
@@ -126,6 +132,10 @@ private:
     // The marked holders of the batch being applied (message thread; a
     // holder deleted meanwhile is cleared from it).
     juce::Array<TSSlotHolder*> slotsApplying;
+    // Raised by a holder's writer after its marks (never under the lock),
+    // taken by the tick before it looks for marked holders.
+    std::atomic<bool> slotsMarked { false };
+    std::atomic<juce::int64> holdersLookedAt { 0 };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ThreadSafeOmbrixComponentManager)
 };
