@@ -439,6 +439,7 @@ namespace XmlInputScan
         std::vector<juce::int64> missing;                // searches for ids no element has
         std::vector<char> classed;                       // looks its styles up in the sheets
         std::vector<juce::int64> stopSteps;              // building the element as a gradient
+        std::vector<juce::int64> localSteps;             // its transform, and fitting it to its children
         std::vector<TSvgLink> sheetLinks;
         juce::int64 sheetMissing = 0;
         juce::int64 sheetLength = 0;                     // the style sheets' characters
@@ -562,6 +563,19 @@ namespace XmlInputScan
         return MultiplySteps ((juce::int64) text.size(), places);
     }
 
+    // What the SVG reader's reading of a transform list costs: each step
+    // takes the text after the next ')' as a new copy, so a list costs its
+    // length for each of its steps.
+    juce::int64 TransformSteps (const juce::String& list)
+    {
+        if (list.isEmpty())
+            return 0;
+        juce::int64 steps = 1;
+        for (auto p = list.getCharPointer(); ! p.isEmpty(); ++p)
+            steps += *p == ')' ? 1 : 0;
+        return MultiplySteps ((juce::int64) list.length(), steps);
+    }
+
     bool IsStop (const juce::XmlElement& element)
     {
         // As the gradient reader picks its stops.
@@ -683,8 +697,22 @@ namespace XmlInputScan
         for (size_t i = 0; i < count; ++i)
         {
             const auto all = stops[i] + (hrefTarget[i] >= 0 ? stops[(size_t) hrefTarget[i]] : 0);
-            svg.stopSteps[i] = MultiplySteps (all, all + 1) / 2;
+            svg.stopSteps[i] = AddSteps (MultiplySteps (all, all + 1) / 2,
+                                         TransformSteps (svg.elements[i]->getStringAttribute ("gradientTransform")));
         }
+
+        // Each element reads its own transform list once per reading. A group
+        // fits its bounds to all its children as each child is added, and to
+        // them again as a child's own bounds change, which each element added
+        // below that child can make happen: its children times the elements
+        // below it, a drawing of many siblings costing their square.
+        svg.localSteps.assign (count, 0);
+        std::vector<juce::int64> children (count, 0);
+        for (size_t i = 1; i < count; ++i)
+            ++children[(size_t) svg.parent[i]];
+        for (size_t i = 0; i < count; ++i)
+            svg.localSteps[i] = AddSteps (TransformSteps (svg.elements[i]->getStringAttribute ("transform")),
+                                          MultiplySteps (children[i], (juce::int64) (svg.subtreeEnd[i] - (int) i - 1)));
 
         svg.state.assign (count + 1, 0);
         svg.targetSteps.assign (count + 1, 0);
@@ -697,12 +725,14 @@ namespace XmlInputScan
     // open. A link's target is searched for from the document's start, in
     // document order (a missing one through every element), once for each
     // pass of the reader over it; a clip path's elements are drawn again for
-    // each element it clips, and a gradient is built again, stop by stop, for
-    // each shape it fills. Links (fill, stroke, clip paths) are inherited, so
+    // each element it clips, and a gradient is built again, stop by stop and
+    // with its transform list, for each shape it fills. Links (fill, stroke, clip paths) are inherited, so
     // each element asks those of all its ancestors too. An element with a
     // class looks through the whole style sheet for each of its attributes,
     // and one without goes on to its ancestors, whose style attributes are
-    // searched as StyleListSteps says.
+    // searched as StyleListSteps says. What an element's reading costs of
+    // itself alone (its transform list, the fitting of a group to its
+    // children) is its local steps, which no element below it asks again.
     juce::int64 LinkSteps (const TSvgLinks& svg, const TSvgLink& link, bool followed)
     {
         const auto target = link.target;
@@ -750,7 +780,7 @@ namespace XmlInputScan
             const auto own = followed ? svg.ownSteps[i] : OwnSteps (svg, i, false, sheetSteps);
             const auto parent = svg.parent[i];
             inherited[i] = AddSteps (own, parent >= 0 ? inherited[(size_t) parent] : 0);
-            total = AddSteps (total, inherited[i]);
+            total = AddSteps (total, AddSteps (inherited[i], svg.localSteps[i]));
             if (total > XmlInputCheck::maximumSvgSteps)
                 break;
         }
@@ -809,7 +839,7 @@ namespace XmlInputScan
                     return true;
             juce::int64 steps = 0;
             for (auto i = target; i < end; ++i)
-                steps = AddSteps (steps, inheritedSteps (i));
+                steps = AddSteps (steps, AddSteps (inheritedSteps (i), svg.localSteps[i]));
             svg.targetSteps[target] = steps;
             svg.state[target] = 2;
             return false;

@@ -82,7 +82,10 @@ namespace XmlInputCheck
     // use elements and clip paths that lead back to an element being read,
     // or chain deeper than `maximumDepth`, are refused; so is a drawing whose
     // links, clip paths and styles, each inherited by the elements below it,
-    // ask more than `maximumSvgSteps` of the reader.
+    // its transform lists (read at a cost of their length for each of their
+    // steps, a gradient's for each shape it fills) and its groups (fitted to
+    // all their children as each child comes) ask more than
+    // `maximumSvgSteps` of the reader.
     std::unique_ptr<juce::Drawable> CreateSvgDrawable (const juce::String& text, juce::String* whyNot = nullptr);
     // Empty when the SVG reader may read the element as a drawing; otherwise
     // why not, worded to follow "it ": the checks CreateSvgDrawable makes.

@@ -314,6 +314,11 @@ TEST (XmlInputCheck, DrawingsThatAskTooMuchOfTheReaderAreRefused)
         { "a large style sheet for many classes", "<style>" + juce::String::repeatedString (".a { fill: #f00 } ", 6000) + "</style>"
                                                   + rects (3000, "class=\"a\""), true },
         { "a style attribute of many names", "<g style=\"" + juce::String::repeatedString ("fill", 20000) + ":#f00\">" + rects (2) + "</g>", true },
+        { "many sibling shapes, to each of which their group fits itself", rects (40000), true },
+        { "a long transform list", "<g transform=\"" + juce::String::repeatedString ("translate(1,1) ", 5000) + "\">" + rects (1) + "</g>", true },
+        { "a gradient's long transform list named by many shapes",
+          "<defs><linearGradient id=\"g\" gradientTransform=\"" + juce::String::repeatedString ("scale(1) ", 2700)
+          + "\"><stop offset=\"0\" stop-color=\"#f00\"/></linearGradient></defs>" + rects (200, "fill=\"url(#g)\""), true },
 
         // What real drawings ask: gradients and clip paths defined first,
         // styles on every element, a few classes.
@@ -325,6 +330,10 @@ TEST (XmlInputCheck, DrawingsThatAskTooMuchOfTheReaderAreRefused)
                                           "<rect width=\"1\" height=\"1\" class=\"s\" style=\"opacity:0.5;stroke-dasharray:none\"/>"
                                           "<path d=\"M0 0 L1 1\" fill=\"url(#g)\"/></g>", 2000) + "</g>", false },
         { "a few uses of a chain of uses", chain (100, 120), false },
+        { "a group of many shapes", "<g>" + rects (5000, "transform=\"translate(1,2) rotate(3) scale(2)\"") + "</g>", false },
+        { "a gradient's transform list named by many shapes",
+          "<defs><linearGradient id=\"g\" gradientTransform=\"rotate(45) translate(2,3)\"><stop offset=\"0\" stop-color=\"#f00\"/>"
+          "</linearGradient></defs>" + rects (2000, "fill=\"url(#g)\""), false },
         { "a gradient of many stops filling a few shapes", gradient (2000, 20), false },
     };
     for (const auto& c : cases)

@@ -224,6 +224,50 @@ namespace TestPictures
         return out.getMemoryBlock();
     }
 
+    // A sound 1 by 1 RGB PNG with `chunks` compressed text chunks, each of
+    // `inflated` zero bytes, before its rows or after them; international
+    // text chunks (iTXt) when asked, else zTXt. Eight megabytes of zeros
+    // compress to some eight kilobytes, made once for every chunk.
+    inline juce::MemoryBlock PngWithCompressedTexts (int chunks, int inflated, bool afterRows, bool international = false)
+    {
+        juce::MemoryOutputStream out;
+        PngSignatureAndHeader (out, 1, 1, 8, 2);   // 8 bits, RGB
+        juce::MemoryBlock text;
+        {
+            juce::MemoryOutputStream packed;
+            {
+                juce::GZIPCompressorOutputStream zip (packed, 9);
+                const std::vector<char> zeros ((size_t) inflated, 0);
+                zip.write (zeros.data(), zeros.size());
+            }
+            text = packed.getMemoryBlock();
+        }
+        juce::MemoryBlock body;
+        if (international)
+            body.append ("Comment\0\1\0en\0Comment\0", 21);
+        else
+            body.append ("Comment\0\0", 9);
+        body.append (text.getData(), text.getSize());
+        const auto texts = [&]
+        {
+            for (int i = 0; i < chunks; ++i)
+                Chunk (out, international ? "iTXt" : "zTXt", body);
+        };
+        if (! afterRows)
+            texts();
+        juce::MemoryOutputStream compressed;
+        {
+            juce::GZIPCompressorOutputStream zip (compressed, 9);
+            const juce::uint8 row[] = { 0, 10, 120, 200 };
+            zip.write (row, sizeof (row));
+        }
+        Chunk (out, "IDAT", compressed.getMemoryBlock());
+        if (afterRows)
+            texts();
+        Chunk (out, "IEND", {});
+        return out.getMemoryBlock();
+    }
+
     // A PNG made by the PNG library itself, of any colour type, bit depth
     // and interlace, with a transparency chunk when asked: a gradient of
     // sample values, so that every pixel differs from its neighbours.
@@ -358,7 +402,8 @@ namespace TestPictures
     // Pictures whose reading costs far more than their size, at the sizes
     // a file may have, for the fuzz drivers: progressive JPEGs of many
     // empty scans, PNGs whose compressed data goes on past their rows (one
-    // of 2.6 MB inflating to 2.6 GB), and CMYK JPEGs.
+    // of 2.6 MB inflating to 2.6 GB), CMYK JPEGs, and PNGs of 1.5 MB of
+    // compressed texts before and after their rows (each inflating to 8 MB).
     inline std::vector<juce::MemoryBlock> CostlyPictures()
     {
         return {
@@ -371,6 +416,8 @@ namespace TestPictures
             PngWithDataPastItsRows (1 << 20, true),
             LibraryJpeg (640, 480, JCS_CMYK, false),
             LibraryJpeg (640, 480, JCS_CMYK, true),
+            PngWithCompressedTexts (190, 8000000, false),
+            PngWithCompressedTexts (190, 8000000, true, true),
         };
     }
 }
