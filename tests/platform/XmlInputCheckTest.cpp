@@ -354,6 +354,44 @@ TEST (XmlInputCheck, DrawingsThatAskTooMuchOfTheReaderAreRefused)
     }
 }
 
+// The reader cuts a dashed stroke into a piece for each length of its
+// pattern as it reads the drawing: the outlines, where they are as the
+// reader places them, against the shortest pattern wherever it is named.
+TEST (XmlInputCheck, DashedStrokesCutIntoTooManyPiecesAreRefused)
+{
+    juce::ScopedJuceInitialiser_GUI gui;
+    const juce::String head ("<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"100\" height=\"100\">");
+    const auto square = [] (int side, const juce::String& attributes)
+    {
+        return "<rect width=\"" + juce::String (side) + "\" height=\"" + juce::String (side) + "\" fill=\"none\" stroke=\"#000\" "
+               + attributes + "/>";
+    };
+    struct Case { const char* what; juce::String body; bool refused; };
+    const Case cases[] = {
+        { "a hundredth all round a large rectangle", square (16384, "stroke-dasharray=\"0.01\""), true },
+        { "a pattern of zeros, each read as a thousandth", square (100, "stroke-dasharray=\"0 0\""), true },
+        { "a small pattern in a style attribute on a scaled outline",
+          "<g transform=\"scale(100000)\">" + square (1, "style=\"stroke-width:0.00001;stroke-dasharray:0.5\"") + "</g>", true },
+        { "a small pattern in a style sheet", "<style>.d { stroke-dasharray: 0.001 }</style>" + square (1000, "class=\"d\""), true },
+        { "a small pattern inherited from a group", "<g stroke-dasharray=\"0.01 0.01\">" + square (2000, "") + "</g>", true },
+        { "a dotted outline round a large drawing", square (4000, "stroke-dasharray=\"4,2\""), false },
+        { "a small pattern on a short outline", square (10, "stroke-dasharray=\"0.01\""), false },
+        { "no pattern on a large rectangle", square (60000, "stroke-dasharray=\"none\""), false },
+        { "a single zero, which dashes nothing", square (60000, "stroke-dasharray=\"0\""), false },
+        { "a small pattern on an outline not stroked", "<rect width=\"60000\" height=\"9\" stroke-dasharray=\"0.01\"/>", false },
+    };
+    for (const auto& c : cases)
+    {
+        juce::String why;
+        const auto drawing = XmlInputCheck::CreateSvgDrawable (head + c.body + "</svg>", &why);
+        EXPECT_EQ (drawing == nullptr, c.refused) << c.what << ": " << why;
+        if (c.refused)
+        {
+            EXPECT_EQ (why, "it dashes its strokes into more than 200000 pieces") << c.what;
+        }
+    }
+}
+
 TEST (XmlInputCheck, TheProgramsOwnSkinsAndDrawingsPass)
 {
     juce::ScopedJuceInitialiser_GUI gui;

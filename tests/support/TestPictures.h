@@ -399,6 +399,46 @@ namespace TestPictures
                + " xlink:href=\"data:" + mime + ";base64," + Base64Of (picture) + "\"/></svg>";
     }
 
+    // SVG drawings whose reading or painting costs far more than their size,
+    // for the fuzz drivers and the tests of the checks: a stroke dashed every
+    // hundredth of a unit around a large rectangle, dense stroked paths of
+    // lines and of arcs, many sibling shapes, a long transform list, and a
+    // gradient's transform list named by many shapes.
+    inline std::vector<std::pair<juce::String, juce::String>> CostlyDrawings()
+    {
+        const juce::String head ("<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"64\" height=\"64\">");
+        const auto dashed = [] (int side)
+        {
+            const juce::String n (side);
+            return "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + n + "\" height=\"" + n + "\"><rect width=\"" + n
+                   + "\" height=\"" + n + "\" fill=\"none\" stroke=\"#000\" stroke-dasharray=\"0.01\"/></svg>";
+        };
+        juce::MemoryOutputStream lines, arcs;
+        juce::Random random (111);
+        for (int i = 0; i < 60000; ++i)
+            lines << "L" << random.nextInt (4096) << " " << random.nextInt (4096) << " ";
+        for (int i = 0; i < 40000; ++i)
+            arcs << "A900 700 " << random.nextInt (360) << " 1 " << (i % 2) << " " << random.nextInt (4096) << " "
+                 << random.nextInt (4096) << " ";
+        const auto stroked = [&head] (const juce::String& d)
+        {
+            return head + "<path d=\"M0 0 " + d + "\" fill=\"none\" stroke=\"#000\" stroke-width=\"3\"/></svg>";
+        };
+        return {
+            { "a stroke dashed every hundredth around a rectangle 16384 wide", dashed (16384) },
+            { "a stroke dashed every hundredth around a rectangle 65536 wide", dashed (65536) },
+            { "a dense stroked path of lines", stroked (lines.toString()) },
+            { "a dense stroked path of arcs", stroked (arcs.toString()) },
+            { "many sibling shapes", head + juce::String::repeatedString ("<rect width=\"1\" height=\"1\"/>", 40000) + "</svg>" },
+            { "a long transform list", head + "<g transform=\"" + juce::String::repeatedString ("translate(1,1) ", 5000)
+                                           + "\"><rect width=\"1\" height=\"1\"/></g></svg>" },
+            { "a gradient's transform list named by many shapes",
+              head + "<defs><linearGradient id=\"g\" gradientTransform=\"" + juce::String::repeatedString ("scale(1) ", 2700)
+              + "\"><stop offset=\"0\" stop-color=\"#f00\"/></linearGradient></defs>"
+              + juce::String::repeatedString ("<rect width=\"1\" height=\"1\" fill=\"url(#g)\"/>", 200) + "</svg>" },
+        };
+    }
+
     // Pictures whose reading costs far more than their size, at the sizes
     // a file may have, for the fuzz drivers: progressive JPEGs of many
     // empty scans, PNGs whose compressed data goes on past their rows (one
