@@ -3,6 +3,7 @@
 #include "platform/JuceIncludes.h"
 #include "host/engine/TSSlotHolder.h"
 #include <atomic>
+#include <unordered_map>
 
 class OmbrixComponent;
 
@@ -121,12 +122,34 @@ private:
 
     void timerCallback() override;
     void AttachSlotHolder (TSSlotHolder& holder);
+    // Under the lock.
+    void ClearPendingRecords();
     void DetachSlotHolder (TSSlotHolder& holder);
 
     // Guards the records and the list of slot holders; never taken by the
     // slots' writers.
     juce::CriticalSection lock;
+    // In the order they are applied; the place of a record replaced by a
+    // newer one is left empty.
     juce::OwnedArray<TSUpdaterBase> pending;
+    int pendingCount = 0;
+    // The place in `pending` of the newest record of each control, kind and
+    // replace key.
+    struct TPendingKey
+    {
+        const void* target;
+        int kind;
+        juce::String key;
+        bool operator== (const TPendingKey& other) const { return target == other.target && kind == other.kind && key == other.key; }
+    };
+    struct TPendingKeyHash
+    {
+        size_t operator() (const TPendingKey& k) const noexcept
+        {
+            return std::hash<const void*>() (k.target) ^ ((size_t) k.kind * 0x9e3779b97f4a7c15ull) ^ ((size_t) k.key.hash() << 1);
+        }
+    };
+    std::unordered_map<TPendingKey, int, TPendingKeyHash> pendingPlaces;
     juce::OwnedArray<TSUpdaterBase> applying;
     juce::Array<TSSlotHolder*> slotHolders;
     // The marked holders of the batch being applied (message thread; a
