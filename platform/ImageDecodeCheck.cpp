@@ -157,28 +157,41 @@ namespace
         return inflated > rowBytes;
     }
 
-    // The bytes one zlib stream inflates to, counted up to `most` + 1.
-    juce::int64 InflatedBytesUpTo (const juce::uint8* data, size_t size, juce::int64 most)
+    // The bytes one zlib stream inflates to, counted up to `most` + 1, with
+    // a stream made once for a whole walk (a file of many small chunks costs
+    // no set-up for each).
+    struct TChunkInflater
     {
-        z_stream stream {};
-        if (inflateInit2 (&stream, 0) != Z_OK)
-            return 0;
-        std::vector<Bytef> scratch (64 * 1024);
-        juce::int64 inflated = 0;
-        stream.next_in = const_cast<Bytef*> (data);
-        stream.avail_in = (uInt) size;
-        while (inflated <= most)
+        TChunkInflater() { ready = inflateInit2 (&stream, 0) == Z_OK; }
+        ~TChunkInflater()
         {
-            stream.next_out = scratch.data();
-            stream.avail_out = (uInt) juce::jmin ((juce::int64) scratch.size(), most + 1 - inflated);
-            const auto result = inflate (&stream, Z_NO_FLUSH);
-            inflated += (juce::int64) (stream.next_out - scratch.data());
-            if (result != Z_OK)
-                break;
+            if (ready)
+                inflateEnd (&stream);
         }
-        inflateEnd (&stream);
-        return inflated;
-    }
+
+        juce::int64 BytesUpTo (const juce::uint8* data, size_t size, juce::int64 most)
+        {
+            if (! ready || inflateReset2 (&stream, 0) != Z_OK)
+                return 0;
+            juce::int64 inflated = 0;
+            stream.next_in = const_cast<Bytef*> (data);
+            stream.avail_in = (uInt) size;
+            while (inflated <= most)
+            {
+                stream.next_out = scratch.data();
+                stream.avail_out = (uInt) juce::jmin ((juce::int64) scratch.size(), most + 1 - inflated);
+                const auto result = inflate (&stream, Z_NO_FLUSH);
+                inflated += (juce::int64) (stream.next_out - scratch.data());
+                if (result != Z_OK)
+                    break;
+            }
+            return inflated;
+        }
+
+        z_stream stream {};
+        bool ready = false;
+        std::vector<Bytef> scratch = std::vector<Bytef> (64 * 1024);
+    };
 
     // Whether the compressed text chunks (zTXt, and iTXt marked compressed)
     // and the colour profile (iCCP) of a PNG inflate to more than the bound
@@ -191,6 +204,7 @@ namespace
     bool PngSideDataGoesPastBound (const juce::uint8* bytes, size_t size)
     {
         juce::int64 left = ImageDecodeCheck::maximumPngSideDataBytes;
+        TChunkInflater inflater;
         for (size_t at = 8; at + 12 <= size;)
         {
             const auto length = (size_t) BigEndian32 (bytes + at);
@@ -225,7 +239,7 @@ namespace
                 }
                 if (compressed && p < end)
                 {
-                    left -= InflatedBytesUpTo (p, (size_t) (end - p), left);
+                    left -= inflater.BytesUpTo (p, (size_t) (end - p), left);
                     if (left < 0)
                         return true;
                 }

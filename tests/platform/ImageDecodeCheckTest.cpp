@@ -234,6 +234,7 @@ TEST (ImageDecodeCheck, PicturesThatCostTheReaderMoreThanTheirSizeAreRefused)
           TestPictures::PngWithCompressedTexts (2, 4 * 1024 * 1024 + 1, true), sideData },
         { "a PNG whose two texts inflate to the bound", TestPictures::PngWithCompressedTexts (2, 4 * 1024 * 1024, true), "" },
         { "a PNG of a few compressed texts", TestPictures::PngWithCompressedTexts (3, 20000, false, true), "" },
+        { "a PNG of 60,000 small compressed texts", TestPictures::PngWithCompressedTexts (60000, 20, true), "" },
         { "a progressive JPEG as the library writes it", TestPictures::LibraryJpeg (512, 512, JCS_RGB, true), "" },
         { "a grey one with 24 scans more", TestPictures::JpegOfManyScans (64, 64, 24), "" },
         { "a PNG whose data chunk goes on past its stream's end", TestPictures::PngWithDataPastItsRows (1000, true), "" },
