@@ -12,7 +12,8 @@
 // through Decode below, which reads the header first and bounds the size,
 // then decodes PNG and JPEG data once with the system libraries and proper
 // error handling, the work of the reader bounded (a JPEG's scans, a PNG's
-// compressed data past its rows), and hands that picture on; it walks a
+// compressed data past its rows and its compressed texts), and hands that
+// picture on; it walks a
 // GIF's first frame as the framework reads it, and the framework decodes it.
 // Any thread.
 namespace ImageDecodeCheck
