@@ -220,23 +220,31 @@ namespace
                        profile = memcmp (type, "iCCP", 4) == 0;
             if (text || international || profile)
             {
-                auto* p = static_cast<const juce::uint8*> (memchr (body, 0, length));
-                bool compressed = p != nullptr;
-                if (p != nullptr && international)
+                // Offsets into the body, so that no pointer goes past its end.
+                const auto zeroAfter = [body, length] (size_t from) -> size_t
                 {
-                    compressed = end - p > 3 && p[1] != 0;
-                    p += 3;
+                    if (from >= length)
+                        return length;
+                    auto* zero = static_cast<const juce::uint8*> (memchr (body + from, 0, length - from));
+                    return zero != nullptr ? (size_t) (zero - body) : length;
+                };
+                size_t stream = zeroAfter (0);
+                bool compressed = stream < length;
+                if (compressed && international)
+                {
+                    compressed = stream + 1 < length && body[stream + 1] != 0;
                     for (int word = 0; compressed && word < 2; ++word)
                     {
-                        p = p < end ? static_cast<const juce::uint8*> (memchr (p, 0, (size_t) (end - p))) : nullptr;
-                        compressed = p != nullptr;
-                        p = p != nullptr ? p + 1 : p;
+                        stream = zeroAfter (word == 0 ? stream + 3 : stream + 1);
+                        compressed = stream < length;
                     }
+                    ++stream;
                 }
-                else if (p != nullptr)
+                else
                 {
-                    p += 2;
+                    stream += 2;
                 }
+                const auto* p = compressed && stream < length ? body + stream : end;
                 if (compressed && p < end)
                 {
                     left -= inflater.BytesUpTo (p, (size_t) (end - p), left);

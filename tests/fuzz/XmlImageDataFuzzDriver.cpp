@@ -42,6 +42,8 @@ namespace
         seeds.push_back ({ "small.png", png.getMemoryBlock() });
         seeds.push_back ({ "small.jpg", TestPictures::Jpeg (8, 8) });
         seeds.push_back ({ "small.gif", TestPictures::SoundGif (4, 2) });
+        seeds.push_back ({ "texts.png", TestPictures::PngWithCompressedTexts (2, 300, false, true) });
+        seeds.push_back ({ "texts-after-rows.png", TestPictures::PngWithCompressedTexts (2, 300, true) });
         text ("embedded-png.svg", TestPictures::SvgEmbedding (TestPictures::Png (3, 2), "image/png", "30", "20"));
         text ("embedded-jpeg.svg", TestPictures::SvgEmbedding (TestPictures::Jpeg (8, 8), "image/jpeg", "", ""));
         return seeds;
