@@ -157,6 +157,108 @@ namespace
         return inflated > rowBytes;
     }
 
+    // The bytes one zlib stream inflates to, counted up to `most` + 1, with
+    // a stream made once for a whole walk (a file of many small chunks costs
+    // no set-up for each).
+    struct TChunkInflater
+    {
+        TChunkInflater() { ready = inflateInit2 (&stream, 0) == Z_OK; }
+        ~TChunkInflater()
+        {
+            if (ready)
+                inflateEnd (&stream);
+        }
+
+        juce::int64 BytesUpTo (const juce::uint8* data, size_t size, juce::int64 most)
+        {
+            if (! ready || inflateReset2 (&stream, 0) != Z_OK)
+                return 0;
+            juce::int64 inflated = 0;
+            stream.next_in = const_cast<Bytef*> (data);
+            stream.avail_in = (uInt) size;
+            while (inflated <= most)
+            {
+                stream.next_out = scratch.data();
+                stream.avail_out = (uInt) juce::jmin ((juce::int64) scratch.size(), most + 1 - inflated);
+                const auto result = inflate (&stream, Z_NO_FLUSH);
+                inflated += (juce::int64) (stream.next_out - scratch.data());
+                if (result != Z_OK)
+                    break;
+            }
+            return inflated;
+        }
+
+        z_stream stream {};
+        bool ready = false;
+        std::vector<Bytef> scratch = std::vector<Bytef> (64 * 1024);
+    };
+
+    // Whether the compressed text chunks (zTXt, and iTXt marked compressed)
+    // and the colour profile (iCCP) of a PNG inflate to more than the bound
+    // together. The PNG library inflates each of them, before the rows and
+    // after them, up to its limit of 8 MB a chunk, as the framework's
+    // decoder and this check read the picture, then throws the texts away: a
+    // 1.5 MB file of such chunks held a reader for seconds. Every chunk so
+    // named is counted, damaged or not, from the first byte its stream
+    // could start at; the walk inflates no more than the bound.
+    bool PngSideDataGoesPastBound (const juce::uint8* bytes, size_t size)
+    {
+        juce::int64 left = ImageDecodeCheck::maximumPngSideDataBytes;
+        TChunkInflater inflater;
+        for (size_t at = 8; at + 12 <= size;)
+        {
+            const auto length = (size_t) BigEndian32 (bytes + at);
+            if (length > size - at - 12)
+                break;
+            const auto* type = bytes + at + 4;
+            const auto* body = bytes + at + 8;
+            const auto* end = body + length;
+            // The stream follows a keyword, its zero, and then one byte
+            // (profiles, texts) or, for international text, two more and two
+            // more zero-ended words.
+            const bool text = memcmp (type, "zTXt", 4) == 0, international = memcmp (type, "iTXt", 4) == 0,
+                       profile = memcmp (type, "iCCP", 4) == 0;
+            if (text || international || profile)
+            {
+                // Offsets into the body, so that no pointer goes past its end.
+                const auto zeroAfter = [body, length] (size_t from) -> size_t
+                {
+                    if (from >= length)
+                        return length;
+                    auto* zero = static_cast<const juce::uint8*> (memchr (body + from, 0, length - from));
+                    return zero != nullptr ? (size_t) (zero - body) : length;
+                };
+                size_t stream = zeroAfter (0);
+                bool compressed = stream < length;
+                if (compressed && international)
+                {
+                    compressed = stream + 1 < length && body[stream + 1] != 0;
+                    for (int word = 0; compressed && word < 2; ++word)
+                    {
+                        stream = zeroAfter (word == 0 ? stream + 3 : stream + 1);
+                        compressed = stream < length;
+                    }
+                    ++stream;
+                }
+                else
+                {
+                    stream += 2;
+                }
+                const auto* p = compressed && stream < length ? body + stream : end;
+                if (compressed && p < end)
+                {
+                    left -= inflater.BytesUpTo (p, (size_t) (end - p), left);
+                    if (left < 0)
+                        return true;
+                }
+            }
+            if (memcmp (type, "IEND", 4) == 0)
+                break;
+            at += length + 12;
+        }
+        return false;
+    }
+
     // The framework's PNG picture of rows the reader gave, four bytes a
     // pixel after its transforms.
     juce::Image PngImage (bool hasAlpha, int width, int height, const std::vector<png_byte>& rows, size_t rowBytes)
@@ -188,6 +290,17 @@ namespace
             png_destroy_read_struct (&png, nullptr, nullptr);
             return result;
         }
+
+        if (PngSideDataGoesPastBound (static_cast<const juce::uint8*> (data), size))
+        {
+            png_destroy_read_struct (&png, &info, nullptr);
+            return { "is a PNG picture whose texts and colour profile inflate to more than "
+                         + juce::String (ImageDecodeCheck::maximumPngSideDataBytes / (1024 * 1024)) + " MB",
+                     0, 0, {} };
+        }
+        // The texts are thrown away: this check's own reading skips them.
+        const png_byte texts[] = "tEXt\0zTXt\0iTXt";
+        png_set_keep_unknown_chunks (png, PNG_HANDLE_CHUNK_NEVER, texts, 3);
 
         PngSource source { static_cast<const juce::uint8*> (data), size, 0 };
         // Declared before setjmp so that they keep their values after a jump.

@@ -12,7 +12,8 @@
 // through Decode below, which reads the header first and bounds the size,
 // then decodes PNG and JPEG data once with the system libraries and proper
 // error handling, the work of the reader bounded (a JPEG's scans, a PNG's
-// compressed data past its rows), and hands that picture on; it walks a
+// compressed data past its rows and its compressed texts), and hands that
+// picture on; it walks a
 // GIF's first frame as the framework reads it, and the framework decodes it.
 // Any thread.
 namespace ImageDecodeCheck
@@ -27,6 +28,11 @@ namespace ImageDecodeCheck
     constexpr int maximumJpegBlockReadings = 32;
     // Largest picture file read.
     constexpr juce::int64 maximumFileBytes = (juce::int64) 256 * 1024 * 1024;
+    // Most bytes a PNG picture's compressed chunks besides its rows (texts,
+    // colour profile) may inflate to, all together: the PNG library inflates
+    // each, up to 8 MB, wherever it stands, and throws texts away; a real
+    // picture's are some kilobytes.
+    constexpr juce::int64 maximumPngSideDataBytes = (juce::int64) 8 * 1024 * 1024;
 
     // Empty when the bytes may be handed to the framework's decoders;
     // otherwise why not, worded to follow "it ", e.g. "is a damaged JPEG

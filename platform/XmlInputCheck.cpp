@@ -439,6 +439,7 @@ namespace XmlInputScan
         std::vector<juce::int64> missing;                // searches for ids no element has
         std::vector<char> classed;                       // looks its styles up in the sheets
         std::vector<juce::int64> stopSteps;              // building the element as a gradient
+        std::vector<juce::int64> localSteps;             // its transform, and fitting it to its children
         std::vector<TSvgLink> sheetLinks;
         juce::int64 sheetMissing = 0;
         juce::int64 sheetLength = 0;                     // the style sheets' characters
@@ -562,6 +563,19 @@ namespace XmlInputScan
         return MultiplySteps ((juce::int64) text.size(), places);
     }
 
+    // What the SVG reader's reading of a transform list costs: each step
+    // takes the text after the next ')' as a new copy, so a list costs its
+    // length for each of its steps.
+    juce::int64 TransformSteps (const juce::String& list)
+    {
+        if (list.isEmpty())
+            return 0;
+        juce::int64 steps = 1;
+        for (auto p = list.getCharPointer(); ! p.isEmpty(); ++p)
+            steps += *p == ')' ? 1 : 0;
+        return MultiplySteps ((juce::int64) list.length(), steps);
+    }
+
     bool IsStop (const juce::XmlElement& element)
     {
         // As the gradient reader picks its stops.
@@ -683,8 +697,22 @@ namespace XmlInputScan
         for (size_t i = 0; i < count; ++i)
         {
             const auto all = stops[i] + (hrefTarget[i] >= 0 ? stops[(size_t) hrefTarget[i]] : 0);
-            svg.stopSteps[i] = MultiplySteps (all, all + 1) / 2;
+            svg.stopSteps[i] = AddSteps (MultiplySteps (all, all + 1) / 2,
+                                         TransformSteps (svg.elements[i]->getStringAttribute ("gradientTransform")));
         }
+
+        // Each element reads its own transform list once per reading. A group
+        // fits its bounds to all its children as each child is added, and to
+        // them again as a child's own bounds change, which each element added
+        // below that child can make happen: its children times the elements
+        // below it, a drawing of many siblings costing their square.
+        svg.localSteps.assign (count, 0);
+        std::vector<juce::int64> children (count, 0);
+        for (size_t i = 1; i < count; ++i)
+            ++children[(size_t) svg.parent[i]];
+        for (size_t i = 0; i < count; ++i)
+            svg.localSteps[i] = AddSteps (TransformSteps (svg.elements[i]->getStringAttribute ("transform")),
+                                          MultiplySteps (children[i], (juce::int64) (svg.subtreeEnd[i] - (int) i - 1)));
 
         svg.state.assign (count + 1, 0);
         svg.targetSteps.assign (count + 1, 0);
@@ -697,12 +725,14 @@ namespace XmlInputScan
     // open. A link's target is searched for from the document's start, in
     // document order (a missing one through every element), once for each
     // pass of the reader over it; a clip path's elements are drawn again for
-    // each element it clips, and a gradient is built again, stop by stop, for
-    // each shape it fills. Links (fill, stroke, clip paths) are inherited, so
+    // each element it clips, and a gradient is built again, stop by stop and
+    // with its transform list, for each shape it fills. Links (fill, stroke, clip paths) are inherited, so
     // each element asks those of all its ancestors too. An element with a
     // class looks through the whole style sheet for each of its attributes,
     // and one without goes on to its ancestors, whose style attributes are
-    // searched as StyleListSteps says.
+    // searched as StyleListSteps says. What an element's reading costs of
+    // itself alone (its transform list, the fitting of a group to its
+    // children) is its local steps, which no element below it asks again.
     juce::int64 LinkSteps (const TSvgLinks& svg, const TSvgLink& link, bool followed)
     {
         const auto target = link.target;
@@ -750,7 +780,7 @@ namespace XmlInputScan
             const auto own = followed ? svg.ownSteps[i] : OwnSteps (svg, i, false, sheetSteps);
             const auto parent = svg.parent[i];
             inherited[i] = AddSteps (own, parent >= 0 ? inherited[(size_t) parent] : 0);
-            total = AddSteps (total, inherited[i]);
+            total = AddSteps (total, AddSteps (inherited[i], svg.localSteps[i]));
             if (total > XmlInputCheck::maximumSvgSteps)
                 break;
         }
@@ -809,7 +839,7 @@ namespace XmlInputScan
                     return true;
             juce::int64 steps = 0;
             for (auto i = target; i < end; ++i)
-                steps = AddSteps (steps, inheritedSteps (i));
+                steps = AddSteps (steps, AddSteps (inheritedSteps (i), svg.localSteps[i]));
             svg.targetSteps[target] = steps;
             svg.state[target] = 2;
             return false;
@@ -962,6 +992,155 @@ juce::String XmlInputCheck::FindSvgProblem (const juce::XmlElement& svg)
     return {};
 }
 
+namespace XmlInputScan
+{
+    constexpr const char* dashArrayName = "stroke-dasharray";
+
+    // The shortest length of a dash array's pattern as the SVG reader reads
+    // it, 0 when it dashes nothing (none, or a single length of zero or
+    // less), with the most lengths it holds in `lengths`. A length of zero
+    // or less reads as a thousandth; one in percent of the drawing's width
+    // counts as a thousandth too, the width not being known here: never more
+    // than the reader's.
+    double DashPeriod (const juce::String& value, int& lengths)
+    {
+        const auto text = value.trim();
+        if (text.equalsIgnoreCase ("none") || text.equalsIgnoreCase ("null"))
+            return 0.0;
+        juce::StringArray tokens;
+        tokens.addTokens (text, ", \t\r\n", "");
+        tokens.removeEmptyStrings();
+        double period = 0.0;
+        for (const auto& token : tokens)
+        {
+            auto length = token.getDoubleValue();
+            if (! std::isfinite (length) || length <= 0.0 || token.endsWithChar ('%'))
+            {
+                if (tokens.size() == 1)
+                    return 0.0;
+                length = 0.001;
+            }
+            period += length;
+        }
+        lengths = juce::jmax (lengths, tokens.size());
+        return period;
+    }
+
+    // The shortest pattern of every dash array the drawing holds (in
+    // attributes, style attributes and style sheets), 0 when it has none.
+    double ShortestDashPeriod (const juce::XmlElement& root, int& lengths)
+    {
+        double shortest = 0.0;
+        auto take = [&shortest, &lengths] (const juce::String& value)
+        {
+            const auto period = DashPeriod (value, lengths);
+            if (period > 0.0 && (shortest == 0.0 || period < shortest))
+                shortest = period;
+        };
+        // Values named in lists of declarations: from the ':' to the end of
+        // the declaration.
+        auto takeFromList = [&take] (const juce::String& list)
+        {
+            for (int at = list.indexOf (dashArrayName); at >= 0; at = list.indexOf (at + 1, dashArrayName))
+            {
+                const auto colon = list.indexOfChar (at, ':');
+                if (colon < 0)
+                    break;
+                auto end = colon + 1;
+                while (end < list.length() && list[end] != ';' && list[end] != '}' && list[end] != '"')
+                    ++end;
+                take (list.substring (colon + 1, end));
+            }
+        };
+        std::vector<const juce::XmlElement*> toVisit { &root };
+        while (! toVisit.empty())
+        {
+            const auto* element = toVisit.back();
+            toVisit.pop_back();
+            if (element->isTextElement())
+            {
+                takeFromList (element->getText());
+                continue;
+            }
+            for (int a = 0; a < element->getNumAttributes(); ++a)
+            {
+                if (element->getAttributeName (a) == dashArrayName)
+                    take (element->getAttributeValue (a));
+                else
+                    takeFromList (element->getAttributeValue (a));
+            }
+            for (auto* child : element->getChildIterator())
+                toVisit.push_back (child);
+        }
+        return shortest;
+    }
+
+    // The drawing's copy with its dash arrays hidden from the reader.
+    void HideDashArrays (juce::XmlElement& root)
+    {
+        const juce::String hidden ("stroke-dasharrax");
+        std::vector<juce::XmlElement*> toVisit { &root };
+        while (! toVisit.empty())
+        {
+            auto* element = toVisit.back();
+            toVisit.pop_back();
+            if (element->isTextElement())
+            {
+                element->setText (element->getText().replace (dashArrayName, hidden));
+                continue;
+            }
+            element->removeAttribute (dashArrayName);
+            for (int a = 0; a < element->getNumAttributes(); ++a)
+                if (element->getAttributeValue (a).contains (dashArrayName))
+                    element->setAttribute (element->getAttributeName (a), element->getAttributeValue (a).replace (dashArrayName, hidden));
+            for (auto* child : element->getChildIterator())
+                toVisit.push_back (child);
+        }
+    }
+
+    // The length of every stroked outline of a drawing, measured as the
+    // dashing walks it.
+    double StrokedLength (juce::Component& drawing)
+    {
+        double length = 0.0;
+        std::vector<juce::Component*> toVisit { &drawing };
+        while (! toVisit.empty())
+        {
+            auto* component = toVisit.back();
+            toVisit.pop_back();
+            if (auto* shape = dynamic_cast<juce::DrawablePath*> (component))
+                if (shape->getStrokeType().getStrokeThickness() > 0.0f && ! shape->getStrokeFill().isInvisible())
+                    length += (double) shape->getPath().getLength ({}, juce::Path::defaultToleranceForMeasurement / 4.0f);
+            for (auto* child : component->getChildren())
+                toVisit.push_back (child);
+        }
+        return length;
+    }
+
+    // Whether the drawing's dashed strokes would cut into more pieces than a
+    // drawing is read with in good time. The reader cuts a dashed outline as
+    // it reads the drawing, into a piece of path for each length of its
+    // pattern along the outline, wherever the drawing is later shown: a
+    // rectangle 16384 wide dashed every hundredth of a unit held the reader
+    // for seconds and a gigabyte, one 65536 wide for a minute and six.
+    // Measured on the drawing read with its dash arrays hidden: every
+    // stroked outline's length, against the shortest pattern of any.
+    bool DashesCutIntoTooManyPieces (const juce::XmlElement& svg)
+    {
+        int lengths = 0;
+        const auto shortest = ShortestDashPeriod (svg, lengths);
+        if (shortest <= 0.0)
+            return false;
+        juce::XmlElement undashed (svg);
+        HideDashArrays (undashed);
+        auto plain = juce::Drawable::createFromSVG (undashed);
+        if (plain == nullptr)
+            return false;
+        const auto pieces = StrokedLength (*plain) / shortest * (double) lengths;
+        return ! (pieces <= (double) XmlInputCheck::maximumDashPieces);
+    }
+}
+
 std::unique_ptr<juce::Drawable> XmlInputCheck::CreateSvgDrawable (const juce::XmlElement& svg, juce::String* whyNot)
 {
     const auto problem = FindSvgProblem (svg);
@@ -974,6 +1153,11 @@ std::unique_ptr<juce::Drawable> XmlInputCheck::CreateSvgDrawable (const juce::Xm
     if (imageProblem.isNotEmpty())
     {
         XmlInputScan::SetReason (whyNot, "it " + imageProblem);
+        return {};
+    }
+    if (XmlInputScan::DashesCutIntoTooManyPieces (svg))
+    {
+        XmlInputScan::SetReason (whyNot, "it dashes its strokes into more than " + juce::String (maximumDashPieces) + " pieces");
         return {};
     }
     auto drawable = juce::Drawable::createFromSVG (svg);

@@ -40,6 +40,11 @@ namespace XmlInputCheck
     // clip, style look-ups; see CreateSvgDrawable): a few seconds' work.
     constexpr juce::int64 maximumSvgSteps = (juce::int64) 1 << 28;
 
+    // Most pieces a drawing's dashed strokes are cut into (see
+    // CreateSvgDrawable): a dotted outline all round a large drawing is some
+    // thousands.
+    constexpr juce::int64 maximumDashPieces = 200000;
+
     // Empty when the text may be parsed; otherwise why not, worded to follow
     // "it ", e.g. "nests elements deeper than 128 levels". Text is refused
     // when it is larger than `maximumBytes` (with its entities expanded), when
@@ -82,7 +87,13 @@ namespace XmlInputCheck
     // use elements and clip paths that lead back to an element being read,
     // or chain deeper than `maximumDepth`, are refused; so is a drawing whose
     // links, clip paths and styles, each inherited by the elements below it,
-    // ask more than `maximumSvgSteps` of the reader.
+    // its transform lists (read at a cost of their length for each of their
+    // steps, a gradient's for each shape it fills) and its groups (fitted to
+    // all their children as each child comes) ask more than
+    // `maximumSvgSteps` of the reader. A drawing with dash arrays is read
+    // first with them hidden, and refused when its stroked outlines, cut by
+    // the shortest pattern of any, would make more than `maximumDashPieces`
+    // pieces: the reader cuts them as it reads.
     std::unique_ptr<juce::Drawable> CreateSvgDrawable (const juce::String& text, juce::String* whyNot = nullptr);
     // Empty when the SVG reader may read the element as a drawing; otherwise
     // why not, worded to follow "it ": the checks CreateSvgDrawable makes.

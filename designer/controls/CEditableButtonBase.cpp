@@ -439,7 +439,7 @@ bool CEditableButtonBase::CommitButtonKey (const juce::Identifier& key)
     if (key == BK::addCustomStateOverlays || key == BK::addCustomStateTextColorOverlays)
         TriggerPropertyPanelRebuild();
     else if (key == overlay)
-        sendActionMessage ("rebuild property panel");
+        TriggerPropertyPanelRebuild();
     return true;
 }
 
@@ -455,7 +455,7 @@ bool CEditableButtonBase::OnPanelPropertyChanged (const juce::Identifier& key)
     {
         auto& panel = GetPanelTree();
         if (((key == skin || key == hasOverlays) && (bool) GetControlTree()[hasOverlays]) || key == overlay)
-            sendActionMessage ("rebuild property panel");
+            TriggerPropertyPanelRebuild();
         if (IsTextOverlayProperty (key))
             ShowColourPreview();
         if (key == hasOverlays || IsJustificationKey (key) || IsRectangleKey (key) || key == textOverlayHasCustomRect
@@ -478,13 +478,13 @@ void CEditableButtonBase::OnControlPropertyChanged (juce::ValueTree& tree, const
         GetPanelTree().setProperty (key, tree[key], nullptr);
         ApplyOverlayState (tree);
         if (key == hasOverlays)
-            sendActionMessage ("rebuild property panel");
+            TriggerPropertyPanelRebuild();
     }
     else
     {
         CEditableControl::OnControlPropertyChanged (tree, key);
         if (key == skin)
-            sendActionMessage ("rebuild property panel");
+            TriggerPropertyPanelRebuild();
     }
 
     // The runtime shows its overlay while either kind is on.

@@ -449,6 +449,53 @@ void CEditableControl::handleAsyncUpdate()
     RebuildPropertyPanel (*panel);
 }
 
+// The controls that asked for a rebuild of the property panel, answered
+// together through one posted message, in the order they asked.
+class CEditableControl::TPanelRebuildAsks : private juce::AsyncUpdater, private juce::DeletedAtShutdown
+{
+public:
+    ~TPanelRebuildAsks() override
+    {
+        cancelPendingUpdate();
+        clearSingletonInstance();
+    }
+
+    void Add (CEditableControl& control)
+    {
+        waiting.emplace_back (&control);
+        triggerAsyncUpdate();
+    }
+
+    JUCE_DECLARE_SINGLETON_SINGLETHREADED_MINIMAL (TPanelRebuildAsks)
+
+private:
+    void handleAsyncUpdate() override
+    {
+        // A rebuild may ask again: those asks wait for the next message.
+        auto asked = std::move (waiting);
+        waiting.clear();
+        for (auto& reference : asked)
+            if (auto* control = reference.get())
+            {
+                control->panelRebuildAsked = false;
+                control->handleAsyncUpdate();
+            }
+    }
+
+    std::vector<juce::WeakReference<CEditableControl>> waiting;
+};
+
+JUCE_IMPLEMENT_SINGLETON (CEditableControl::TPanelRebuildAsks)
+
+void CEditableControl::TriggerPropertyPanelRebuild()
+{
+    JUCE_ASSERT_MESSAGE_THREAD
+    if (panelRebuildAsked)
+        return;
+    panelRebuildAsked = true;
+    TPanelRebuildAsks::getInstance()->Add (*this);
+}
+
 void CEditableControl::actionListenerCallback (const juce::String& message)
 {
     if (message == "rebuild property panel")

@@ -344,8 +344,14 @@ public:
     int GetTextOverlayVerticalJustification() const;
     static juce::String GetTextOverlayJustificationName (const juce::String& prefix, int horizontal, int vertical);
 
-    // Asks for a rebuild of the property panel after the current change.
-    void TriggerPropertyPanelRebuild() { triggerAsyncUpdate(); }
+    // Asks for the property panel to be built again once the message loop
+    // runs, should this control then be the selected one. The asks of a
+    // control before that are one, and the asks of all controls wait behind
+    // a single posted message: a project of many controls opens without a
+    // message for each (the framework's queue takes each message from the
+    // front of an array, and a message a control made the loop's work grow
+    // with the square of the controls). Message thread.
+    void TriggerPropertyPanelRebuild();
     void handleAsyncUpdate() override;
     void actionListenerCallback (const juce::String& message) override;
 
@@ -585,6 +591,10 @@ private:
     CServicesSourceSyncLink servicesSourceSync { GetGlobalsServer() };
     juce::Array<juce::Identifier> pendingProperties;
     juce::ValueTree controlTree;
+
+    // Asked for a rebuild that waits in the shared list of asks.
+    bool panelRebuildAsked = false;
+    class TPanelRebuildAsks;
 
     JUCE_DECLARE_WEAK_REFERENCEABLE (CEditableControl)
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (CEditableControl)

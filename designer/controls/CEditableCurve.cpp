@@ -309,7 +309,7 @@ bool CEditableCurve::IsPanelLayoutProperty (const juce::Identifier& key)
 
 void CEditableCurve::PostRebuild()
 {
-    sendActionMessage (rebuildCurveMessage);
+    TriggerPropertyPanelRebuild();
 }
 
 void CEditableCurve::actionListenerCallback (const juce::String& message)

@@ -24,8 +24,6 @@ const char* const CEditableKnob::defaultSkinId = "5b03a1dcf89f4f9dad05f22ff125ff
 
 namespace
 {
-    const char* const knobRebuildMessage = "rebuild property panel";
-
     // The width of a ring skin's ring outside the knob, in the skin's own
     // pixels: an attribute of the skin, or of its "properties" section.
     float RingDialSize (const Skin& ring)
@@ -335,7 +333,7 @@ bool CEditableKnob::OnPanelPropertyChanged (const juce::Identifier& key)
         if (scaledRing >= 0 && server != nullptr)
             tree.setProperty (KK::ringSize, scaledRing, server->GetUndoManager (false));
         if (key == ControlKeys::skin && HasKnobRing())
-            sendActionMessage (knobRebuildMessage);
+            TriggerPropertyPanelRebuild();
         return true;
     }
 
@@ -379,11 +377,11 @@ bool CEditableKnob::OnPanelPropertyChanged (const juce::Identifier& key)
     NotifyListenersWithText ("knob setting");
 
     if (key == CK::rangeType)
-        sendActionMessage (knobRebuildMessage);
+        TriggerPropertyPanelRebuild();
     else if (key == KK::hasKnobRing)
     {
         ApplyRingSkin (true);
-        sendActionMessage (knobRebuildMessage);
+        TriggerPropertyPanelRebuild();
     }
     else if (key == KK::knobRingUUID)
         ApplyRingSkin (true);
@@ -410,14 +408,14 @@ void CEditableKnob::SetPanelCopyProperty (CEditableControl* source, const juce::
         CEditableContinuousControl::SetPanelCopyProperty (source, key, v);
     }
     if (key == CK::rangeType)
-        sendActionMessage (knobRebuildMessage);
+        TriggerPropertyPanelRebuild();
 }
 
 void CEditableKnob::OnControlPropertyChanged (juce::ValueTree& tree, const juce::Identifier& key)
 {
     CEditableContinuousControl::OnControlPropertyChanged (tree, key);
     if (key == CK::rangeType || (key == ControlKeys::skin && HasKnobRing()))
-        sendActionMessage (knobRebuildMessage);
+        TriggerPropertyPanelRebuild();
 }
 
 void CEditableKnob::NotifyPropertyListeners (const juce::Identifier& key)
@@ -427,7 +425,7 @@ void CEditableKnob::NotifyPropertyListeners (const juce::Identifier& key)
         ApplyRingSkin (false);
         NotifyListenersWithText ("knob setting");
         if (key == KK::hasKnobRing)
-            sendActionMessage (knobRebuildMessage);
+            TriggerPropertyPanelRebuild();
     }
     else if (FindTransactionKey (knobTransactions, key) != nullptr)
     {

@@ -152,7 +152,7 @@ juce::UndoManager* CEditableLine::BoundsUndoManager()
 
 void CEditableLine::PostRebuild()
 {
-    sendActionMessage (rebuildLineMessage);
+    TriggerPropertyPanelRebuild();
 }
 
 void CEditableLine::actionListenerCallback (const juce::String& message)

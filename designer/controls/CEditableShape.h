@@ -208,7 +208,7 @@ public:
         if (CEditableControl::OnPanelPropertyChanged (key))
         {
             if (key == ControlKeys::isBackgroundObject)
-                this->sendActionMessage (kind.rebuildMessage);
+                this->TriggerPropertyPanelRebuild();
             return true;
         }
         auto* transactionKey = TransactionKeyFor (key);
@@ -238,7 +238,7 @@ public:
         }
         auto* server = GetGlobalsServer();
         if (server != nullptr && key == ControlKeys::isBackgroundObject && server->GetSelectedControlId() == GetUUID())
-            this->sendActionMessage (kind.rebuildMessage);
+            this->TriggerPropertyPanelRebuild();
     }
 
     bool CopyFromTree (const juce::ValueTree& saved, juce::UndoManager* undoManager) override

@@ -175,7 +175,7 @@ void CEditableSlider::NotifySliderSetting()
 
 void CEditableSlider::RequestSectionUpdate()
 {
-    sendActionMessage (updatePropPanelMessage);
+    TriggerPropertyPanelRebuild();
 }
 
 void CEditableSlider::CommitPlain (const juce::Identifier& key, const juce::String& transactionName)

@@ -416,7 +416,7 @@ bool CEditableTextLabel::OnPanelPropertyChanged (const juce::Identifier& key)
     ApplyPropertiesToLabel();
     NotifyListenersWithText ("text changed");
     if (key == TLK::isNumberEditor || key == TLK::hasHoverColor || key == TLK::typeface)
-        CEditableControl::sendActionMessage ("rebuild property panel");
+        TriggerPropertyPanelRebuild();
     return true;
 }
 
@@ -426,7 +426,7 @@ void CEditableTextLabel::OnControlPropertyChanged (juce::ValueTree& tree, const 
         return;
     CEditableControl::OnControlPropertyChanged (tree, key);
     if (key == TLK::isNumberEditor || key == TLK::hasHoverColor || key == TLK::typeface)
-        CEditableControl::sendActionMessage ("rebuild property panel");
+        TriggerPropertyPanelRebuild();
     if (IsTextLabelProperty (key))
         ApplyPropertiesToLabel();
 }

@@ -1,4 +1,5 @@
 #include "host/audio/OmbSoundManager.h"
+#include "host/audio/OmbrixSound.h"
 #include "platform/PlatformFolders.h"
 
 #include <cstring>
@@ -42,6 +43,12 @@ bool ThumbEntryFitsItsBytes (const juce::MemoryBlock& entry)
     // Channels without points, or points without channels, are steps of the
     // reader that no byte pays for.
     if ((points == 0) != (channels == 0))
+        return false;
+    // Each channel costs the reader an object of its own, and the drawing a
+    // row of values as wide as the view, whatever its points: an entry of one
+    // point and millions of channels, a few bytes each, took gigabytes to
+    // draw. The program makes thumbnails only of the sounds it loads.
+    if (channels > OmbrixSound::maximumChannels)
         return false;
     const auto declared = (juce::int64) points * channels * thumbBytesPerPoint;
     return declared == (juce::int64) entry.getSize() - thumbHeaderBytes;

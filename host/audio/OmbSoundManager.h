@@ -55,7 +55,8 @@ public:
     // bytes left, rewrites them to `checked` with at most `maxThumbnails`
     // entries. A file that fails the check gives false and nothing. Of the
     // entries read, those whose thumbnail would be read as more than their
-    // bytes hold are left out and counted in `leftOut`.
+    // bytes hold, or as more channels than a sound has, are left out and
+    // counted in `leftOut`.
     static bool CheckThumbCacheBytes (const void* data, size_t size, juce::MemoryBlock& checked, int* leftOut = nullptr);
 
 private:

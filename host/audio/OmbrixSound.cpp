@@ -8,7 +8,6 @@ namespace
 {
 // Positions reach Java as int: longer sounds cannot be addressed.
 constexpr juce::int64 soundMaxFrames = 0x7fffffff;
-constexpr int soundMaxChannels = 64;
 constexpr int soundTimerMs = 40;
 
 int SoundRoundHalfUp (double value)
@@ -91,7 +90,7 @@ bool OmbrixSound::MakeChain (TChain& chain) const
                 || !SoundLengthFitsBytes (*reader, totalBytes)))
             reader = nullptr;
         if (reader == nullptr || reader->lengthInSamples <= 0 || reader->lengthInSamples > soundMaxFrames
-            || reader->numChannels < 1 || reader->numChannels > soundMaxChannels
+            || reader->numChannels < 1 || reader->numChannels > (unsigned int) OmbrixSound::maximumChannels
             || !(reader->sampleRate > 0.0) || !std::isfinite (reader->sampleRate))
         {
             chain = {};

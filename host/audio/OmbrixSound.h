@@ -20,6 +20,8 @@ class OmbrixSound : public OmbSoundSource,
 {
 public:
     static constexpr double engineRate = 48000.0;
+    // Most channels a sound may have: a file of more is not loaded.
+    static constexpr int maximumChannels = 64;
 
     explicit OmbrixSound (OmbSoundManager* manager);
     ~OmbrixSound() override;

@@ -6,6 +6,14 @@ TSSlotHolder::~TSSlotHolder()
     DetachFromSlotQueue();
 }
 
+void TSSlotHolder::MarkSlots (std::uint32_t marks) noexcept
+{
+    pendingSlots.fetch_or (marks, std::memory_order_acq_rel);
+    // After the marks: a tick that takes the queue's word sees them.
+    if (auto* queue = slotQueue.load (std::memory_order_acquire))
+        queue->slotsMarked.store (true, std::memory_order_release);
+}
+
 void TSSlotHolder::DetachFromSlotQueue()
 {
     if (auto* queue = slotQueue.load (std::memory_order_acquire))

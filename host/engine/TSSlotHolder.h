@@ -28,8 +28,9 @@ public:
     bool HasPendingSlots() const noexcept { return pendingSlots.load (std::memory_order_acquire) != 0; }
 
 protected:
-    // Raises marks after the slots they name were stored. Any thread.
-    void MarkSlots (std::uint32_t marks) noexcept { pendingSlots.fetch_or (marks, std::memory_order_acq_rel); }
+    // Raises marks after the slots they name were stored, and tells the
+    // queue that a holder is marked. Any thread; never locks.
+    void MarkSlots (std::uint32_t marks) noexcept;
 
     // Takes every raised mark (the slots they name are the newest); 0 when
     // none. Message thread.

@@ -9,7 +9,7 @@ ThreadSafeOmbrixComponentManager::~ThreadSafeOmbrixComponentManager()
 {
     stopTimer();
     const juce::ScopedLock hold (lock);
-    pending.clear();
+    ClearPendingRecords();
     applying.clear();
     // Holders that outlive the queue write their slots for nobody and take
     // the record path from now on.
@@ -33,23 +33,31 @@ void ThreadSafeOmbrixComponentManager::AddUpdate (std::unique_ptr<TSUpdaterBase>
     const auto key = update->GetReplaceKey();
 
     const juce::ScopedLock hold (lock);
-    for (int i = 0; i < pending.size(); ++i)
+    // The older one's place is left empty rather than closed up: a batch of
+    // many controls' changes costs its number of records, not their square.
+    TPendingKey place { target, kind, key };
+    if (const auto older = pendingPlaces.find (place); older != pendingPlaces.end())
     {
-        auto* queued = pending.getUnchecked (i);
-        if (queued->GetTarget() == target && queued->GetType() == kind && queued->GetReplaceKey() == key)
+        if (auto* queued = pending.getUnchecked (older->second))
         {
             update->MergeWith (*queued);
-            pending.remove (i);
-            break;
+            pending.set (older->second, nullptr, true);
+            --pendingCount;
         }
+        older->second = pending.size();
+    }
+    else
+    {
+        pendingPlaces.emplace (std::move (place), pending.size());
     }
     pending.add (owned.release());
+    ++pendingCount;
 }
 
 void ThreadSafeOmbrixComponentManager::ClearPending()
 {
     const juce::ScopedLock hold (lock);
-    pending.clear();
+    ClearPendingRecords();
     for (auto* holder : slotHolders)
         holder->TakeSlotMarks();
 }
@@ -58,7 +66,7 @@ juce::Rectangle<int> ThreadSafeOmbrixComponentManager::GetPendingValue (const Om
 {
     const juce::ScopedLock hold (lock);
     for (auto* queued : pending)
-        if (queued->GetType() == TSKindRepaint && queued->GetTarget() == static_cast<const void*> (control))
+        if (queued != nullptr && queued->GetType() == TSKindRepaint && queued->GetTarget() == static_cast<const void*> (control))
             return queued->GetRepaintArea();
     return {};
 }
@@ -66,7 +74,7 @@ juce::Rectangle<int> ThreadSafeOmbrixComponentManager::GetPendingValue (const Om
 int ThreadSafeOmbrixComponentManager::GetNumPending() const
 {
     const juce::ScopedLock hold (lock);
-    int count = pending.size();
+    int count = pendingCount;
     for (auto* holder : slotHolders)
         if (holder->HasPendingSlots())
             ++count;
@@ -79,11 +87,16 @@ bool ThreadSafeOmbrixComponentManager::ApplyPendingNow()
     {
         const juce::ScopedLock hold (lock);
         for (auto* queued : pending)
-            applying.add (queued->Clone());
-        pending.clear();
-        for (auto* holder : slotHolders)
-            if (holder->HasPendingSlots())
-                slotsApplying.add (holder);
+            if (queued != nullptr)
+                applying.add (queued->Clone());
+        ClearPendingRecords();
+        if (slotsMarked.exchange (false, std::memory_order_acq_rel))
+        {
+            for (auto* holder : slotHolders)
+                if (holder->HasPendingSlots())
+                    slotsApplying.add (holder);
+            holdersLookedAt.fetch_add (slotHolders.size(), std::memory_order_relaxed);
+        }
         if (applying.isEmpty() && slotsApplying.isEmpty())
             return false;
     }
@@ -111,12 +124,22 @@ bool ThreadSafeOmbrixComponentManager::ApplyPendingNow()
     return true;
 }
 
+void ThreadSafeOmbrixComponentManager::ClearPendingRecords()
+{
+    pending.clear();
+    pendingPlaces.clear();
+    pendingCount = 0;
+}
+
 void ThreadSafeOmbrixComponentManager::AttachSlotHolder (TSSlotHolder& holder)
 {
     const juce::ScopedLock hold (lock);
     holder.slotIndex = slotHolders.size();
     slotHolders.add (&holder);
     holder.slotQueue.store (this, std::memory_order_release);
+    // Marks raised before it came are looked for at the next tick.
+    if (holder.HasPendingSlots())
+        slotsMarked.store (true, std::memory_order_release);
 }
 
 void ThreadSafeOmbrixComponentManager::DetachSlotHolder (TSSlotHolder& holder)

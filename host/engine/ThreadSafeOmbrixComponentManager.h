@@ -2,6 +2,8 @@
 
 #include "platform/JuceIncludes.h"
 #include "host/engine/TSSlotHolder.h"
+#include <atomic>
+#include <unordered_map>
 
 class OmbrixComponent;
 
@@ -110,22 +112,53 @@ public:
 
     static constexpr int intervalMs = 50;
 
+    // Slot holders the ticks have looked at since the queue was made: a tick
+    // looks at them only after a holder was marked, so that a panel of many
+    // controls costs nothing while none changes. Any thread.
+    juce::int64 GetSlotHoldersLookedAt() const noexcept { return holdersLookedAt.load (std::memory_order_relaxed); }
+
 private:
     friend class TSSlotHolder;
 
     void timerCallback() override;
     void AttachSlotHolder (TSSlotHolder& holder);
+    // Under the lock.
+    void ClearPendingRecords();
     void DetachSlotHolder (TSSlotHolder& holder);
 
     // Guards the records and the list of slot holders; never taken by the
     // slots' writers.
     juce::CriticalSection lock;
+    // In the order they are applied; the place of a record replaced by a
+    // newer one is left empty.
     juce::OwnedArray<TSUpdaterBase> pending;
+    int pendingCount = 0;
+    // The place in `pending` of the newest record of each control, kind and
+    // replace key.
+    struct TPendingKey
+    {
+        const void* target;
+        int kind;
+        juce::String key;
+        bool operator== (const TPendingKey& other) const { return target == other.target && kind == other.kind && key == other.key; }
+    };
+    struct TPendingKeyHash
+    {
+        size_t operator() (const TPendingKey& k) const noexcept
+        {
+            return std::hash<const void*>() (k.target) ^ ((size_t) k.kind * 0x9e3779b97f4a7c15ull) ^ ((size_t) k.key.hash() << 1);
+        }
+    };
+    std::unordered_map<TPendingKey, int, TPendingKeyHash> pendingPlaces;
     juce::OwnedArray<TSUpdaterBase> applying;
     juce::Array<TSSlotHolder*> slotHolders;
     // The marked holders of the batch being applied (message thread; a
     // holder deleted meanwhile is cleared from it).
     juce::Array<TSSlotHolder*> slotsApplying;
+    // Raised by a holder's writer after its marks (never under the lock),
+    // taken by the tick before it looks for marked holders.
+    std::atomic<bool> slotsMarked { false };
+    std::atomic<juce::int64> holdersLookedAt { 0 };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ThreadSafeOmbrixComponentManager)
 };

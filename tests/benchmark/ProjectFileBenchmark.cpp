@@ -1,6 +1,7 @@
 // The open of a project as the designer does it, whole, against the bare
 // read of the same file by the program's own reader, for projects of 1,000,
-// 4,000 and 20,000 knobs, measured in the same run:
+// 4,000 and 20,000 knobs, and of 20,000 sliders and 20,000 text labels (the
+// largest size given), measured in the same run:
 //
 //   project_file_benchmark [rounds] [knobs...]
 //
@@ -18,7 +19,8 @@
 // alternate, their order swapping every round, so that a change of the
 // machine's load reaches both alike. Prints, for each size, the medians in
 // milliseconds, the open's time per knob, and the headline ratio: the median
-// of the rounds' open / bare read, whose goal is 2 or less at every size.
+// of the rounds' open / bare read, whose goal is 2 or less at every size of
+// knobs.
 // A second line for each size gives the median close of the opened document
 // (its controls and their components freed; their trees go in slices from
 // the message loop after it, untimed) and its time per knob, which stays
@@ -103,10 +105,25 @@ int main (int argc, char** argv)
     if (sizes.empty())
         sizes = { 1000, 4000, 20000 };
 
-    for (const int count : sizes)
+    // Knobs at every size; sliders and text labels, whose property changes
+    // once posted a message or more each as they opened, at the largest.
+    struct TKind
     {
-        const auto project = folder.getChildFile ("Large" + juce::String (count) + ".obxm");
-        const auto lastName = "knob" + juce::String (count);
+        int type;
+        const char* plural;
+        const char* javaClass;
+    };
+    std::vector<std::pair<TKind, int>> projects;
+    for (const int count : sizes)
+        projects.push_back ({ { CEditableKnob::typeId, "knobs", "OmbrixKnob" }, count });
+    const int largest = *std::max_element (sizes.begin(), sizes.end());
+    projects.push_back ({ { 2, "sliders", "OmbrixSlider" }, largest });
+    projects.push_back ({ { 25, "labels", "OmbrixLabel" }, largest });
+
+    for (const auto& [kind, count] : projects)
+    {
+        const auto project = folder.getChildFile ("Large" + juce::String (kind.type) + "-" + juce::String (count) + ".obxm");
+        juce::String lastName;
         {
             TDesignerDocument source (temp);
             int skinned = 0;
@@ -115,15 +132,18 @@ int main (int argc, char** argv)
             source.module->BeginIndexedControlAdding();
             for (int i = 0; i < count; ++i)
             {
-                auto* knob = source.module->AddNewControl (CEditableKnob::typeId, { (i * 7) % 120, (i * 13) % 300 }, false,
+                auto* knob = source.module->AddNewControl (kind.type, { (i * 7) % 120, (i * 13) % 300 }, false,
                                                            {}, false, false, true);
                 if (auto* panelControl = dynamic_cast<OmbrixComponent*> (knob != nullptr ? knob->GetRuntimeComponent() : nullptr))
-                    skinned += panelControl->skin.HasID() && panelControl->skin.GetSectionCount() > 0 ? 1 : 0;
+                    skinned += kind.type != CEditableKnob::typeId
+                               || (panelControl->skin.HasID() && panelControl->skin.GetSectionCount() > 0) ? 1 : 0;
+                if (knob != nullptr)
+                    lastName = knob->GetVariableName();
             }
             source.module->EndIndexedControlAdding();
             if (source.module->GetControls().size() != count || skinned != count)
             {
-                std::printf ("%d knobs made, %d with a factory skin, of %d\n", source.module->GetControls().size(), skinned, count);
+                std::printf ("%d %s made, %d with a factory skin, of %d\n", source.module->GetControls().size(), kind.plural, skinned, count);
                 failed = true;
             }
             source.module->RegenerateSourceKeepingUserCode (nullptr, nullptr, false);
@@ -178,10 +198,11 @@ int main (int argc, char** argv)
             const auto took = Now() - start;
 
             const auto text = opened->editor->GetDocument().getAllContent();
-            if (module.GetControls().size() != count || ! text.contains (lastName + " = new OmbrixKnob("))
+            const auto makesLast = text.contains (lastName + " = new " + kind.javaClass + "(");
+            if (module.GetControls().size() != count || ! makesLast)
             {
-                std::printf ("the open made %d knobs, its source %s the last\n", module.GetControls().size(),
-                             text.contains (lastName + " = new OmbrixKnob(") ? "makes" : "does not make");
+                std::printf ("the open made %d %s, its source %s the last\n", module.GetControls().size(), kind.plural,
+                             makesLast ? "makes" : "does not make");
                 failed = true;
             }
             // The drain is no part of the open either: what the open left for
@@ -232,13 +253,13 @@ int main (int argc, char** argv)
             ratios.push_back (open / juce::jmax (0.001, bare));
         }
 
-        std::printf ("%5d knobs, file %lld bytes, %d rounds: open %.1f ms (%.0f us a knob), bare read %.1f ms, "
-                     "ratio %.2f (goal: 2 or less)\n",
-                     count, (long long) project.getSize(), rounds, Median (openMs), 1000.0 * Median (openMs) / count,
-                     Median (bareMs), Median (ratios));
+        std::printf ("%5d %s, file %lld bytes, %d rounds: open %.1f ms (%.0f us each), bare read %.1f ms, "
+                     "ratio %.2f%s\n",
+                     count, kind.plural, (long long) project.getSize(), rounds, Median (openMs), 1000.0 * Median (openMs) / count,
+                     Median (bareMs), Median (ratios), kind.type == CEditableKnob::typeId ? " (goal: 2 or less)" : "");
         // The close has no bare side: freeing what the open made is linear
         // when each control is freed at a cost of its own.
-        std::printf ("%5d knobs: close %.1f ms (%.1f us a knob), drain after the open %.1f ms (%.2f us a knob)\n", count,
+        std::printf ("%5d %s: close %.1f ms (%.1f us each), drain after the open %.1f ms (%.2f us each)\n", count, kind.plural,
                      Median (closeMs), 1000.0 * Median (closeMs) / count, Median (drainMs), 1000.0 * Median (drainMs) / count);
         std::fflush (stdout);
     }

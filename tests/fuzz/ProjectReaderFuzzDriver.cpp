@@ -159,6 +159,9 @@ int FuzzMain (int argc, char** argv)
     int costly = 0;
     for (auto& bytes : TestPictures::CostlyPictures())
         pictures.push_back ({ "costly-" + juce::String (++costly) + ".pic", std::move (bytes) });
+    for (const auto& [what, drawing] : TestPictures::CostlyDrawings())
+        pictures.push_back ({ "costly-" + juce::String (++costly) + ".svg",
+                              juce::MemoryBlock (drawing.toRawUTF8(), drawing.getNumBytesAsUTF8()) });
     for (const auto& [name, picture] : pictures)
         FuzzDriver::Run (Plain (WithPicture (Project ("2.5", "Fuzz", 3), picture, name)));
     FuzzDriver::PrintInputsRead ("projects with hostile pictures", readBefore, leftBefore);

@@ -60,8 +60,9 @@ namespace
 
     // Cache files whose entries lie about their thumbnails' sizes, which
     // damaged forms of the seeds reach only by chance: points and channels
-    // each huge, negative or without the other, data short or long, and
-    // points of no samples. Each lying entry stands between two honest ones.
+    // each huge, negative or without the other, data short or long, points
+    // of no samples, and one point of millions of channels with a byte pair
+    // for each. Each lying entry stands between two honest ones.
     std::vector<juce::MemoryBlock> LyingCaches()
     {
         constexpr int most = 0x7fffffff;
@@ -73,6 +74,9 @@ namespace
             { 64, 0, 0, 0, most, 44100, 0 },
             { 64, 0, 0, most, 0, 44100, 0 },
             { 64, 0, 0, 1, 1 << 20, 44100, 2 },
+            { 64, 64, 64, 1, 1 << 20, 44100, 2 << 20 },
+            { 64, 64, 64, 1, 8 << 20, 44100, 16 << 20 },
+            { 64, 64, 64, 1, 65, 44100, 130 },
             { 64, 128, 128, -1, 2, 44100, 12 },
             { 64, 128, 128, 3, -2, 44100, 12 },
             { 64, 128, 128, 3, 2, 44100, 11 },

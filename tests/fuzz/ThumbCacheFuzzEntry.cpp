@@ -4,6 +4,7 @@
 
 #include "FuzzFixture.h"
 #include "host/audio/OmbSoundManager.h"
+#include "host/audio/OmbrixSound.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -57,6 +58,8 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
         // Two value bytes a point and channel, past a header of 52.
         if ((juce::int64) thumbnail.getNumChannels() * 2 > length)
             ThumbCacheBroken ("a thumbnail has no more channels than its bytes hold");
+        if (thumbnail.getNumChannels() > OmbrixSound::maximumChannels)
+            ThumbCacheBroken ("a thumbnail has no more channels than a sound");
         juce::Graphics g (picture);
         thumbnail.drawChannels (g, picture.getBounds(), 0.0, thumbnail.getTotalLength(), 1.0f);
     }

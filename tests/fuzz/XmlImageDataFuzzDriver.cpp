@@ -3,7 +3,9 @@
 // hostile pictures that the driver makes itself rather than storing them
 // huge: pictures declaring huge sizes, damaged pictures the framework's
 // decoders do not survive, pictures whose reading costs far more than their
-// size (many scans, compressed data past the rows), drawings whose image elements embed them, rescale
+// size (many scans, compressed data past the rows, compressed texts), drawings
+// whose reading costs far more than their size (dashed strokes, dense paths,
+// many siblings, transform lists), drawings whose image elements embed them, rescale
 // a pixel to huge sizes or link to files, and every one-byte damage of a JPEG
 // embedded in a drawing.
 //
@@ -40,6 +42,8 @@ namespace
         seeds.push_back ({ "small.png", png.getMemoryBlock() });
         seeds.push_back ({ "small.jpg", TestPictures::Jpeg (8, 8) });
         seeds.push_back ({ "small.gif", TestPictures::SoundGif (4, 2) });
+        seeds.push_back ({ "texts.png", TestPictures::PngWithCompressedTexts (2, 300, false, true) });
+        seeds.push_back ({ "texts-after-rows.png", TestPictures::PngWithCompressedTexts (2, 300, true) });
         text ("embedded-png.svg", TestPictures::SvgEmbedding (TestPictures::Png (3, 2), "image/png", "30", "20"));
         text ("embedded-jpeg.svg", TestPictures::SvgEmbedding (TestPictures::Jpeg (8, 8), "image/jpeg", "", ""));
         return seeds;
@@ -75,6 +79,8 @@ namespace
             for (const auto& [w, h] : std::vector<std::pair<const char*, const char*>> {
                      { "20000", "20000" }, { "1e30", "1" }, { "-20000", "5" }, { "0", "0" }, { "nan", "inf" }, { "16384", "1025" } })
                 FuzzDriver::Run (Utf8 (TestPictures::SvgEmbedding (pixel, "image/png", w, h)));
+            for (const auto& [what, drawing] : TestPictures::CostlyDrawings())
+                FuzzDriver::Run (Utf8 (drawing));
             for (const char* link : { "/etc/passwd", "../../skin.png", "file:///etc/hosts", "data:image/png,notbase64" })
                 FuzzDriver::Run (Utf8 ("<svg xmlns=\"http://www.w3.org/2000/svg\" xmlns:xlink=\"http://www.w3.org/1999/xlink\">"
                                        "<defs><image id=\"i\" xlink:href=\"" + juce::String (link) + "\"/></defs><use xlink:href=\"#i\"/></svg>"));

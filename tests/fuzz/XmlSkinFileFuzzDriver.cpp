@@ -57,6 +57,8 @@ namespace
         int costly = 0;
         for (auto& bytes : TestPictures::CostlyPictures())
             pictures.push_back ({ "costly-" + juce::String (++costly) + ".pic", std::move (bytes) });
+        for (const auto& [what, drawing] : TestPictures::CostlyDrawings())
+            pictures.push_back ({ "costly-" + juce::String (++costly) + ".svg", svg (drawing) });
         const auto readBefore = FuzzDriver::SamplingState().read;
         const auto leftBefore = FuzzDriver::SamplingState().left;
         int n = 0;

@@ -218,6 +218,7 @@ TEST (ImageDecodeCheck, PicturesThatCostTheReaderMoreThanTheirSizeAreRefused)
     const juce::String manyScans = "is a JPEG picture of more scans than an encoder writes "
                                    "(together they read its blocks more than 32 times over)";
     const juce::String pastRows = "is a PNG picture whose compressed data goes on past its rows";
+    const juce::String sideData = "is a PNG picture whose texts and colour profile inflate to more than 8 MB";
     struct Case { const char* what; juce::MemoryBlock bytes; juce::String reason; };
     const Case cases[] = {
         { "a progressive JPEG of 200 empty scans", TestPictures::JpegOfManyScans (512, 512, 200), manyScans },
@@ -226,6 +227,14 @@ TEST (ImageDecodeCheck, PicturesThatCostTheReaderMoreThanTheirSizeAreRefused)
         { "a 1 by 1 PNG with one byte past its row", TestPictures::PngWithDataPastItsRows (1), pastRows },
         { "a CMYK JPEG", TestPictures::LibraryJpeg (16, 8, JCS_CMYK, false), "is a CMYK JPEG picture, which is not supported: save it as RGB" },
         { "a huge CMYK JPEG", TestPictures::LibraryJpeg (20000, 1, JCS_CMYK, false), "is 20000 by 1" + tooLarge },
+        { "a PNG of 190 compressed texts of 8 MB before its rows", TestPictures::PngWithCompressedTexts (190, 8000000, false), sideData },
+        { "a PNG of 190 compressed international texts of 8 MB after its rows",
+          TestPictures::PngWithCompressedTexts (190, 8000000, true, true), sideData },
+        { "a PNG whose two texts inflate to a byte more than the bound",
+          TestPictures::PngWithCompressedTexts (2, 4 * 1024 * 1024 + 1, true), sideData },
+        { "a PNG whose two texts inflate to the bound", TestPictures::PngWithCompressedTexts (2, 4 * 1024 * 1024, true), "" },
+        { "a PNG of a few compressed texts", TestPictures::PngWithCompressedTexts (3, 20000, false, true), "" },
+        { "a PNG of 60,000 small compressed texts", TestPictures::PngWithCompressedTexts (60000, 20, true), "" },
         { "a progressive JPEG as the library writes it", TestPictures::LibraryJpeg (512, 512, JCS_RGB, true), "" },
         { "a grey one with 24 scans more", TestPictures::JpegOfManyScans (64, 64, 24), "" },
         { "a PNG whose data chunk goes on past its stream's end", TestPictures::PngWithDataPastItsRows (1000, true), "" },

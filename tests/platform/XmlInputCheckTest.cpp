@@ -314,6 +314,11 @@ TEST (XmlInputCheck, DrawingsThatAskTooMuchOfTheReaderAreRefused)
         { "a large style sheet for many classes", "<style>" + juce::String::repeatedString (".a { fill: #f00 } ", 6000) + "</style>"
                                                   + rects (3000, "class=\"a\""), true },
         { "a style attribute of many names", "<g style=\"" + juce::String::repeatedString ("fill", 20000) + ":#f00\">" + rects (2) + "</g>", true },
+        { "many sibling shapes, to each of which their group fits itself", rects (40000), true },
+        { "a long transform list", "<g transform=\"" + juce::String::repeatedString ("translate(1,1) ", 5000) + "\">" + rects (1) + "</g>", true },
+        { "a gradient's long transform list named by many shapes",
+          "<defs><linearGradient id=\"g\" gradientTransform=\"" + juce::String::repeatedString ("scale(1) ", 2700)
+          + "\"><stop offset=\"0\" stop-color=\"#f00\"/></linearGradient></defs>" + rects (200, "fill=\"url(#g)\""), true },
 
         // What real drawings ask: gradients and clip paths defined first,
         // styles on every element, a few classes.
@@ -325,6 +330,10 @@ TEST (XmlInputCheck, DrawingsThatAskTooMuchOfTheReaderAreRefused)
                                           "<rect width=\"1\" height=\"1\" class=\"s\" style=\"opacity:0.5;stroke-dasharray:none\"/>"
                                           "<path d=\"M0 0 L1 1\" fill=\"url(#g)\"/></g>", 2000) + "</g>", false },
         { "a few uses of a chain of uses", chain (100, 120), false },
+        { "a group of many shapes", "<g>" + rects (5000, "transform=\"translate(1,2) rotate(3) scale(2)\"") + "</g>", false },
+        { "a gradient's transform list named by many shapes",
+          "<defs><linearGradient id=\"g\" gradientTransform=\"rotate(45) translate(2,3)\"><stop offset=\"0\" stop-color=\"#f00\"/>"
+          "</linearGradient></defs>" + rects (2000, "fill=\"url(#g)\""), false },
         { "a gradient of many stops filling a few shapes", gradient (2000, 20), false },
     };
     for (const auto& c : cases)
@@ -341,6 +350,44 @@ TEST (XmlInputCheck, DrawingsThatAskTooMuchOfTheReaderAreRefused)
         {
             juce::String why;
             EXPECT_NE (XmlInputCheck::CreateSvgDrawable (*svg, &why), nullptr) << c.what << ": " << why;
+        }
+    }
+}
+
+// The reader cuts a dashed stroke into a piece for each length of its
+// pattern as it reads the drawing: the outlines, where they are as the
+// reader places them, against the shortest pattern wherever it is named.
+TEST (XmlInputCheck, DashedStrokesCutIntoTooManyPiecesAreRefused)
+{
+    juce::ScopedJuceInitialiser_GUI gui;
+    const juce::String head ("<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"100\" height=\"100\">");
+    const auto square = [] (int side, const juce::String& attributes)
+    {
+        return "<rect width=\"" + juce::String (side) + "\" height=\"" + juce::String (side) + "\" fill=\"none\" stroke=\"#000\" "
+               + attributes + "/>";
+    };
+    struct Case { const char* what; juce::String body; bool refused; };
+    const Case cases[] = {
+        { "a hundredth all round a large rectangle", square (16384, "stroke-dasharray=\"0.01\""), true },
+        { "a pattern of zeros, each read as a thousandth", square (100, "stroke-dasharray=\"0 0\""), true },
+        { "a small pattern in a style attribute on a scaled outline",
+          "<g transform=\"scale(100000)\">" + square (1, "style=\"stroke-width:0.00001;stroke-dasharray:0.5\"") + "</g>", true },
+        { "a small pattern in a style sheet", "<style>.d { stroke-dasharray: 0.001 }</style>" + square (1000, "class=\"d\""), true },
+        { "a small pattern inherited from a group", "<g stroke-dasharray=\"0.01 0.01\">" + square (2000, "") + "</g>", true },
+        { "a dotted outline round a large drawing", square (4000, "stroke-dasharray=\"4,2\""), false },
+        { "a small pattern on a short outline", square (10, "stroke-dasharray=\"0.01\""), false },
+        { "no pattern on a large rectangle", square (60000, "stroke-dasharray=\"none\""), false },
+        { "a single zero, which dashes nothing", square (60000, "stroke-dasharray=\"0\""), false },
+        { "a small pattern on an outline not stroked", "<rect width=\"60000\" height=\"9\" stroke-dasharray=\"0.01\"/>", false },
+    };
+    for (const auto& c : cases)
+    {
+        juce::String why;
+        const auto drawing = XmlInputCheck::CreateSvgDrawable (head + c.body + "</svg>", &why);
+        EXPECT_EQ (drawing == nullptr, c.refused) << c.what << ": " << why;
+        if (c.refused)
+        {
+            EXPECT_EQ (why, "it dashes its strokes into more than 200000 pieces") << c.what;
         }
     }
 }

@@ -224,6 +224,50 @@ namespace TestPictures
         return out.getMemoryBlock();
     }
 
+    // A sound 1 by 1 RGB PNG with `chunks` compressed text chunks, each of
+    // `inflated` zero bytes, before its rows or after them; international
+    // text chunks (iTXt) when asked, else zTXt. Eight megabytes of zeros
+    // compress to some eight kilobytes, made once for every chunk.
+    inline juce::MemoryBlock PngWithCompressedTexts (int chunks, int inflated, bool afterRows, bool international = false)
+    {
+        juce::MemoryOutputStream out;
+        PngSignatureAndHeader (out, 1, 1, 8, 2);   // 8 bits, RGB
+        juce::MemoryBlock text;
+        {
+            juce::MemoryOutputStream packed;
+            {
+                juce::GZIPCompressorOutputStream zip (packed, 9);
+                const std::vector<char> zeros ((size_t) inflated, 0);
+                zip.write (zeros.data(), zeros.size());
+            }
+            text = packed.getMemoryBlock();
+        }
+        juce::MemoryBlock body;
+        if (international)
+            body.append ("Comment\0\1\0en\0Comment\0", 21);
+        else
+            body.append ("Comment\0\0", 9);
+        body.append (text.getData(), text.getSize());
+        const auto texts = [&]
+        {
+            for (int i = 0; i < chunks; ++i)
+                Chunk (out, international ? "iTXt" : "zTXt", body);
+        };
+        if (! afterRows)
+            texts();
+        juce::MemoryOutputStream compressed;
+        {
+            juce::GZIPCompressorOutputStream zip (compressed, 9);
+            const juce::uint8 row[] = { 0, 10, 120, 200 };
+            zip.write (row, sizeof (row));
+        }
+        Chunk (out, "IDAT", compressed.getMemoryBlock());
+        if (afterRows)
+            texts();
+        Chunk (out, "IEND", {});
+        return out.getMemoryBlock();
+    }
+
     // A PNG made by the PNG library itself, of any colour type, bit depth
     // and interlace, with a transparency chunk when asked: a gradient of
     // sample values, so that every pixel differs from its neighbours.
@@ -355,10 +399,51 @@ namespace TestPictures
                + " xlink:href=\"data:" + mime + ";base64," + Base64Of (picture) + "\"/></svg>";
     }
 
+    // SVG drawings whose reading or painting costs far more than their size,
+    // for the fuzz drivers and the tests of the checks: a stroke dashed every
+    // hundredth of a unit around a large rectangle, dense stroked paths of
+    // lines and of arcs, many sibling shapes, a long transform list, and a
+    // gradient's transform list named by many shapes.
+    inline std::vector<std::pair<juce::String, juce::String>> CostlyDrawings()
+    {
+        const juce::String head ("<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"64\" height=\"64\">");
+        const auto dashed = [] (int side)
+        {
+            const juce::String n (side);
+            return "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + n + "\" height=\"" + n + "\"><rect width=\"" + n
+                   + "\" height=\"" + n + "\" fill=\"none\" stroke=\"#000\" stroke-dasharray=\"0.01\"/></svg>";
+        };
+        juce::MemoryOutputStream lines, arcs;
+        juce::Random random (111);
+        for (int i = 0; i < 60000; ++i)
+            lines << "L" << random.nextInt (4096) << " " << random.nextInt (4096) << " ";
+        for (int i = 0; i < 40000; ++i)
+            arcs << "A900 700 " << random.nextInt (360) << " 1 " << (i % 2) << " " << random.nextInt (4096) << " "
+                 << random.nextInt (4096) << " ";
+        const auto stroked = [&head] (const juce::String& d)
+        {
+            return head + "<path d=\"M0 0 " + d + "\" fill=\"none\" stroke=\"#000\" stroke-width=\"3\"/></svg>";
+        };
+        return {
+            { "a stroke dashed every hundredth around a rectangle 16384 wide", dashed (16384) },
+            { "a stroke dashed every hundredth around a rectangle 65536 wide", dashed (65536) },
+            { "a dense stroked path of lines", stroked (lines.toString()) },
+            { "a dense stroked path of arcs", stroked (arcs.toString()) },
+            { "many sibling shapes", head + juce::String::repeatedString ("<rect width=\"1\" height=\"1\"/>", 40000) + "</svg>" },
+            { "a long transform list", head + "<g transform=\"" + juce::String::repeatedString ("translate(1,1) ", 5000)
+                                           + "\"><rect width=\"1\" height=\"1\"/></g></svg>" },
+            { "a gradient's transform list named by many shapes",
+              head + "<defs><linearGradient id=\"g\" gradientTransform=\"" + juce::String::repeatedString ("scale(1) ", 2700)
+              + "\"><stop offset=\"0\" stop-color=\"#f00\"/></linearGradient></defs>"
+              + juce::String::repeatedString ("<rect width=\"1\" height=\"1\" fill=\"url(#g)\"/>", 200) + "</svg>" },
+        };
+    }
+
     // Pictures whose reading costs far more than their size, at the sizes
     // a file may have, for the fuzz drivers: progressive JPEGs of many
     // empty scans, PNGs whose compressed data goes on past their rows (one
-    // of 2.6 MB inflating to 2.6 GB), and CMYK JPEGs.
+    // of 2.6 MB inflating to 2.6 GB), CMYK JPEGs, and PNGs of 1.5 MB of
+    // compressed texts before and after their rows (each inflating to 8 MB).
     inline std::vector<juce::MemoryBlock> CostlyPictures()
     {
         return {
@@ -371,6 +456,8 @@ namespace TestPictures
             PngWithDataPastItsRows (1 << 20, true),
             LibraryJpeg (640, 480, JCS_CMYK, false),
             LibraryJpeg (640, 480, JCS_CMYK, true),
+            PngWithCompressedTexts (190, 8000000, false),
+            PngWithCompressedTexts (190, 8000000, true, true),
         };
     }
 }

@@ -6,7 +6,8 @@ OmbrixAnalogVUMeter::OmbrixAnalogVUMeter (OmbrixObjects* globalsRecord)
 {
     ForwardMouseToJava();
     baseImages.SetOwner (this);
-    startTimer (timerIntervalMs);
+    // The timer runs while the needle is on its way: a panel of many meters
+    // at rest costs nothing.
 }
 
 OmbrixAnalogVUMeter::~OmbrixAnalogVUMeter()
@@ -28,6 +29,8 @@ void OmbrixAnalogVUMeter::SetValue (double value, bool updateControl, bool)
     if (std::isnan (level) || level == glide.targetLevel)
         return;
     glide.GlideTo (level, glideSteps);
+    if (! isTimerRunning())
+        startTimer (timerIntervalMs);
 }
 
 juce::Point<float> OmbrixAnalogVUMeter::GetPivot() const
@@ -61,6 +64,13 @@ void OmbrixAnalogVUMeter::UpdateNeedle (bool force)
         }
     }
     lastDrawnLevel = displayedLevel;
+}
+
+void OmbrixAnalogVUMeter::timerCallback()
+{
+    UpdateNeedle (false);
+    if (glide.stepsLeft <= 0 && lastDrawnLevel == glide.targetLevel)
+        stopTimer();
 }
 
 void OmbrixAnalogVUMeter::paint (juce::Graphics& g)

@@ -7,7 +7,8 @@
 // The needle meter a Java module puts on its panel: a "base" image with a
 // straight needle over it that swings about a pivot below the bottom edge,
 // between the skin's start and end angles as the level goes from 0 to 1.
-// Every level change glides over two ticks of a 50 ms timer.
+// Every level change glides over two ticks of a 50 ms timer, which runs only
+// while the needle is on its way.
 // Display only. Message thread; levels from other threads come through the
 // base's thread-safe setters.
 class OmbrixAnalogVUMeter : public juce::Component,
@@ -29,7 +30,7 @@ public:
 
     void paint (juce::Graphics& g) override;
     void resized() override { UpdateNeedle (true); }
-    void timerCallback() override { UpdateNeedle (false); }
+    void timerCallback() override;
     juce::String getTooltip() override { return GetValueText(); }
 
     // Skins give angles in degrees with 0 straight up; the needle works in

@@ -124,9 +124,36 @@ int JustificationFlagsForOrdinal (int ordinal, int currentFlags) noexcept
 
 // ---- Label
 
+namespace
+{
+    // A label's text as the framework's label keeps it, whose changes reach
+    // the label at once. The framework's own source tells of each change
+    // through a posted message, which tells a label that set its text
+    // nothing new (it compares the text with its own): a project of many
+    // labels posted a message for each as it opened, and the framework's
+    // queue takes each from the front of an array.
+    class TLabelTextSource : public juce::Value::ValueSource
+    {
+    public:
+        juce::var getValue() const override { return text; }
+        void setValue (const juce::var& newText) override
+        {
+            if (newText.equalsWithSameType (text))
+                return;
+            text = newText;
+            sendChangeMessage (true);
+        }
+
+    private:
+        juce::var text { juce::String() };
+    };
+}
+
 OmbrixLabel::OmbrixLabel (OmbrixObjects* globalsRecord)
     : juce::Label ({}, {}), OmbrixComponent (globalsRecord, this), CNumberEditor (this)
 {
+    // Both hold the empty text: the label hears nothing new.
+    getTextValue().referTo (juce::Value (new TLabelTextSource()));
     // A label shows its own font from the start, the one its font natives
     // change, rather than the framework label's.
     setFont (labelFont);

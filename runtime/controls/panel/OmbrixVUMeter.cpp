@@ -7,7 +7,8 @@ OmbrixVUMeter::OmbrixVUMeter (OmbrixObjects* globalsRecord)
     ForwardMouseToJava();
     baseImages.SetOwner (this);
     signalImages.SetOwner (this);
-    startTimer (timerIntervalMs);
+    // The timer runs while a level is on its way: a panel of many meters
+    // at rest costs nothing.
 }
 
 OmbrixVUMeter::~OmbrixVUMeter()
@@ -38,6 +39,8 @@ void OmbrixVUMeter::SetLevel (float level)
         glide.JumpTo (level);
     else
         glide.GlideTo (level, fallSteps);
+    if (! isTimerRunning())
+        startTimer (timerIntervalMs);
 }
 
 void OmbrixVUMeter::timerCallback()
@@ -59,6 +62,8 @@ void OmbrixVUMeter::timerCallback()
         }
     }
     lastDrawnLevel = displayedLevel;
+    if (glide.stepsLeft <= 0 && lastDrawnLevel == glide.targetLevel)
+        stopTimer();
 }
 
 juce::Rectangle<int> OmbrixVUMeter::GetLitBand() const

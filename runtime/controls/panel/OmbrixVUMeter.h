@@ -7,6 +7,7 @@
 // The bar meter a Java module puts on its panel: a "signal" image revealed
 // over a "base" image by the level (0 empty, 1 full). A rising level shows at
 // the next tick of a 50 ms timer; a falling one glides down over three ticks.
+// The timer runs only while a level is on its way.
 // Display only: no value of its own for undo, state or mappings.
 // Message thread; levels from other threads come through the base's
 // thread-safe setters.

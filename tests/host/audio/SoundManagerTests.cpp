@@ -160,6 +160,12 @@ TEST(OmbSoundManagerThumbCache, EntriesThatDeclareMoreThanTheirBytesAreLeftOut)
         { "more finished than the source", lying ([] (auto& b) { b.finishedSamples = b.totalSamples + 1; }) },
         { "negative finished samples", lying ([] (auto& b) { b.finishedSamples = -1; }) },
         { "negative rate", lying ([] (auto& b) { b.sampleRate = -48000; }) },
+        // Bytes for each value, but more channels than a sound has: each
+        // costs the reader an object and the drawing a row as wide as the view.
+        { "one point of a million channels", lying ([] (auto& b) { b.points = 1; b.channels = 1 << 20; b.dataBytes = 2 << 20;
+                                                                   b.totalSamples = b.finishedSamples = 64; }) },
+        { "one channel more than a sound has", lying ([] (auto& b) { b.points = 1; b.channels = 65; b.dataBytes = 130;
+                                                                     b.totalSamples = b.finishedSamples = 64; }) },
         { "header cut short", juce::MemoryBlock ("jatm\0\0\0\100", 8) },
         { "another magic", MakeThumbBody ({}, "jatn") },
         { "nothing", {} },
@@ -175,7 +181,13 @@ TEST(OmbSoundManagerThumbCache, EntriesThatDeclareMoreThanTheirBytesAreLeftOut)
         EXPECT_EQ(leftOut, 1) << c.what;
     }
 
-    // An empty thumbnail, and the framework's own, are kept.
+    // An empty thumbnail, one of as many channels as a sound has, and the
+    // framework's own, are kept.
+    const auto widest = MakeThumbBody ({ 64, 64, 64, 1, 64, 48000, 128 });
+    const auto withWidest = MakeThumbCacheBytes (magic, 1, { Whole (1, widest) });
+    juce::MemoryBlock kept;
+    ASSERT_TRUE(OmbSoundManager::CheckThumbCacheBytes (withWidest.getData(), withWidest.getSize(), kept));
+    EXPECT_EQ(CheckedEntryCount (kept), 1);
     const auto empty = MakeThumbBody ({ 64, 0, 0, 0, 0, 0, 0 });
     const auto real = MakeRealThumbnailCache (7);
     juce::MemoryBlock checked;

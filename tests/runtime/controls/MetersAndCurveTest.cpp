@@ -45,11 +45,14 @@ TEST (VUMeter, ARiseShowsAtTheNextTickAndAFallGlidesOverThree)
     juce::MessageManager::getInstance();
     OmbrixVUMeter meter (nullptr);
     meter.setSize (10, 100);
-    meter.stopTimer();
+    // The timer runs only while a level is on its way.
+    EXPECT_FALSE (meter.isTimerRunning());
 
     meter.SetValue (0.2, true, false);
+    EXPECT_TRUE (meter.isTimerRunning());
     meter.timerCallback();
     EXPECT_FLOAT_EQ (meter.GetDisplayedLevel(), 0.2f);
+    EXPECT_FALSE (meter.isTimerRunning());
     meter.SetValue (0.8, true, false);
     EXPECT_FLOAT_EQ (meter.GetDisplayedLevel(), 0.2f);
     meter.timerCallback();
@@ -58,9 +61,11 @@ TEST (VUMeter, ARiseShowsAtTheNextTickAndAFallGlidesOverThree)
     meter.SetValue (0.2, true, false);
     for (float expected : { 0.6f, 0.4f, 0.2f })
     {
+        EXPECT_TRUE (meter.isTimerRunning());
         meter.timerCallback();
         EXPECT_NEAR (meter.GetDisplayedLevel(), expected, 1.0e-6f);
     }
+    EXPECT_FALSE (meter.isTimerRunning());
 
     // A lower level during a fall glides from where the bar is; a higher one
     // than last shown jumps.
@@ -134,7 +139,7 @@ TEST (AnalogVUMeter, TheNeedleGlidesToEachLevelInTwoTicks)
 
     OmbrixAnalogVUMeter meter (nullptr);
     meter.setSize (200, 100);
-    meter.stopTimer();
+    EXPECT_FALSE (meter.isTimerRunning());
     meter.ApplySkin (skin);
     EXPECT_EQ (meter.GetNeedleColour(), juce::Colour (0xffff0000));
     EXPECT_EQ (meter.GetBorderSize(), 3);
@@ -145,9 +150,11 @@ TEST (AnalogVUMeter, TheNeedleGlidesToEachLevelInTwoTicks)
     meter.SetValue (1.0, true, false);
     meter.timerCallback();
     EXPECT_FLOAT_EQ (meter.GetDisplayedLevel(), 0.5f);
+    EXPECT_TRUE (meter.isTimerRunning());
     meter.timerCallback();
     EXPECT_FLOAT_EQ (meter.GetDisplayedLevel(), 1.0f);
     EXPECT_EQ (meter.GetNeedleTip(), juce::Point<float> (29.0f, 49.0f));
+    EXPECT_FALSE (meter.isTimerRunning());
 
     // Placed by force (as a resize does): half way, then at the target.
     struct Step { double level; juce::Point<float> half, target; };

@@ -369,7 +369,13 @@ TEST (ValueSlots, TheNewestValueOfEachControlIsAppliedOnceAtTheTick)
         EXPECT_TRUE (calls[0].onMessageThread);
     }
     EXPECT_EQ (queue.GetNumPending(), 0);
+    // A tick with no holder marked looks at none: a panel of many controls
+    // costs the message thread nothing while none of them changes.
+    const auto lookedAt = queue.GetSlotHoldersLookedAt();
+    EXPECT_GE (lookedAt, (juce::int64) controls.size());
     EXPECT_FALSE (queue.ApplyPendingNow());
+    EXPECT_FALSE (queue.ApplyPendingNow());
+    EXPECT_EQ (queue.GetSlotHoldersLookedAt(), lookedAt);
 
     // A normalised value has a slot of its own beside the value; without a
     // display request none is made, and the timer applies it by itself.
