@@ -413,6 +413,13 @@ void CDesignerSettings::Load (juce::PropertiesFile& file)
             ReadRow (*row, file);
 }
 
+void CDesignerSettings::LoadSourceIndentation (juce::PropertiesFile& file)
+{
+    for (auto* row : RowsInReadingOrder())
+        if (row->number == 11 || row->number == 12 || row->number == 15)   // tabs, tab size, indent class
+            ReadRow (*row, file);
+}
+
 void CDesignerSettings::WriteRow (const TRow& row, juce::PropertiesFile& file)
 {
     if (row.kind == TKind::step)

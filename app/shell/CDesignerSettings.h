@@ -53,6 +53,10 @@ public:
     void Load (juce::PropertiesFile& file);
     // The account keys, handed to the web client.
     void LoadLoginInfo (juce::PropertiesFile& file);
+    // Only the module source's indentation keys (tab size, tabs, class
+    // indentation), read as Load reads them: the designer's start-up takes
+    // them before it writes its first project.
+    void LoadSourceIndentation (juce::PropertiesFile& file);
 
     // The key under which the account password and access token are stored.
     static juce::String GetCipherKey();

@@ -333,6 +333,13 @@ bool CMainInterface::IsAutoCompleteEnabled()
     return bAutoComplete;
 }
 
+void CMainInterface::ReadSourceIndentationPreferences()
+{
+    auto options = MakeBaseFileOptions();
+    MakeSettingsOptions (options);
+    settings->LoadSourceIndentation (settings->GetStartupFile (options));
+}
+
 juce::String CMainInterface::GetMainWindowState()
 {
     return mainWindow != nullptr ? mainWindow->getWindowStateAsString() : juce::String();

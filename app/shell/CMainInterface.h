@@ -305,6 +305,9 @@ public:
     void LoadLoginInfo (juce::PropertiesFile& file);
     void SaveSettingsNow();
     bool IsAutoCompleteEnabled();
+    // The module source's indentation preferences from the settings file the
+    // main window then takes, before the start-up project is written.
+    void ReadSourceIndentationPreferences();
 
     // The key under which the account password and access token are stored.
     static juce::String GetSettingsCipherKey();

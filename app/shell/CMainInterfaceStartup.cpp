@@ -218,9 +218,15 @@ void CMainInterface::StartUp (const TRoleRequest& request)
         InitDesignerResources();
 
     // The designer's document, then the panes. A test client has no module
-    // under design.
+    // under design. The project shown from the start is written in the
+    // author's saved indentation: the main window reads the rest of the
+    // settings only once the panes stand, and applies these again without
+    // re-indenting any text.
     if (! IsAnyClient())
+    {
+        ReadSourceIndentationPreferences();
         CreateModuleUnderDesign();
+    }
     CreatePanes();
     if (IsAnyClient())
         BuildModuleCategories();

@@ -316,3 +316,103 @@ TEST_F (PreferencesWindowTest, TheCatalogsNewerReleaseIsAskedAboutOnceAndNeverAg
     TestSupport::PumpUntil ([] { return false; }, 300);
     EXPECT_FALSE (updater->GetQuestionDialog().IsShowing());
 }
+
+//==============================================================================
+// The designer starts with its indentation preferences saved in the settings
+// file: the new project it opens is written in them, line for line as the
+// "new" command writes it. "Indent Class Members" then moves the class body
+// by exactly one unit each way, off and on again, the generated lines never
+// past the margin.
+TEST_F (PreferencesWindowTest, TheStartUpProjectIsWrittenInTheSavedIndentationAndTheClassBoxMovesItOneUnit)
+{
+    struct TCase
+    {
+        const char* name;
+        bool indentClass, usesTabs;
+        int tabSize;
+        juce::String unit;
+    };
+    const TCase cases[] = {
+        { "class indented with blanks of 4", true, false, 4, "    " },
+        { "class indented with tabs", true, true, 3, "\t" },
+        { "tabs, class at the margin", false, true, 3, "\t" },
+    };
+    const char* keys[] = { "code editor indent class", "code editor uses tabs", "code editor tab size" };
+
+    // The keys as the other tests left them, given back at the end.
+    window.reset();
+    juce::StringArray before;
+    for (auto* key : keys)
+        before.add (StoredValue (key));
+    auto store = [] (const char* const* names, const juce::StringArray& values)
+    {
+        juce::PropertiesFile file (PlatformFolders::GetPropertiesFileFor (SettingsOptions()), SettingsOptions());
+        for (int i = 0; i < values.size(); ++i)
+            if (values[i] == "(missing)")
+                file.removeValue (names[i]);
+            else
+                file.setValue (names[i], values[i]);
+        ASSERT_TRUE (file.save());
+    };
+
+    // The source as it stands; each new module names a background skin of
+    // its own, which is left out.
+    auto text = [this]
+    {
+        juce::StringArray lines;
+        for (int i = 0; i < Source().getNumLines(); ++i)
+            if (! Source().getLine (i).contains ("SetSkin("))
+                lines.add (Source().getLine (i));
+        return lines.joinIntoString ({});
+    };
+    auto lineTagged = [this] (const juce::String& tag)
+    {
+        const int line = Pane().FindSourceLineWithId (tag);
+        return line < 0 ? juce::String ("(none)") : Source().getLine (line).trimCharactersAtEnd ("\r\n");
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        store (keys, { c.indentClass ? "1" : "0", c.usesTabs ? "1" : "0", juce::String (c.tabSize) });
+        window = std::make_unique<CMainWindow> ("Ombrix Trellane", "", juce::StringArray());
+        ASSERT_TRUE (WaitUntilShowing());
+        ASSERT_EQ (Controller().GetCodeEditorIndentClass(), c.indentClass);
+
+        const juce::String base (c.indentClass ? c.unit : juce::String());
+        const auto atStart = text();
+        EXPECT_EQ (lineTagged ("ctorDecl"), base + Module().GetConstructorDeclarationLine());
+        EXPECT_TRUE (lineTagged ("super").startsWith (base + c.unit + "super(")) << lineTagged ("super");
+        Controller().NewProject();
+        EXPECT_EQ (text(), atStart) << "the start-up project is the new project of these preferences";
+
+        if (&c == &cases[0])
+        {
+            auto& dialog = OpenPreferences();
+            Click (dialog.GetButton (1));
+            auto* page = dialog.GetCurrentPage();
+            ASSERT_NE (page, nullptr);
+            auto* box = dynamic_cast<juce::Button*> (FindNamed (*page, "indent inside class"));
+            ASSERT_NE (box, nullptr);
+            EXPECT_TRUE (box->getToggleState());
+
+            Click (box);
+            EXPECT_FALSE (Controller().GetCodeEditorIndentClass());
+            const auto unindented = text();
+            EXPECT_EQ (lineTagged ("ctorDecl"), Module().GetConstructorDeclarationLine());
+            EXPECT_TRUE (lineTagged ("super").startsWith (c.unit + "super(")) << lineTagged ("super");
+            ShootDesignerWithDialogs (*window, { dialog.GetWindow() }, "indent-class-members-off.png");
+
+            Click (box);
+            EXPECT_EQ (text(), atStart) << "on again gives the text back";
+            ClosePreferences (dialog);
+
+            // Unticked, the text is what a new project of that preference gets.
+            Controller().SetCodeEditorIndentClass (false, false);
+            Controller().NewProject();
+            EXPECT_EQ (text(), unindented);
+        }
+        window.reset();
+    }
+    store (keys, before);
+}
