@@ -1,4 +1,5 @@
 #include "platform/ImageDecodeCheck.h"
+#include "platform/PictureTrial.h"
 #include <csetjmp>
 #include <cstdio>
 #include <png.h>
@@ -705,6 +706,17 @@ namespace
     //==========================================================================
     // The framework's decoders, tried in its order, each by its own test of
     // the first bytes.
+    // Whether one of the framework's decoders takes the bytes (its own test
+    // of the first bytes, as Inspect below).
+    bool IsPictureData (const void* data, size_t size)
+    {
+        auto* bytes = static_cast<const juce::uint8*> (data);
+        return data != nullptr
+               && ((size >= 4 && bytes[1] == 'P' && bytes[2] == 'N' && bytes[3] == 'G')
+                   || (size >= 3 && bytes[0] == 0xff && bytes[1] == 0xd8 && bytes[2] == 0xff)
+                   || (size >= 4 && bytes[0] == 'G' && bytes[1] == 'I' && bytes[2] == 'F'));
+    }
+
     TInspection Inspect (const void* data, size_t size, bool wantImage)
     {
         if (data == nullptr || size == 0)
@@ -742,6 +754,18 @@ juce::Image ImageDecodeCheck::Decode (const void* data, size_t size, const juce:
 {
     if (whyNot != nullptr)
         whyNot->clear();
+    // The check itself runs the system's decoders: a picture from outside
+    // is opened in a trial process first, which runs this same check and
+    // the framework's decoder, and whose refusal carries the check's reason.
+    if (IsPictureData (data, size) && PictureTrial::IsOn() && ! PictureTrial::IsOwn (data, name))
+    {
+        const auto verdict = PictureTrial::Try (PictureTrial::Kind::picture, data, size, name);
+        if (! verdict.Passed())
+        {
+            Refuse (name, verdict.reason, whyNot);
+            return {};
+        }
+    }
     auto found = Inspect (data, size, true);
     if (found.problem.isNotEmpty())
     {
