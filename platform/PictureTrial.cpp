@@ -35,7 +35,7 @@ namespace
 
     juce::String SettingsLine()
     {
-        return "trial 1 " + juce::String (PictureTrial::memoryLimitBytes) + " " + juce::String (PictureTrial::timeLimitMs)
+        return "trial 2 " + juce::String (PictureTrial::memoryLimitBytes) + " " + juce::String (PictureTrial::timeLimitMs)
                + " " + juce::String (PictureTrial::largestDrawnSide);
     }
 

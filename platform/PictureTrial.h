@@ -27,11 +27,14 @@ namespace PictureTrial
 
     // The address space a child may have, in all (its program and libraries
     // included), and the time each picture may take to open and paint.
-    constexpr juce::int64 memoryLimitBytes = (juce::int64) 768 * 1024 * 1024;
+    constexpr juce::int64 memoryLimitBytes = (juce::int64) 512 * 1024 * 1024;
     constexpr int timeLimitMs = 3000;
-    // Drawings are painted to fit a square of this side (the widest panel at
-    // high resolution), their proportions kept; pictures at their own size.
+    // Drawings are painted at their own size times the largest scale the
+    // designer draws at (its largest zoom at high resolution), but no larger
+    // than fits a square of the widest panel at high resolution, their
+    // proportions kept; pictures at their own size.
     constexpr int largestDrawnSide = 4320;
+    constexpr float largestDrawnScale = 10.0f;
 
     enum class Kind { picture, drawing };
 

@@ -194,7 +194,7 @@ namespace
         auto width = side, height = side;
         if (bounds.getWidth() > 0 && bounds.getHeight() > 0)
         {
-            const auto scale = juce::jmin (side / bounds.getWidth(), side / bounds.getHeight());
+            const auto scale = juce::jmin (PictureTrial::largestDrawnScale, side / bounds.getWidth(), side / bounds.getHeight());
             width = juce::jlimit (1.0f, side, bounds.getWidth() * scale);
             height = juce::jlimit (1.0f, side, bounds.getHeight() * scale);
         }
