@@ -165,7 +165,7 @@ namespace
     {
         // Verdicts for requests[first ...]; it stops at the first picture
         // that ended the child. `cacheable` says which of them are worth
-        // keeping (not a time-out, not a child that could not run).
+        // keeping (not those of a child that could not run).
         std::vector<PictureTrial::TVerdict> verdicts;
         std::vector<bool> cacheable;
     };
@@ -322,7 +322,9 @@ namespace
                 endReason = current >= 0 ? "took longer than " + juce::String (PictureTrial::timeLimitMs / 1000.0, 1)
                                                + " seconds to open and paint in the picture trial"
                                          : juce::String ("could not be tried (the trial process did not answer)");
-                endCacheable = false;
+                // A picture that held the reader past the limit is kept as
+                // refused: trying it at every start would cost the limit again.
+                endCacheable = current >= 0;
                 break;
             }
             char buffer[4096];
@@ -386,10 +388,6 @@ namespace
         return verdicts;
     }
 
-    juce::String LogName (const juce::String& name)
-    {
-        return name.isNotEmpty() ? name : juce::String ("from outside the program");
-    }
 }
 
 //==============================================================================
@@ -541,8 +539,6 @@ namespace
                 Remember_NoLock (state, digest, found[k].Passed() ? juce::String() : found[k].reason);
                 kept = true;
             }
-            if (! found[k].Passed())
-                juce::Logger::writeToLog ("Picture " + LogName (requests[toTry[k]].name) + " refused: it " + found[k].reason);
         }
         for (const auto& digest : held)
             state.beingTried.erase (digest);

@@ -9,6 +9,7 @@
 #include "designer/controls/ControlPropertyKeys.h"
 #include "designer/module/CEditableModule.h"
 #include "platform/ImageDecodeCheck.h"
+#include "platform/PictureTrial.h"
 #include "platform/PlatformFolders.h"
 #include "platform/ProgramFolders.h"
 #include "runtime/controls/skins/Skin.h"
@@ -93,12 +94,21 @@ void CKnobRingThumbnailWriterThread::run()
 
 //==============================================================================
 CSkinLibrary::CSkinLibrary (CGlobalsServer& s, juce::ActionListener& listener, const juce::OwnedArray<OverlayRecord>& overlayList)
-    : services (s), queueListener (listener), overlays (overlayList), cacheFolder (GetDefaultCacheFolder())
+    : services (s), queueListener (listener), overlays (overlayList)
 {
+    SetCacheFolder (GetDefaultCacheFolder());
+}
+
+void CSkinLibrary::SetCacheFolder (const juce::File& folder)
+{
+    cacheFolder = folder;
+    if (folder != juce::File())
+        PictureTrial::AddOwnFolder (folder);
 }
 
 CSkinLibrary::~CSkinLibrary()
 {
+    *alive = false;
     // The writer holds the lock while it runs: it is stopped without it.
     if (writer != nullptr)
     {
@@ -139,6 +149,101 @@ void CSkinLibrary::LoadAllSkins()
     const auto userFolder = ProgramFolders::GetSkinsFolder();
     if (juce::File::isAbsolutePath (userFolder))
         LoadSkinsFromFolder (juce::File (userFolder), false);
+    TryUserSkinsInBackground();
+}
+
+//==============================================================================
+// The user's skins' pictures come from outside the program
+
+namespace SkinLibraryParts
+{
+    struct TUserSkinPicture
+    {
+        juce::String name;
+    };
+}
+
+void CSkinLibrary::TryUserSkinsInBackground()
+{
+    JUCE_ASSERT_MESSAGE_THREAD
+    std::vector<PictureTrial::TRequest> requests;
+    std::vector<SkinLibraryParts::TUserSkinPicture> pictures;
+    {
+        const juce::ScopedLock lock (services.SkinLock);
+        for (auto* entry : userSkins)
+        {
+            if (entry->skin == nullptr)
+                continue;
+            juce::Array<OmbResource*> resources;
+            entry->skin->CollectResources (resources);
+            for (auto* resource : resources)
+            {
+                if (resource == nullptr || resource->GetKind() != ResourceKindImageFile || resource->GetDataSize() == 0)
+                    continue;
+                const auto* bytes = static_cast<const char*> (resource->GetDataPointer());
+                const auto size = resource->GetDataSize();
+                // A drawing's text begins with its mark-up; any other bytes
+                // are for the picture decoders.
+                size_t first = 0;
+                while (first < size && juce::CharacterFunctions::isWhitespace ((juce::juce_wchar) (unsigned char) bytes[first]))
+                    ++first;
+                const auto kind = first < size && bytes[first] == '<' ? PictureTrial::Kind::drawing : PictureTrial::Kind::picture;
+                if (PictureTrial::IsOwn (bytes, resource->GetName())
+                    || PictureTrial::KnownVerdict (kind, bytes, size).outcome != PictureTrial::Outcome::pending)
+                    continue;
+                PictureTrial::TRequest request;
+                request.kind = kind;
+                request.bytes = juce::MemoryBlock (bytes, size);
+                request.name = resource->GetName();
+                requests.push_back (std::move (request));
+                pictures.push_back ({ resource->GetName() });
+            }
+        }
+    }
+    // A start with skins whose pictures were all tried before tries nothing.
+    if (requests.empty() || ! PictureTrial::IsOn())
+        return;
+
+    userSkinsBeingTried = true;
+    LogLine ("Trying " + juce::String ((int) requests.size()) + " pictures of the user's skins");
+    PictureTrial::TryAllInBackground (std::move (requests),
+        [this, stillHere = alive, pictures] (std::vector<PictureTrial::TVerdict> verdicts)
+        {
+            if (! *stillHere)
+                return;
+            for (size_t i = 0; i < verdicts.size(); ++i)
+                if (! verdicts[i].Passed())
+                    juce::Logger::writeToLog ("Picture " + pictures[i].name + " refused: it " + verdicts[i].reason);
+            UserSkinsTried();
+        });
+}
+
+void CSkinLibrary::UserSkinsTried()
+{
+    JUCE_ASSERT_MESSAGE_THREAD
+    userSkinsBeingTried = false;
+    // Now their pictures may be drawn: a refused picture is left out of its
+    // skin's picture as it is from every control wearing it.
+    const juce::ScopedLock lock (services.SkinLock);
+    const bool wasIdle = queue.isEmpty();
+    for (auto* entry : userSkins)
+        if (entry->skin != nullptr && ! queue.contains (entry) && entry->thumbnail.isNull())
+            LoadOrQueueSkinThumbnail (*entry, false);
+    MoveSwitchesLast (queue);
+    if (wasIdle && ! queue.isEmpty())
+    {
+        if (timer == nullptr)
+        {
+            timer = std::make_unique<CSkinThumbnailsTimer>();
+            timer->addActionListener (&queueListener);
+        }
+        timer->startTimer (queueIntervalMs);
+    }
+}
+
+bool CSkinLibrary::AreUserSkinsBeingTried() const
+{
+    return userSkinsBeingTried;
 }
 
 void CSkinLibrary::LoadSkinsFromFolder (const juce::File& folder, bool builtIn)
@@ -204,17 +309,16 @@ void CSkinLibrary::QueueSkinThumbnails (bool withBuiltIn)
         for (auto* entry : builtInSkins)
             if (entry->skin != nullptr)
                 LoadOrQueueSkinThumbnail (*entry, false);
-    for (auto* entry : userSkins)
-        if (entry->skin != nullptr)
-            LoadOrQueueSkinThumbnail (*entry, false);
+    // A user's skin whose pictures are being tried is queued once they are.
+    if (! userSkinsBeingTried)
+        for (auto* entry : userSkins)
+            if (entry->skin != nullptr)
+                LoadOrQueueSkinThumbnail (*entry, false);
 
     if (queue.isEmpty())
         return;
 
-    // Switches take longest to draw: they come last.
-    for (int i = queue.size() - 2; i >= 0; --i)
-        if (queue[i]->skin->GetSkinType() == "switch")
-            queue.move (i, queue.size() - 1);
+    MoveSwitchesLast (queue);
 
     if (timer == nullptr)
     {
@@ -222,6 +326,14 @@ void CSkinLibrary::QueueSkinThumbnails (bool withBuiltIn)
         timer->addActionListener (&queueListener);
     }
     timer->startTimer (queueIntervalMs);
+}
+
+void CSkinLibrary::MoveSwitchesLast (juce::Array<TSkinThumb*>& entries)
+{
+    // Switches take longest to draw: they come last.
+    for (int i = entries.size() - 2; i >= 0; --i)
+        if (entries[i]->skin->GetSkinType() == "switch")
+            entries.move (i, entries.size() - 1);
 }
 
 void CSkinLibrary::ProcessQueueStep()
@@ -241,8 +353,17 @@ void CSkinLibrary::ProcessQueueStep()
 juce::Array<Skin*> CSkinLibrary::GetQueuedSkins() const
 {
     const juce::ScopedLock lock (services.SkinLock);
+    auto waiting = queue;
+    // A user's skin whose pictures are being tried waits for them too.
+    if (userSkinsBeingTried)
+    {
+        for (auto* entry : userSkins)
+            if (entry->skin != nullptr && ! queue.contains (entry))
+                waiting.add (entry);
+        MoveSwitchesLast (waiting);
+    }
     juce::Array<Skin*> result;
-    for (auto* entry : queue)
+    for (auto* entry : waiting)
         result.add (entry->skin);
     return result;
 }
@@ -811,6 +932,7 @@ void CSkinLibrary::ReloadUserSkins()
     const auto userFolder = ProgramFolders::GetSkinsFolder();
     if (juce::File::isAbsolutePath (userFolder))
         LoadSkinsFromFolder (juce::File (userFolder), false);
+    TryUserSkinsInBackground();
     RegisterSkinResources();
     QueueSkinThumbnails (builtInStillQueued);
 }

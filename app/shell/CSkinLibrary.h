@@ -57,7 +57,8 @@ public:
     // The application-data folder's "Ombrix Trellane/skin thumbs"; none when
     // the application-data folder cannot be had.
     static juce::File GetDefaultCacheFolder();
-    void SetCacheFolder (const juce::File& folder) { cacheFolder = folder; }
+    // The skin pictures there are the program's own drawing: never tried.
+    void SetCacheFolder (const juce::File& folder);
     const juce::File& GetCacheFolder() const noexcept { return cacheFolder; }
 
     //==========================================================================
@@ -76,6 +77,9 @@ public:
     // The skins waiting for their pictures, front first.
     juce::Array<Skin*> GetQueuedSkins() const;
     void ClearSkinLists (bool withBuiltIn);
+    // Whether the user's skins' pictures are being tried (PictureTrial):
+    // until then their pictures are not drawn, and they show none.
+    bool AreUserSkinsBeingTried() const;
 
     //==========================================================================
     // The lists and their look-ups
@@ -141,6 +145,12 @@ private:
     };
 
     bool LoadOrQueueSkinThumbnail (TSkinThumb& entry, bool drawNow);
+    // The user's skins' pictures not yet tried are tried together in one
+    // child, off the message thread; their skin pictures are queued when
+    // the verdicts are in.
+    void TryUserSkinsInBackground();
+    void UserSkinsTried();
+    static void MoveSwitchesLast (juce::Array<TSkinThumb*>& entries);
     bool RenderSkinThumbnail (TSkinThumb& entry);
     std::unique_ptr<CEditableControl> MakeTemporaryControl (const juce::String& skinType) const;
     void WritePng (const juce::Image& image, const juce::File& file) const;
@@ -166,6 +176,9 @@ private:
     juce::uint32 ringSaveRequests = 0, ringSaveRequestsAtRound = 0;
     std::unique_ptr<CSkinThumbnailsTimer> timer;
     std::unique_ptr<CKnobRingThumbnailWriterThread> writer;
+    // Message thread. The trial's answer finds the library gone through this.
+    bool userSkinsBeingTried = false;
+    std::shared_ptr<bool> alive = std::make_shared<bool> (true);
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (CSkinLibrary)
 };

@@ -111,17 +111,16 @@ TEST_F (PictureTrialTest, HonestPicturesPassOnceAndHostileFormsAreRefused)
 
 // A child that crashes, one that hangs and one that takes address space
 // until its limit refuses more: each picture is refused with its reason and
-// the child is gone; the pictures after it are tried by a new child. A
-// crash and a memory refusal are kept; a time-out is tried again, since a
-// loaded machine may have caused it.
+// the child is gone; the pictures after it are tried by a new child. Each
+// verdict is kept.
 TEST_F (PictureTrialTest, AChildThatCrashesHangsOrRunsOutOfMemoryRefusesOnlyItsPicture)
 {
     using PictureTrial::Kind;
-    struct TCase { const char* mark; const char* reason; bool kept; };
+    struct TCase { const char* mark; const char* reason; };
     const TCase cases[] = {
-        { TestSupport::trialCrashMark, "crashed the picture trial (signal 11)", true },
-        { TestSupport::trialHangMark, "took longer than", false },
-        { TestSupport::trialAllocateMark, "ran out of memory in the picture trial", true },
+        { TestSupport::trialCrashMark, "crashed the picture trial (signal 11)" },
+        { TestSupport::trialHangMark, "took longer than" },
+        { TestSupport::trialAllocateMark, "ran out of memory in the picture trial" },
     };
     int side = 7;
     for (const auto& c : cases)
@@ -139,7 +138,7 @@ TEST_F (PictureTrialTest, AChildThatCrashesHangsOrRunsOutOfMemoryRefusesOnlyItsP
         EXPECT_EQ (PictureTrial::GetNumChildrenStarted() - before, 2);
 
         const auto known = PictureTrial::KnownVerdict (Kind::picture, requests[0].bytes.getData(), requests[0].bytes.getSize());
-        EXPECT_EQ (known.outcome, c.kept ? PictureTrial::Outcome::refused : PictureTrial::Outcome::pending);
+        EXPECT_EQ (known.outcome, PictureTrial::Outcome::refused);
     }
 }
 
