@@ -130,8 +130,13 @@ namespace
             ::sigaction (number, &action, nullptr);
         std::set_new_handler (AllocationFailed);
 
+        // A sanitizer's build maps terabytes of shadow memory at its start,
+        // which no address-space limit leaves room for: there only the time
+        // limit holds.
+#if ! defined (__SANITIZE_ADDRESS__) && ! defined (__SANITIZE_THREAD__)
         rlimit space { (rlim_t) PictureTrial::memoryLimitBytes, (rlim_t) PictureTrial::memoryLimitBytes };
         ::setrlimit (RLIMIT_AS, &space);
+#endif
     }
 
     bool ReadExactly (void* into, size_t size)
@@ -222,7 +227,7 @@ int PictureTrial::RunChild (int argc, char** argv)
     const auto parent = argc > 2 ? (pid_t) std::atol (argv[2]) : (pid_t) 0;
     ::prctl (PR_SET_PDEATHSIG, SIGKILL);
     if (parent <= 0 || ::getppid() != parent)
-        return 2;
+        ::_exit (2);
     ::signal (SIGPIPE, SIG_IGN);
 
     // Every request is read before any is opened.
@@ -231,15 +236,15 @@ int PictureTrial::RunChild (int argc, char** argv)
     {
         juce::String header;
         if (! ReadHeaderLine (header))
-            return 2;
+            ::_exit (2);
         if (header == "E")
             break;
         const auto size = header.fromFirstOccurrenceOf (" ", false, false).getLargeIntValue();
         if ((! header.startsWith ("P ") && ! header.startsWith ("D ")) || size < 0 || size > ImageDecodeCheck::maximumFileBytes)
-            return 2;
+            ::_exit (2);
         juce::MemoryBlock bytes ((size_t) size);
         if (size > 0 && ! ReadExactly (bytes.getData(), (size_t) size))
-            return 2;
+            ::_exit (2);
         requests.emplace_back (header[0] == 'P' ? Kind::picture : Kind::drawing, std::move (bytes));
     }
 

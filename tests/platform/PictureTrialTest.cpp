@@ -117,11 +117,14 @@ TEST_F (PictureTrialTest, AChildThatCrashesHangsOrRunsOutOfMemoryRefusesOnlyItsP
 {
     using PictureTrial::Kind;
     struct TCase { const char* mark; const char* reason; };
-    const TCase cases[] = {
+    std::vector<TCase> cases {
         { TestSupport::trialCrashMark, "crashed the picture trial (signal 11)" },
         { TestSupport::trialHangMark, "took longer than" },
-        { TestSupport::trialAllocateMark, "ran out of memory in the picture trial" },
     };
+    // A sanitizer's trial child has no address-space limit (HostilePictures).
+#if ! defined (__SANITIZE_ADDRESS__) && ! defined (__SANITIZE_THREAD__)
+    cases.push_back ({ TestSupport::trialAllocateMark, "ran out of memory in the picture trial" });
+#endif
     int side = 7;
     for (const auto& c : cases)
     {
@@ -153,10 +156,10 @@ TEST_F (PictureTrialTest, TheChecksCallersRefuseWhatTheTrialRefusesAndTryNothing
     EXPECT_TRUE (why.contains ("longer than")) << why;
     EXPECT_TRUE (log.Has ("/skins/text-chunks.png", "longer than"));
 
-    const auto dashes = HostilePictures::DashedRectangle();
-    EXPECT_EQ (XmlInputCheck::CreateDrawable (dashes.getData(), dashes.getSize(), &why, "/skins/dash-array.svg"), nullptr);
-    EXPECT_TRUE (why.contains ("memory") || why.contains ("crashed")) << why;
-    EXPECT_TRUE (log.Has ("/skins/dash-array.svg", "picture trial"));
+    const auto siblings = HostilePictures::ManySiblings();
+    EXPECT_EQ (XmlInputCheck::CreateDrawable (siblings.getData(), siblings.getSize(), &why, "/skins/many-siblings.svg"), nullptr);
+    EXPECT_TRUE (why.contains ("longer than")) << why;
+    EXPECT_TRUE (log.Has ("/skins/many-siblings.svg", "picture trial"));
 
     const auto svg = HostilePictures::HonestSvg().toString();
     EXPECT_NE (XmlInputCheck::CreateSvgDrawable (svg, &why), nullptr) << why;

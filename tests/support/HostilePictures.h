@@ -98,13 +98,20 @@ namespace HostilePictures
         juce::MemoryBlock bytes;
     };
 
+    // Every form. A sanitizer's build has no address-space limit in its
+    // trial child (its shadow memory leaves no room for one): there the
+    // forms that cost gigabytes are left out, and those that cost time stay.
     inline std::vector<TForm> AllForms()
     {
-        return { { "dash-array.svg", true, DashedRectangle() },
-                 { "dense-path.svg", true, DenseStrokedPath() },
-                 { "many-siblings.svg", true, ManySiblings() },
-                 { "transform-list.svg", true, LongTransformList() },
-                 { "text-chunks.png", false, PngWithTextChunks() } };
+        std::vector<TForm> forms;
+#if ! defined (__SANITIZE_ADDRESS__) && ! defined (__SANITIZE_THREAD__)
+        forms.push_back ({ "dash-array.svg", true, DashedRectangle() });
+        forms.push_back ({ "dense-path.svg", true, DenseStrokedPath() });
+#endif
+        forms.push_back ({ "many-siblings.svg", true, ManySiblings() });
+        forms.push_back ({ "transform-list.svg", true, LongTransformList() });
+        forms.push_back ({ "text-chunks.png", false, PngWithTextChunks() });
+        return forms;
     }
 
     // A sound drawing and sound pictures of every kind.
