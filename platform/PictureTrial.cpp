@@ -13,14 +13,11 @@
 #include <mutex>
 #include <set>
 #include <thread>
+#include <dlfcn.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
 
-// The program's own image, as the linker lays it out: bytes between these
-// are built into the program (its static texts and embedded resources).
-extern "C" char __executable_start;
-extern "C" char end;
 
 namespace
 {
@@ -65,10 +62,12 @@ namespace
         std::vector<std::pair<const char*, size_t>> ownBytes;
     };
 
+    // Never destroyed: a background trial may still run while the program
+    // ends.
     TTrialState& State()
     {
-        static TTrialState state;
-        return state;
+        static auto* state = new TTrialState();
+        return *state;
     }
 
     std::atomic<int> childrenStarted { 0 };
@@ -427,7 +426,8 @@ void PictureTrial::AddOwnFolder (const juce::File& folder)
 {
     auto& state = State();
     const std::lock_guard<std::mutex> hold (state.lock);
-    state.ownFolders.push_back (folder);
+    if (std::find (state.ownFolders.begin(), state.ownFolders.end(), folder) == state.ownFolders.end())
+        state.ownFolders.push_back (folder);
 }
 
 void PictureTrial::AddOwnBytes (const void* data, size_t size)
@@ -441,8 +441,12 @@ void PictureTrial::AddOwnBytes (const void* data, size_t size)
 
 bool PictureTrial::IsOwn (const void* data, const juce::String& name)
 {
+    // Bytes inside the program's own image or one of its libraries are
+    // built in (static texts, embedded resources); what comes from outside
+    // lives in memory the program allocated.
     const auto* at = static_cast<const char*> (data);
-    if (at != nullptr && at >= &__executable_start && at < &end)
+    Dl_info info {};
+    if (at != nullptr && ::dladdr (at, &info) != 0)
         return true;
     if (at != nullptr)
     {
