@@ -309,11 +309,17 @@ void CSkinLibrary::QueueSkinThumbnails (bool withBuiltIn)
         for (auto* entry : builtInSkins)
             if (entry->skin != nullptr)
                 LoadOrQueueSkinThumbnail (*entry, false);
-    // A user's skin whose pictures are being tried is queued once they are.
-    if (! userSkinsBeingTried)
-        for (auto* entry : userSkins)
-            if (entry->skin != nullptr)
-                LoadOrQueueSkinThumbnail (*entry, false);
+    // A user's skin whose pictures are being tried shows the picture the
+    // program drew of it before, or is queued once they are tried.
+    for (auto* entry : userSkins)
+    {
+        if (entry->skin == nullptr)
+            continue;
+        if (userSkinsBeingTried)
+            LoadCachedSkinThumbnail (*entry);
+        else
+            LoadOrQueueSkinThumbnail (*entry, false);
+    }
 
     if (queue.isEmpty())
         return;
@@ -358,7 +364,7 @@ juce::Array<Skin*> CSkinLibrary::GetQueuedSkins() const
     if (userSkinsBeingTried)
     {
         for (auto* entry : userSkins)
-            if (entry->skin != nullptr && ! queue.contains (entry))
+            if (entry->skin != nullptr && ! queue.contains (entry) && entry->thumbnail.isNull())
                 waiting.add (entry);
         MoveSwitchesLast (waiting);
     }
@@ -553,17 +559,24 @@ void CSkinLibrary::WritePng (const juce::Image& image, const juce::File& file) c
 //==============================================================================
 // Pictures of the skins
 
+bool CSkinLibrary::LoadCachedSkinThumbnail (TSkinThumb& entry)
+{
+    if (entry.skin == nullptr)
+        return false;
+    auto cached = ReadFreshPng (GetSkinCacheFile (*entry.skin), { entry.skin->GetFileTime() });
+    if (! cached.isValid())
+        return false;
+    entry.thumbnail = cached;
+    return true;
+}
+
 bool CSkinLibrary::LoadOrQueueSkinThumbnail (TSkinThumb& entry, bool drawNow)
 {
     if (entry.skin == nullptr)
         return false;
 
-    auto cached = ReadFreshPng (GetSkinCacheFile (*entry.skin), { entry.skin->GetFileTime() });
-    if (cached.isValid())
-    {
-        entry.thumbnail = cached;
+    if (LoadCachedSkinThumbnail (entry))
         return true;
-    }
 
     if (drawNow)
         return RenderSkinThumbnail (entry);

@@ -145,6 +145,8 @@ private:
     };
 
     bool LoadOrQueueSkinThumbnail (TSkinThumb& entry, bool drawNow);
+    // The skin's picture from the cache when it is newer than the skin.
+    bool LoadCachedSkinThumbnail (TSkinThumb& entry);
     // The user's skins' pictures not yet tried are tried together in one
     // child, off the message thread; their skin pictures are queued when
     // the verdicts are in.
