@@ -91,9 +91,16 @@ namespace
     // A reader that ran out of address space fails where it allocates: the
     // framework's own blocks write through the null pointer they got. Near
     // the limit, a fatal signal is told as running out of memory.
+#if defined (__SANITIZE_ADDRESS__) || defined (__SANITIZE_THREAD__)
+    constexpr bool addressSpaceLimited = false;
+#else
+    constexpr bool addressSpaceLimited = true;
+#endif
+
     void FatalSignal (int number)
     {
-        const bool nearLimit = allocationFailed != 0 || AddressSpaceBytes() > PictureTrial::memoryLimitBytes - 64 * 1024 * 1024;
+        const bool nearLimit = allocationFailed != 0
+                               || (addressSpaceLimited && AddressSpaceBytes() > PictureTrial::memoryLimitBytes - 64 * 1024 * 1024);
         if (nearLimit)
             WriteIndexLine ("memory", trialIndex, -1);
         else
@@ -133,10 +140,11 @@ namespace
         // A sanitizer's build maps terabytes of shadow memory at its start,
         // which no address-space limit leaves room for: there only the time
         // limit holds.
-#if ! defined (__SANITIZE_ADDRESS__) && ! defined (__SANITIZE_THREAD__)
-        rlimit space { (rlim_t) PictureTrial::memoryLimitBytes, (rlim_t) PictureTrial::memoryLimitBytes };
-        ::setrlimit (RLIMIT_AS, &space);
-#endif
+        if (addressSpaceLimited)
+        {
+            rlimit space { (rlim_t) PictureTrial::memoryLimitBytes, (rlim_t) PictureTrial::memoryLimitBytes };
+            ::setrlimit (RLIMIT_AS, &space);
+        }
     }
 
     bool ReadExactly (void* into, size_t size)
