@@ -239,6 +239,11 @@ namespace
         posix_spawn_file_actions_adddup2 (&actions, fds[1], STDIN_FILENO);
         posix_spawn_file_actions_adddup2 (&actions, fds[1], STDOUT_FILENO);
         posix_spawn_file_actions_addopen (&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+#if defined (__GLIBC__) && (__GLIBC__ > 2 || (__GLIBC__ == 2 && __GLIBC_MINOR__ >= 34))
+        // Nothing else of the program's is held open by the child (a pipe's
+        // end would not see its peer go while a trial runs).
+        posix_spawn_file_actions_addclosefrom_np (&actions, 3);
+#endif
         const TSpawnArguments arguments (command);
         pid_t child = -1;
         const int failed = ::posix_spawn (&child, arguments.Program(), &actions, nullptr, arguments.Argv(), environ);
@@ -348,8 +353,11 @@ namespace
         EndChild (child, ! childEnded, &state);
         if (endReason.isEmpty())
         {
+            // Ended without a word of its own (a signal from outside, as a
+            // terminal's interrupt reaches its whole group): not the
+            // picture's doing for sure, so not kept.
             endReason = DescribeEnd (state);
-            endCacheable = WIFSIGNALED (state);
+            endCacheable = false;
         }
         if (! sent && current < 0 && endReason.isEmpty())
             endReason = "could not be tried (the trial process did not take it)";

@@ -28,7 +28,14 @@ namespace PictureTrial
     // The address space a child may have, in all (its program and libraries
     // included), and the time each picture may take to open and paint.
     constexpr juce::int64 memoryLimitBytes = (juce::int64) 512 * 1024 * 1024;
+    // A sanitizer's build runs the readers unoptimised and instrumented,
+    // some four times slower; it has no address-space limit (its shadow
+    // memory takes terabytes of address space at its start).
+#if defined (__SANITIZE_ADDRESS__) || defined (__SANITIZE_THREAD__)
+    constexpr int timeLimitMs = 4 * 3000;
+#else
     constexpr int timeLimitMs = 3000;
+#endif
     // Drawings are painted at their own size times the largest scale the
     // designer draws at (its largest zoom at high resolution), but no larger
     // than fits a square of the widest panel at high resolution, their

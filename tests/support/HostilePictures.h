@@ -99,17 +99,18 @@ namespace HostilePictures
     };
 
     // Every form. A sanitizer's build has no address-space limit in its
-    // trial child (its shadow memory leaves no room for one): there the
-    // forms that cost gigabytes are left out, and those that cost time stay.
+    // trial child (its shadow memory leaves no room for one) and a longer
+    // time limit: there the forms that cost gigabytes are left out, and of
+    // those that cost time one drawing and the picture stay.
     inline std::vector<TForm> AllForms()
     {
         std::vector<TForm> forms;
 #if ! defined (__SANITIZE_ADDRESS__) && ! defined (__SANITIZE_THREAD__)
         forms.push_back ({ "dash-array.svg", true, DashedRectangle() });
         forms.push_back ({ "dense-path.svg", true, DenseStrokedPath() });
+        forms.push_back ({ "transform-list.svg", true, LongTransformList() });
 #endif
         forms.push_back ({ "many-siblings.svg", true, ManySiblings() });
-        forms.push_back ({ "transform-list.svg", true, LongTransformList() });
         forms.push_back ({ "text-chunks.png", false, PngWithTextChunks() });
         return forms;
     }
