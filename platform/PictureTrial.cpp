@@ -420,6 +420,11 @@ void PictureTrial::TurnOn() noexcept
     trialsOn = true;
 }
 
+void PictureTrial::TurnOff() noexcept
+{
+    trialsOn = false;
+}
+
 bool PictureTrial::IsOn() noexcept
 {
     return trialsOn.load() && ! IsChild();

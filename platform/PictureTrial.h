@@ -68,6 +68,8 @@ namespace PictureTrial
     // child (a fuzz driver, which runs the checks and readers under limits
     // of its own) tries nothing.
     void TurnOn() noexcept;
+    // Off again: for a test of the checks alone.
+    void TurnOff() noexcept;
     bool IsOn() noexcept;
 
     // The verdict on one picture: the one kept for its content, else that of

@@ -3,6 +3,7 @@
 
 #include "platform/PictureTrial.h"
 #include "platform/ImageDecodeCheck.h"
+#include "platform/ProcessAllocator.h"
 #include "platform/XmlInputCheck.h"
 
 #include <cerrno>
@@ -230,6 +231,7 @@ void PictureTrial::SetChildHook (std::function<void (const juce::MemoryBlock&)> 
 
 int PictureTrial::RunChild (int argc, char** argv)
 {
+    ProcessAllocator::MergeFreedBlocksAtOnce();
     inTrialChild = true;
     // The child ends with the program that started it.
     const auto parent = argc > 2 ? (pid_t) std::atol (argv[2]) : (pid_t) 0;

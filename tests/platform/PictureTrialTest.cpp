@@ -150,11 +150,11 @@ TEST_F (PictureTrialTest, AChildThatCrashesHangsOrRunsOutOfMemoryRefusesOnlyItsP
 // reader on it; the program's built-in bytes are never tried.
 TEST_F (PictureTrialTest, TheChecksCallersRefuseWhatTheTrialRefusesAndTryNothingBuiltIn)
 {
-    const auto png = HostilePictures::PngWithTextChunks();
+    const auto gif = Marked (TestSupport::trialCrashMark);
     juce::String why;
-    EXPECT_FALSE (ImageDecodeCheck::Decode (png.getData(), png.getSize(), "/skins/text-chunks.png", &why).isValid());
-    EXPECT_TRUE (why.contains ("longer than")) << why;
-    EXPECT_TRUE (log.Has ("/skins/text-chunks.png", "longer than"));
+    EXPECT_FALSE (ImageDecodeCheck::Decode (gif.getData(), gif.getSize(), "/skins/crashing.gif", &why).isValid());
+    EXPECT_EQ (why, "it crashed the picture trial (signal 11)");
+    EXPECT_TRUE (log.Has ("Picture /skins/crashing.gif refused: it ", "crashed the picture trial"));
 
     const auto siblings = HostilePictures::ManySiblings();
     EXPECT_EQ (XmlInputCheck::CreateDrawable (siblings.getData(), siblings.getSize(), &why, "/skins/many-siblings.svg"), nullptr);

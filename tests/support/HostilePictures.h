@@ -99,9 +99,10 @@ namespace HostilePictures
     };
 
     // Every form. A sanitizer's build has no address-space limit in its
-    // trial child (its shadow memory leaves no room for one) and a longer
-    // time limit: there the forms that cost gigabytes are left out, and of
-    // those that cost time one drawing and the picture stay.
+    // trial child (its shadow memory leaves no room for one) and four times
+    // the time limit, within which the system's PNG library, which is not
+    // instrumented, gets through the text chunks: there only the drawing of
+    // many siblings stays, which the unoptimised framework reads for minutes.
     inline std::vector<TForm> AllForms()
     {
         std::vector<TForm> forms;
@@ -109,9 +110,9 @@ namespace HostilePictures
         forms.push_back ({ "dash-array.svg", true, DashedRectangle() });
         forms.push_back ({ "dense-path.svg", true, DenseStrokedPath() });
         forms.push_back ({ "transform-list.svg", true, LongTransformList() });
+        forms.push_back ({ "text-chunks.png", false, PngWithTextChunks() });
 #endif
         forms.push_back ({ "many-siblings.svg", true, ManySiblings() });
-        forms.push_back ({ "text-chunks.png", false, PngWithTextChunks() });
         return forms;
     }
 
