@@ -188,13 +188,24 @@ void CSkinLibrary::TryUserSkinsInBackground()
                 while (first < size && juce::CharacterFunctions::isWhitespace ((juce::juce_wchar) (unsigned char) bytes[first]))
                     ++first;
                 const auto kind = first < size && bytes[first] == '<' ? PictureTrial::Kind::drawing : PictureTrial::Kind::picture;
-                if (PictureTrial::IsOwn (bytes, resource->GetName())
-                    || PictureTrial::KnownVerdict (kind, bytes, size).outcome != PictureTrial::Outcome::pending)
+                if (PictureTrial::IsOwn (bytes, resource->GetName()))
                     continue;
                 PictureTrial::TRequest request;
                 request.kind = kind;
-                request.bytes = juce::MemoryBlock (bytes, size);
+                // A drawing is tried as the text the SVG reader is given
+                // (XmlInputCheck::CreateDrawable), so that its verdict is
+                // found when the skin is drawn.
+                if (kind == PictureTrial::Kind::drawing)
+                {
+                    const auto text = juce::String::createStringFromData (bytes, (int) size);
+                    request.bytes = juce::MemoryBlock (text.toRawUTF8(), text.getNumBytesAsUTF8());
+                }
+                else
+                    request.bytes = juce::MemoryBlock (bytes, size);
                 request.name = resource->GetName();
+                if (PictureTrial::KnownVerdict (kind, request.bytes.getData(), request.bytes.getSize()).outcome
+                    != PictureTrial::Outcome::pending)
+                    continue;
                 requests.push_back (std::move (request));
                 pictures.push_back ({ resource->GetName() });
             }
@@ -204,7 +215,7 @@ void CSkinLibrary::TryUserSkinsInBackground()
     if (requests.empty() || ! PictureTrial::IsOn())
         return;
 
-    userSkinsBeingTried = true;
+    ++userSkinTrialsRunning;
     LogLine ("Trying " + juce::String ((int) requests.size()) + " pictures of the user's skins");
     PictureTrial::TryAllInBackground (std::move (requests),
         [this, stillHere = alive, pictures] (std::vector<PictureTrial::TVerdict> verdicts)
@@ -221,7 +232,8 @@ void CSkinLibrary::TryUserSkinsInBackground()
 void CSkinLibrary::UserSkinsTried()
 {
     JUCE_ASSERT_MESSAGE_THREAD
-    userSkinsBeingTried = false;
+    if (--userSkinTrialsRunning > 0)
+        return;
     // Now their pictures may be drawn: a refused picture is left out of its
     // skin's picture as it is from every control wearing it.
     const juce::ScopedLock lock (services.SkinLock);
@@ -243,7 +255,7 @@ void CSkinLibrary::UserSkinsTried()
 
 bool CSkinLibrary::AreUserSkinsBeingTried() const
 {
-    return userSkinsBeingTried;
+    return userSkinTrialsRunning > 0;
 }
 
 void CSkinLibrary::LoadSkinsFromFolder (const juce::File& folder, bool builtIn)
@@ -315,7 +327,7 @@ void CSkinLibrary::QueueSkinThumbnails (bool withBuiltIn)
     {
         if (entry->skin == nullptr)
             continue;
-        if (userSkinsBeingTried)
+        if (AreUserSkinsBeingTried())
             LoadCachedSkinThumbnail (*entry);
         else
             LoadOrQueueSkinThumbnail (*entry, false);
@@ -361,7 +373,7 @@ juce::Array<Skin*> CSkinLibrary::GetQueuedSkins() const
     const juce::ScopedLock lock (services.SkinLock);
     auto waiting = queue;
     // A user's skin whose pictures are being tried waits for them too.
-    if (userSkinsBeingTried)
+    if (AreUserSkinsBeingTried())
     {
         for (auto* entry : userSkins)
             if (entry->skin != nullptr && ! queue.contains (entry) && entry->thumbnail.isNull())

@@ -178,8 +178,9 @@ private:
     juce::uint32 ringSaveRequests = 0, ringSaveRequestsAtRound = 0;
     std::unique_ptr<CSkinThumbnailsTimer> timer;
     std::unique_ptr<CKnobRingThumbnailWriterThread> writer;
-    // Message thread. The trial's answer finds the library gone through this.
-    bool userSkinsBeingTried = false;
+    // Message thread: the trials of the user's skins not yet answered. The
+    // trial's answer finds the library gone through `alive`.
+    int userSkinTrialsRunning = 0;
     std::shared_ptr<bool> alive = std::make_shared<bool> (true);
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (CSkinLibrary)
