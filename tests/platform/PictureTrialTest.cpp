@@ -168,6 +168,20 @@ TEST_F (PictureTrialTest, TheChecksCallersRefuseWhatTheTrialRefusesAndTryNothing
     const auto before = PictureTrial::GetNumChildrenStarted();
     EXPECT_NE (XmlInputCheck::CreateDrawable (builtIn, sizeof (builtIn) - 1), nullptr);
     EXPECT_EQ (PictureTrial::GetNumChildrenStarted(), before);
+
+    // The checks' own reading refuses first, without a child: sizes that
+    // headers declare, a GIF walked as the framework's decoder reads it.
+    const std::pair<juce::MemoryBlock, juce::String> first[] = {
+        { TestPictures::BlackOneBitPng (20000, 20000), "is 20000 by 20000 pixels" },
+        { TestPictures::JpegDeclaring (20000, 300), "is 20000 by 300 pixels" },
+        { TestPictures::GifWithCodesInACircle(), "is a damaged GIF picture" },
+    };
+    for (const auto& [bytes, reason] : first)
+    {
+        EXPECT_FALSE (ImageDecodeCheck::Decode (bytes.getData(), bytes.getSize(), "/skins/first.pic", &why).isValid());
+        EXPECT_TRUE (why.startsWith ("it " + reason)) << why;
+    }
+    EXPECT_EQ (PictureTrial::GetNumChildrenStarted(), before);
 }
 
 // A background trial hands its verdicts to the message thread and returns
