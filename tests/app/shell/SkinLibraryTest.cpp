@@ -282,8 +282,12 @@ TEST_F (SkinLibraryFixture, UserSkinPicturesAreTriedApartAtTheStartAndOnlyOnce)
         ASSERT_TRUE (TestSupport::PumpUntil ([&c] { return c.GetSkinLibrary().GetQueuedSkins().isEmpty(); }, 120000));
         EXPECT_FALSE (c.GetSkinLibrary().AreUserSkinsBeingTried());
         for (int i = 0; i < c.GetNumUserSkins(); ++i)
+        {
             if (c.GetUserSkin (i)->GetName() == "Honest")
+            {
                 EXPECT_TRUE (c.GetUserSkinThumbnail (i).isValid());
+            }
+        }
         for (const auto& file : hostile)
         {
             const auto text = log.Text();

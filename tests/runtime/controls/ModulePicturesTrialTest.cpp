@@ -63,8 +63,10 @@ TEST (ModuleFilePictures, HostilePicturesOfAModuleAreRefusedByTheirTrialAndHones
         SkinImageSet set;
         EXPECT_EQ (set.SetImageFromResourceID (picture.id, true, 1.0f), picture.honest) << picture.name;
         if (! picture.honest)
+        {
             EXPECT_TRUE (log.Text().contains ("Picture resource " + picture.id.toString() + " refused: it "))
                 << picture.name << "\n" << log.Text();
+        }
     }
     juce::Logger::setCurrentLogger (nullptr);
     EXPECT_GE (PictureTrial::GetNumChildrenStarted() - before, (int) pictures.size());
