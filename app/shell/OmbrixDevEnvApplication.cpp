@@ -5,11 +5,23 @@
 #include "host/audio/JackMessages.h"
 #include "host/ui/FontListPreload.h"
 #include "platform/DisplayCheck.h"
+#include "platform/PictureTrial.h"
 #include "platform/PlatformFolders.h"
 #include "platform/ProcessAllocator.h"
 #include "platform/ProgramFolders.h"
 #include "source/ApiCatalogue.h"
 #include "ui/helpers/ModalWindowStacking.h"
+
+#include <cstring>
+
+int RunProgramMain (int argc, char* argv[], juce::JUCEApplicationBase* (*createApplication)())
+{
+    if (argc > 1 && std::strcmp (argv[1], PictureTrial::childArgument) == 0)
+        return PictureTrial::RunChild (argc, argv);
+    PictureTrial::TurnOn();
+    juce::JUCEApplicationBase::createInstance = createApplication;
+    return juce::JUCEApplicationBase::main (argc, (const char**) argv);
+}
 
 OmbrixDevEnvApplication::OmbrixDevEnvApplication()
 {
