@@ -12,6 +12,7 @@
 #include "platform/PictureTrial.h"
 #include "platform/PlatformFolders.h"
 #include "platform/ProgramFolders.h"
+#include "runtime/controls/skins/ResourceManager.h"
 #include "runtime/controls/skins/Skin.h"
 #include "ui/helpers/FileNameHelpers.h"
 
@@ -149,7 +150,6 @@ void CSkinLibrary::LoadAllSkins()
     const auto userFolder = ProgramFolders::GetSkinsFolder();
     if (juce::File::isAbsolutePath (userFolder))
         LoadSkinsFromFolder (juce::File (userFolder), false);
-    TryUserSkinsInBackground();
 }
 
 //==============================================================================
@@ -163,11 +163,44 @@ namespace SkinLibraryParts
     };
 }
 
-void CSkinLibrary::TryUserSkinsInBackground()
+void CSkinLibrary::TryUserPicturesInBackground()
 {
     JUCE_ASSERT_MESSAGE_THREAD
     std::vector<PictureTrial::TRequest> requests;
     std::vector<SkinLibraryParts::TUserSkinPicture> pictures;
+    auto add = [&requests, &pictures] (const OmbResource* resource)
+    {
+        if (resource == nullptr || resource->GetKind() != ResourceKindImageFile || resource->GetDataSize() == 0)
+            return;
+        const auto* bytes = static_cast<const char*> (resource->GetDataPointer());
+        const auto size = resource->GetDataSize();
+        if (PictureTrial::IsOwn (bytes, resource->GetName()))
+            return;
+        // A drawing's text begins with its mark-up; any other bytes are for
+        // the picture decoders. A drawing is tried as the text the SVG reader
+        // is given (XmlInputCheck::CreateDrawable), so that its verdict is
+        // found when it is drawn.
+        size_t first = 0;
+        while (first < size && juce::CharacterFunctions::isWhitespace ((juce::juce_wchar) (unsigned char) bytes[first]))
+            ++first;
+        PictureTrial::TRequest request;
+        request.kind = first < size && bytes[first] == '<' ? PictureTrial::Kind::drawing : PictureTrial::Kind::picture;
+        if (request.kind == PictureTrial::Kind::drawing)
+        {
+            const auto text = juce::String::createStringFromData (bytes, (int) size);
+            request.bytes = juce::MemoryBlock (text.toRawUTF8(), text.getNumBytesAsUTF8());
+        }
+        else
+        {
+            request.bytes = juce::MemoryBlock (bytes, size);
+        }
+        request.name = resource->GetName();
+        if (PictureTrial::KnownVerdict (request.kind, request.bytes.getData(), request.bytes.getSize()).outcome
+            != PictureTrial::Outcome::pending)
+            return;
+        requests.push_back (std::move (request));
+        pictures.push_back ({ resource->GetName() });
+    };
     {
         const juce::ScopedLock lock (services.SkinLock);
         for (auto* entry : userSkins)
@@ -177,46 +210,18 @@ void CSkinLibrary::TryUserSkinsInBackground()
             juce::Array<OmbResource*> resources;
             entry->skin->CollectResources (resources);
             for (auto* resource : resources)
-            {
-                if (resource == nullptr || resource->GetKind() != ResourceKindImageFile || resource->GetDataSize() == 0)
-                    continue;
-                const auto* bytes = static_cast<const char*> (resource->GetDataPointer());
-                const auto size = resource->GetDataSize();
-                // A drawing's text begins with its mark-up; any other bytes
-                // are for the picture decoders.
-                size_t first = 0;
-                while (first < size && juce::CharacterFunctions::isWhitespace ((juce::juce_wchar) (unsigned char) bytes[first]))
-                    ++first;
-                const auto kind = first < size && bytes[first] == '<' ? PictureTrial::Kind::drawing : PictureTrial::Kind::picture;
-                if (PictureTrial::IsOwn (bytes, resource->GetName()))
-                    continue;
-                PictureTrial::TRequest request;
-                request.kind = kind;
-                // A drawing is tried as the text the SVG reader is given
-                // (XmlInputCheck::CreateDrawable), so that its verdict is
-                // found when the skin is drawn.
-                if (kind == PictureTrial::Kind::drawing)
-                {
-                    const auto text = juce::String::createStringFromData (bytes, (int) size);
-                    request.bytes = juce::MemoryBlock (text.toRawUTF8(), text.getNumBytesAsUTF8());
-                }
-                else
-                    request.bytes = juce::MemoryBlock (bytes, size);
-                request.name = resource->GetName();
-                if (PictureTrial::KnownVerdict (kind, request.bytes.getData(), request.bytes.getSize()).outcome
-                    != PictureTrial::Outcome::pending)
-                    continue;
-                requests.push_back (std::move (request));
-                pictures.push_back ({ resource->GetName() });
-            }
+                add (resource);
         }
     }
+    for (auto* overlay : overlays)
+        if (overlay != nullptr && overlay->bUser)
+            add (ResourceManager::GetInstance()->FindResource (overlay->id, false).get());
     // A start with skins whose pictures were all tried before tries nothing.
     if (requests.empty() || ! PictureTrial::IsOn())
         return;
 
     ++userSkinTrialsRunning;
-    LogLine ("Trying " + juce::String ((int) requests.size()) + " pictures of the user's skins");
+    LogLine ("Trying " + juce::String ((int) requests.size()) + " pictures of the user's skins and overlays");
     PictureTrial::TryAllInBackground (std::move (requests),
         [this, stillHere = alive, pictures] (std::vector<PictureTrial::TVerdict> verdicts)
         {
@@ -308,6 +313,7 @@ void CSkinLibrary::RegisterSkinResources()
 void CSkinLibrary::CreateSkinThumbnails()
 {
     const auto start = juce::Time::getMillisecondCounter();
+    TryUserPicturesInBackground();
     QueueSkinThumbnails (true);
     LogLine ("CreateSkinThumbnails took " + ElapsedText (start));
 }
@@ -957,7 +963,7 @@ void CSkinLibrary::ReloadUserSkins()
     const auto userFolder = ProgramFolders::GetSkinsFolder();
     if (juce::File::isAbsolutePath (userFolder))
         LoadSkinsFromFolder (juce::File (userFolder), false);
-    TryUserSkinsInBackground();
+    TryUserPicturesInBackground();
     RegisterSkinResources();
     QueueSkinThumbnails (builtInStillQueued);
 }

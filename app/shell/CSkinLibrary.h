@@ -147,10 +147,10 @@ private:
     bool LoadOrQueueSkinThumbnail (TSkinThumb& entry, bool drawNow);
     // The skin's picture from the cache when it is newer than the skin.
     bool LoadCachedSkinThumbnail (TSkinThumb& entry);
-    // The user's skins' pictures not yet tried are tried together in one
-    // child, off the message thread; their skin pictures are queued when
-    // the verdicts are in.
-    void TryUserSkinsInBackground();
+    // The pictures of the user's skins and overlays not yet tried are tried
+    // together in one child, off the message thread; the skins' pictures are
+    // queued when the verdicts are in.
+    void TryUserPicturesInBackground();
     void UserSkinsTried();
     static void MoveSwitchesLast (juce::Array<TSkinThumb*>& entries);
     bool RenderSkinThumbnail (TSkinThumb& entry);

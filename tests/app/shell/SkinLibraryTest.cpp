@@ -269,13 +269,21 @@ TEST_F (SkinLibraryFixture, UserSkinPicturesAreTriedApartAtTheStartAndOnlyOnce)
     const auto png = TestPictures::Png (28, 28);
     ASSERT_TRUE (honestPicture.replaceWithData (png.getData(), png.getSize()));
     writeSkin (n, "Honest", honestPicture);
+    // A user's overlay is tried in the same child.
+    const juce::File overlays (ProgramFolders::GetUserOverlaysFolder());
+    const juce::ScopeGuard noOverlays { [overlays] { overlays.deleteRecursively(); } };
+    ASSERT_TRUE (overlays.createDirectory());
+    const auto overlay = overlays.getChildFile ("siblings overlay.svg");
+    const auto siblings = HostilePictures::ManySiblings();
+    ASSERT_TRUE (overlay.replaceWithData (siblings.getData(), siblings.getSize()));
+    hostile.add (overlay);
 
     LogCapture log;
     const auto before = PictureTrial::GetNumChildrenStarted();
     {
         CMainInterface c;
         c.InitDesignerResources();
-        ASSERT_EQ (c.GetNumUserSkins(), hostile.size() + 1);
+        ASSERT_EQ (c.GetNumUserSkins(), n - 0xa0 + 1);
         EXPECT_TRUE (c.GetSkinLibrary().AreUserSkinsBeingTried());
         for (int i = 0; i < c.GetNumUserSkins(); ++i)
             EXPECT_FALSE (c.GetUserSkinThumbnail (i).isValid());
