@@ -1,4 +1,5 @@
 #include "librarybrowser/LibraryIconView.h"
+#include "platform/PictureTrial.h"
 
 #include "host/engine/SvgDrawableCache.h"
 #include "hostmain/HostMainComponent.h"
@@ -60,6 +61,8 @@ juce::String TypeText (const CatalogProduct& product)
 juce::Drawable* StarDrawable (int which)
 {
     const auto& text = StarText (which);
+    // The program's own drawing, built once: never tried.
+    PictureTrial::AddOwnBytes (text.toRawUTF8(), text.getNumBytesAsUTF8());
     return SvgDrawableCache::GetSharedDrawable (text.toRawUTF8(), (int) text.getNumBytesAsUTF8());
 }
 }

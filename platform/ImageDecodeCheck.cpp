@@ -1,4 +1,5 @@
 #include "platform/ImageDecodeCheck.h"
+#include "platform/PictureTrial.h"
 #include <csetjmp>
 #include <cstdio>
 #include <png.h>
@@ -818,6 +819,61 @@ namespace
     //==========================================================================
     // The framework's decoders, tried in its order, each by its own test of
     // the first bytes.
+    // Whether one of the framework's decoders takes the bytes (its own test
+    // of the first bytes, as Inspect below).
+    bool IsPictureData (const void* data, size_t size)
+    {
+        auto* bytes = static_cast<const juce::uint8*> (data);
+        return data != nullptr
+               && ((size >= 4 && bytes[1] == 'P' && bytes[2] == 'N' && bytes[3] == 'G')
+                   || (size >= 3 && bytes[0] == 0xff && bytes[1] == 0xd8 && bytes[2] == 0xff)
+                   || (size >= 4 && bytes[0] == 'G' && bytes[1] == 'I' && bytes[2] == 'F'));
+    }
+
+    // What can be told without the system's decoders: the size a PNG's
+    // header or a JPEG's frame declares, and the whole walk of a GIF's first
+    // frame, which is this check's own reading. The first filter, before a
+    // picture from outside goes to its trial.
+    TInspection InspectWithoutDecoders (const void* data, size_t size)
+    {
+        auto* bytes = static_cast<const juce::uint8*> (data);
+        auto declared = [] (juce::int64 width, juce::int64 height)
+        {
+            TInspection found;
+            if (! SizeIsBounded (width, height))
+                found.problem = SizeProblem (width, height);
+            return found;
+        };
+        if (size >= 24 && bytes[1] == 'P' && bytes[2] == 'N' && bytes[3] == 'G' && memcmp (bytes + 12, "IHDR", 4) == 0)
+            return declared (BigEndian32 (bytes + 16), BigEndian32 (bytes + 20));
+        if (size >= 3 && bytes[0] == 0xff && bytes[1] == 0xd8 && bytes[2] == 0xff)
+        {
+            // The segments up to the first frame header (any of the start of
+            // frame markers; 0xc4, 0xc8 and 0xcc are others).
+            for (size_t at = 2; at + 9 <= size && bytes[at] == 0xff;)
+            {
+                const auto marker = bytes[at + 1];
+                if (marker == 0xff)
+                {
+                    ++at;
+                    continue;
+                }
+                if (marker == 0xd8 || (marker >= 0xd0 && marker <= 0xd7) || marker == 0x01)
+                {
+                    at += 2;
+                    continue;
+                }
+                if (marker >= 0xc0 && marker <= 0xcf && marker != 0xc4 && marker != 0xc8 && marker != 0xcc)
+                    return declared ((bytes[at + 7] << 8) | bytes[at + 8], (bytes[at + 5] << 8) | bytes[at + 6]);
+                at += 2 + (size_t) ((bytes[at + 2] << 8) | bytes[at + 3]);
+            }
+            return {};
+        }
+        if (size >= 4 && bytes[0] == 'G' && bytes[1] == 'I' && bytes[2] == 'F')
+            return GifWalk (data, size).Inspect();
+        return {};
+    }
+
     TInspection Inspect (const void* data, size_t size, bool wantImage)
     {
         if (data == nullptr || size == 0)
@@ -855,6 +911,25 @@ juce::Image ImageDecodeCheck::Decode (const void* data, size_t size, const juce:
 {
     if (whyNot != nullptr)
         whyNot->clear();
+    // The check itself runs the system's decoders: a picture from outside
+    // is opened in a trial process first, which runs this same check and
+    // the framework's decoder, and whose refusal carries the check's reason.
+    // What the check tells without the decoders refuses before a trial.
+    if (IsPictureData (data, size) && PictureTrial::IsOn() && ! PictureTrial::IsOwn (data, name))
+    {
+        const auto first = InspectWithoutDecoders (data, size);
+        if (first.problem.isNotEmpty())
+        {
+            Refuse (name, first.problem, whyNot);
+            return {};
+        }
+        const auto verdict = PictureTrial::Try (PictureTrial::Kind::picture, data, size, name);
+        if (! verdict.Passed())
+        {
+            Refuse (name, verdict.reason, whyNot);
+            return {};
+        }
+    }
     auto found = Inspect (data, size, true);
     if (found.problem.isNotEmpty())
     {

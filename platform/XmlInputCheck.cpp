@@ -1,4 +1,5 @@
 #include "platform/XmlInputCheck.h"
+#include "platform/PictureTrial.h"
 #include "platform/ImageDecodeCheck.h"
 #include <cstring>
 #include <functional>
@@ -1139,38 +1140,64 @@ namespace XmlInputScan
         const auto pieces = StrokedLength (*plain) / shortest * (double) lengths;
         return ! (pieces <= (double) XmlInputCheck::maximumDashPieces);
     }
+
+    // A drawing of a checked element. The SVG reader is not ours: a drawing
+    // from outside is opened and painted in a trial process first (its
+    // text, or the element written out when no text is at hand), and read
+    // here only when that passed. `own` are the bytes the text came from,
+    // when they may be the program's own.
+    std::unique_ptr<juce::Drawable> TriedSvgDrawable (const juce::XmlElement& svg, juce::String* whyNot,
+                                                      const juce::String* text, const void* own, const juce::String& name)
+    {
+        const auto problem = XmlInputCheck::FindSvgProblem (svg);
+        if (problem.isNotEmpty())
+        {
+            SetReason (whyNot, "it " + problem);
+            return {};
+        }
+        const auto imageProblem = ImageDecodeCheck::FindSvgImageProblem (svg);
+        if (imageProblem.isNotEmpty())
+        {
+            SetReason (whyNot, "it " + imageProblem);
+            return {};
+        }
+        if (DashesCutIntoTooManyPieces (svg))
+        {
+            SetReason (whyNot, "it dashes its strokes into more than " + juce::String (XmlInputCheck::maximumDashPieces) + " pieces");
+            return {};
+        }
+        if (PictureTrial::IsOn() && ! PictureTrial::IsOwn (own, name))
+        {
+            const auto written = text != nullptr ? juce::String() : svg.toString();
+            const auto& source = text != nullptr ? *text : written;
+            const auto verdict = PictureTrial::Try (PictureTrial::Kind::drawing, source.toRawUTF8(), source.getNumBytesAsUTF8(), name);
+            if (! verdict.Passed())
+            {
+                if (name.isNotEmpty())
+                    juce::Logger::writeToLog ("Picture " + name + " refused: it " + verdict.reason);
+                SetReason (whyNot, "it " + verdict.reason);
+                return {};
+            }
+        }
+        auto drawable = juce::Drawable::createFromSVG (svg);
+        if (drawable == nullptr)
+            SetReason (whyNot, "its drawing is empty");
+        return drawable;
+    }
 }
 
-std::unique_ptr<juce::Drawable> XmlInputCheck::CreateSvgDrawable (const juce::XmlElement& svg, juce::String* whyNot)
+std::unique_ptr<juce::Drawable> XmlInputCheck::CreateSvgDrawable (const juce::XmlElement& svg, juce::String* whyNot,
+                                                                  const juce::String& name)
 {
-    const auto problem = FindSvgProblem (svg);
-    if (problem.isNotEmpty())
-    {
-        XmlInputScan::SetReason (whyNot, "it " + problem);
-        return {};
-    }
-    const auto imageProblem = ImageDecodeCheck::FindSvgImageProblem (svg);
-    if (imageProblem.isNotEmpty())
-    {
-        XmlInputScan::SetReason (whyNot, "it " + imageProblem);
-        return {};
-    }
-    if (XmlInputScan::DashesCutIntoTooManyPieces (svg))
-    {
-        XmlInputScan::SetReason (whyNot, "it dashes its strokes into more than " + juce::String (maximumDashPieces) + " pieces");
-        return {};
-    }
-    auto drawable = juce::Drawable::createFromSVG (svg);
-    if (drawable == nullptr)
-        XmlInputScan::SetReason (whyNot, "its drawing is empty");
-    return drawable;
+    return XmlInputScan::TriedSvgDrawable (svg, whyNot, nullptr, nullptr, name);
 }
 
 namespace XmlInputScan
 {
     // A drawing from a checked document element. As the framework's own
     // readers of SVG text and files, the root is exactly "svg".
-    std::unique_ptr<juce::Drawable> SvgDrawableFromParsed (std::unique_ptr<juce::XmlElement> element, juce::String* whyNot)
+    std::unique_ptr<juce::Drawable> SvgDrawableFromParsed (std::unique_ptr<juce::XmlElement> element, juce::String* whyNot,
+                                                           const juce::String& text, const void* own, const juce::String& name)
     {
         if (element == nullptr)
             return {};
@@ -1179,21 +1206,25 @@ namespace XmlInputScan
             SetReason (whyNot, "it is not an SVG drawing");
             return {};
         }
-        return XmlInputCheck::CreateSvgDrawable (*element, whyNot);
+        return TriedSvgDrawable (*element, whyNot, &text, own, name);
     }
 }
 
 std::unique_ptr<juce::Drawable> XmlInputCheck::CreateSvgDrawable (const juce::String& text, juce::String* whyNot)
 {
-    return XmlInputScan::SvgDrawableFromParsed (Parse (text, whyNot), whyNot);
+    return XmlInputScan::SvgDrawableFromParsed (Parse (text, whyNot), whyNot, text, nullptr, {});
 }
 
 std::unique_ptr<juce::Drawable> XmlInputCheck::CreateSvgDrawable (const juce::File& file, juce::String* whyNot)
 {
-    return XmlInputScan::SvgDrawableFromParsed (Parse (file, whyNot), whyNot);
+    const auto text = ReadText (file, whyNot);
+    if (text.isEmpty() && whyNot != nullptr && whyNot->isNotEmpty())
+        return {};
+    return XmlInputScan::SvgDrawableFromParsed (Parse (text, whyNot), whyNot, text, nullptr, file.getFullPathName());
 }
 
-std::unique_ptr<juce::Drawable> XmlInputCheck::CreateDrawable (const void* data, size_t size, juce::String* whyNot)
+std::unique_ptr<juce::Drawable> XmlInputCheck::CreateDrawable (const void* data, size_t size, juce::String* whyNot,
+                                                              const juce::String& name)
 {
     if (data == nullptr || size == 0)
     {
@@ -1201,7 +1232,7 @@ std::unique_ptr<juce::Drawable> XmlInputCheck::CreateDrawable (const void* data,
         return {};
     }
     juce::String pictureProblem;
-    auto image = ImageDecodeCheck::Decode (data, size, {}, &pictureProblem);
+    auto image = ImageDecodeCheck::Decode (data, size, name, &pictureProblem);
     if (image.isValid())
         return std::make_unique<juce::DrawableImage> (image);
     if (pictureProblem.isNotEmpty())
@@ -1215,7 +1246,8 @@ std::unique_ptr<juce::Drawable> XmlInputCheck::CreateDrawable (const void* data,
         XmlInputScan::SetReason (whyNot, "it is larger than " + XmlInputScan::SizeText (maximumBytes));
         return {};
     }
-    return CreateSvgDrawable (juce::String::createStringFromData (data, (int) size), whyNot);
+    const auto text = juce::String::createStringFromData (data, (int) size);
+    return XmlInputScan::SvgDrawableFromParsed (Parse (text, whyNot), whyNot, text, data, name);
 }
 
 namespace

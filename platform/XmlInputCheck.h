@@ -79,7 +79,11 @@ namespace XmlInputCheck
     // In place of juce::Drawable::createFromImageData: a picture for image
     // file data (PNG, JPEG, GIF, refused when damaged) or SVG text; nullptr
     // with a reason otherwise.
-    std::unique_ptr<juce::Drawable> CreateDrawable (const void* data, size_t size, juce::String* whyNot = nullptr);
+    // A picture or drawing from outside is tried first (PictureTrial), unless
+    // its bytes are built into the program or `name` is the path of one of
+    // the program's own files; a refusal is logged under `name` when given.
+    std::unique_ptr<juce::Drawable> CreateDrawable (const void* data, size_t size, juce::String* whyNot = nullptr,
+                                                    const juce::String& name = {});
 
     // A drawing of an SVG document (root element svg), from text or a file;
     // nullptr with a reason otherwise. Besides the text, the links between
@@ -101,7 +105,8 @@ namespace XmlInputCheck
     // The same for an element that Parse gave (only such an element has been
     // measured): its root must be svg in any namespace, as for the
     // framework's SVG reader; its links are checked.
-    std::unique_ptr<juce::Drawable> CreateSvgDrawable (const juce::XmlElement& svg, juce::String* whyNot = nullptr);
+    std::unique_ptr<juce::Drawable> CreateSvgDrawable (const juce::XmlElement& svg, juce::String* whyNot = nullptr,
+                                                       const juce::String& name = {});
     std::unique_ptr<juce::Drawable> CreateSvgDrawable (const juce::File& file, juce::String* whyNot = nullptr);
 
     // In place of juce::ValueTree::fromXml for a document from outside: a

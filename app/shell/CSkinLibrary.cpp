@@ -9,8 +9,10 @@
 #include "designer/controls/ControlPropertyKeys.h"
 #include "designer/module/CEditableModule.h"
 #include "platform/ImageDecodeCheck.h"
+#include "platform/PictureTrial.h"
 #include "platform/PlatformFolders.h"
 #include "platform/ProgramFolders.h"
+#include "runtime/controls/skins/ResourceManager.h"
 #include "runtime/controls/skins/Skin.h"
 #include "ui/helpers/FileNameHelpers.h"
 
@@ -93,12 +95,21 @@ void CKnobRingThumbnailWriterThread::run()
 
 //==============================================================================
 CSkinLibrary::CSkinLibrary (CGlobalsServer& s, juce::ActionListener& listener, const juce::OwnedArray<OverlayRecord>& overlayList)
-    : services (s), queueListener (listener), overlays (overlayList), cacheFolder (GetDefaultCacheFolder())
+    : services (s), queueListener (listener), overlays (overlayList)
 {
+    SetCacheFolder (GetDefaultCacheFolder());
+}
+
+void CSkinLibrary::SetCacheFolder (const juce::File& folder)
+{
+    cacheFolder = folder;
+    if (folder != juce::File())
+        PictureTrial::AddOwnFolder (folder);
 }
 
 CSkinLibrary::~CSkinLibrary()
 {
+    *alive = false;
     // The writer holds the lock while it runs: it is stopped without it.
     if (writer != nullptr)
     {
@@ -139,6 +150,117 @@ void CSkinLibrary::LoadAllSkins()
     const auto userFolder = ProgramFolders::GetSkinsFolder();
     if (juce::File::isAbsolutePath (userFolder))
         LoadSkinsFromFolder (juce::File (userFolder), false);
+}
+
+//==============================================================================
+// The user's skins' pictures come from outside the program
+
+namespace SkinLibraryParts
+{
+    struct TUserSkinPicture
+    {
+        juce::String name;
+    };
+}
+
+void CSkinLibrary::TryUserPicturesInBackground()
+{
+    JUCE_ASSERT_MESSAGE_THREAD
+    std::vector<PictureTrial::TRequest> requests;
+    std::vector<SkinLibraryParts::TUserSkinPicture> pictures;
+    auto add = [&requests, &pictures] (const OmbResource* resource)
+    {
+        if (resource == nullptr || resource->GetKind() != ResourceKindImageFile || resource->GetDataSize() == 0)
+            return;
+        const auto* bytes = static_cast<const char*> (resource->GetDataPointer());
+        const auto size = resource->GetDataSize();
+        if (PictureTrial::IsOwn (bytes, resource->GetName()))
+            return;
+        // A drawing's text begins with its mark-up; any other bytes are for
+        // the picture decoders. A drawing is tried as the text the SVG reader
+        // is given (XmlInputCheck::CreateDrawable), so that its verdict is
+        // found when it is drawn.
+        size_t first = 0;
+        while (first < size && juce::CharacterFunctions::isWhitespace ((juce::juce_wchar) (unsigned char) bytes[first]))
+            ++first;
+        PictureTrial::TRequest request;
+        request.kind = first < size && bytes[first] == '<' ? PictureTrial::Kind::drawing : PictureTrial::Kind::picture;
+        if (request.kind == PictureTrial::Kind::drawing)
+        {
+            const auto text = juce::String::createStringFromData (bytes, (int) size);
+            request.bytes = juce::MemoryBlock (text.toRawUTF8(), text.getNumBytesAsUTF8());
+        }
+        else
+        {
+            request.bytes = juce::MemoryBlock (bytes, size);
+        }
+        request.name = resource->GetName();
+        if (PictureTrial::KnownVerdict (request.kind, request.bytes.getData(), request.bytes.getSize()).outcome
+            != PictureTrial::Outcome::pending)
+            return;
+        requests.push_back (std::move (request));
+        pictures.push_back ({ resource->GetName() });
+    };
+    {
+        const juce::ScopedLock lock (services.SkinLock);
+        for (auto* entry : userSkins)
+        {
+            if (entry->skin == nullptr)
+                continue;
+            juce::Array<OmbResource*> resources;
+            entry->skin->CollectResources (resources);
+            for (auto* resource : resources)
+                add (resource);
+        }
+    }
+    for (auto* overlay : overlays)
+        if (overlay != nullptr && overlay->bUser)
+            add (ResourceManager::GetInstance()->FindResource (overlay->id, false).get());
+    // A start with skins whose pictures were all tried before tries nothing.
+    if (requests.empty() || ! PictureTrial::IsOn())
+        return;
+
+    ++userSkinTrialsRunning;
+    LogLine ("Trying " + juce::String ((int) requests.size()) + " pictures of the user's skins and overlays");
+    PictureTrial::TryAllInBackground (std::move (requests),
+        [this, stillHere = alive, pictures] (std::vector<PictureTrial::TVerdict> verdicts)
+        {
+            if (! *stillHere)
+                return;
+            for (size_t i = 0; i < verdicts.size(); ++i)
+                if (! verdicts[i].Passed())
+                    juce::Logger::writeToLog ("Picture " + pictures[i].name + " refused: it " + verdicts[i].reason);
+            UserSkinsTried();
+        });
+}
+
+void CSkinLibrary::UserSkinsTried()
+{
+    JUCE_ASSERT_MESSAGE_THREAD
+    if (--userSkinTrialsRunning > 0)
+        return;
+    // Now their pictures may be drawn: a refused picture is left out of its
+    // skin's picture as it is from every control wearing it.
+    const juce::ScopedLock lock (services.SkinLock);
+    const bool wasIdle = queue.isEmpty();
+    for (auto* entry : userSkins)
+        if (entry->skin != nullptr && ! queue.contains (entry) && entry->thumbnail.isNull())
+            LoadOrQueueSkinThumbnail (*entry, false);
+    MoveSwitchesLast (queue);
+    if (wasIdle && ! queue.isEmpty())
+    {
+        if (timer == nullptr)
+        {
+            timer = std::make_unique<CSkinThumbnailsTimer>();
+            timer->addActionListener (&queueListener);
+        }
+        timer->startTimer (queueIntervalMs);
+    }
+}
+
+bool CSkinLibrary::AreUserSkinsBeingTried() const
+{
+    return userSkinTrialsRunning > 0;
 }
 
 void CSkinLibrary::LoadSkinsFromFolder (const juce::File& folder, bool builtIn)
@@ -191,6 +313,7 @@ void CSkinLibrary::RegisterSkinResources()
 void CSkinLibrary::CreateSkinThumbnails()
 {
     const auto start = juce::Time::getMillisecondCounter();
+    TryUserPicturesInBackground();
     QueueSkinThumbnails (true);
     LogLine ("CreateSkinThumbnails took " + ElapsedText (start));
 }
@@ -204,17 +327,22 @@ void CSkinLibrary::QueueSkinThumbnails (bool withBuiltIn)
         for (auto* entry : builtInSkins)
             if (entry->skin != nullptr)
                 LoadOrQueueSkinThumbnail (*entry, false);
+    // A user's skin whose pictures are being tried shows the picture the
+    // program drew of it before, or is queued once they are tried.
     for (auto* entry : userSkins)
-        if (entry->skin != nullptr)
+    {
+        if (entry->skin == nullptr)
+            continue;
+        if (AreUserSkinsBeingTried())
+            LoadCachedSkinThumbnail (*entry);
+        else
             LoadOrQueueSkinThumbnail (*entry, false);
+    }
 
     if (queue.isEmpty())
         return;
 
-    // Switches take longest to draw: they come last.
-    for (int i = queue.size() - 2; i >= 0; --i)
-        if (queue[i]->skin->GetSkinType() == "switch")
-            queue.move (i, queue.size() - 1);
+    MoveSwitchesLast (queue);
 
     if (timer == nullptr)
     {
@@ -222,6 +350,14 @@ void CSkinLibrary::QueueSkinThumbnails (bool withBuiltIn)
         timer->addActionListener (&queueListener);
     }
     timer->startTimer (queueIntervalMs);
+}
+
+void CSkinLibrary::MoveSwitchesLast (juce::Array<TSkinThumb*>& entries)
+{
+    // Switches take longest to draw: they come last.
+    for (int i = entries.size() - 2; i >= 0; --i)
+        if (entries[i]->skin->GetSkinType() == "switch")
+            entries.move (i, entries.size() - 1);
 }
 
 void CSkinLibrary::ProcessQueueStep()
@@ -241,8 +377,17 @@ void CSkinLibrary::ProcessQueueStep()
 juce::Array<Skin*> CSkinLibrary::GetQueuedSkins() const
 {
     const juce::ScopedLock lock (services.SkinLock);
+    auto waiting = queue;
+    // A user's skin whose pictures are being tried waits for them too.
+    if (AreUserSkinsBeingTried())
+    {
+        for (auto* entry : userSkins)
+            if (entry->skin != nullptr && ! queue.contains (entry) && entry->thumbnail.isNull())
+                waiting.add (entry);
+        MoveSwitchesLast (waiting);
+    }
     juce::Array<Skin*> result;
-    for (auto* entry : queue)
+    for (auto* entry : waiting)
         result.add (entry->skin);
     return result;
 }
@@ -432,17 +577,24 @@ void CSkinLibrary::WritePng (const juce::Image& image, const juce::File& file) c
 //==============================================================================
 // Pictures of the skins
 
+bool CSkinLibrary::LoadCachedSkinThumbnail (TSkinThumb& entry)
+{
+    if (entry.skin == nullptr)
+        return false;
+    auto cached = ReadFreshPng (GetSkinCacheFile (*entry.skin), { entry.skin->GetFileTime() });
+    if (! cached.isValid())
+        return false;
+    entry.thumbnail = cached;
+    return true;
+}
+
 bool CSkinLibrary::LoadOrQueueSkinThumbnail (TSkinThumb& entry, bool drawNow)
 {
     if (entry.skin == nullptr)
         return false;
 
-    auto cached = ReadFreshPng (GetSkinCacheFile (*entry.skin), { entry.skin->GetFileTime() });
-    if (cached.isValid())
-    {
-        entry.thumbnail = cached;
+    if (LoadCachedSkinThumbnail (entry))
         return true;
-    }
 
     if (drawNow)
         return RenderSkinThumbnail (entry);
@@ -811,6 +963,7 @@ void CSkinLibrary::ReloadUserSkins()
     const auto userFolder = ProgramFolders::GetSkinsFolder();
     if (juce::File::isAbsolutePath (userFolder))
         LoadSkinsFromFolder (juce::File (userFolder), false);
+    TryUserPicturesInBackground();
     RegisterSkinResources();
     QueueSkinThumbnails (builtInStillQueued);
 }

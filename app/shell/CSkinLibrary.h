@@ -57,7 +57,8 @@ public:
     // The application-data folder's "Ombrix Trellane/skin thumbs"; none when
     // the application-data folder cannot be had.
     static juce::File GetDefaultCacheFolder();
-    void SetCacheFolder (const juce::File& folder) { cacheFolder = folder; }
+    // The skin pictures there are the program's own drawing: never tried.
+    void SetCacheFolder (const juce::File& folder);
     const juce::File& GetCacheFolder() const noexcept { return cacheFolder; }
 
     //==========================================================================
@@ -76,6 +77,9 @@ public:
     // The skins waiting for their pictures, front first.
     juce::Array<Skin*> GetQueuedSkins() const;
     void ClearSkinLists (bool withBuiltIn);
+    // Whether the user's skins' pictures are being tried (PictureTrial):
+    // until then their pictures are not drawn, and they show none.
+    bool AreUserSkinsBeingTried() const;
 
     //==========================================================================
     // The lists and their look-ups
@@ -141,6 +145,14 @@ private:
     };
 
     bool LoadOrQueueSkinThumbnail (TSkinThumb& entry, bool drawNow);
+    // The skin's picture from the cache when it is newer than the skin.
+    bool LoadCachedSkinThumbnail (TSkinThumb& entry);
+    // The pictures of the user's skins and overlays not yet tried are tried
+    // together in one child, off the message thread; the skins' pictures are
+    // queued when the verdicts are in.
+    void TryUserPicturesInBackground();
+    void UserSkinsTried();
+    static void MoveSwitchesLast (juce::Array<TSkinThumb*>& entries);
     bool RenderSkinThumbnail (TSkinThumb& entry);
     std::unique_ptr<CEditableControl> MakeTemporaryControl (const juce::String& skinType) const;
     void WritePng (const juce::Image& image, const juce::File& file) const;
@@ -166,6 +178,10 @@ private:
     juce::uint32 ringSaveRequests = 0, ringSaveRequestsAtRound = 0;
     std::unique_ptr<CSkinThumbnailsTimer> timer;
     std::unique_ptr<CKnobRingThumbnailWriterThread> writer;
+    // Message thread: the trials of the user's skins not yet answered. The
+    // trial's answer finds the library gone through `alive`.
+    int userSkinTrialsRunning = 0;
+    std::shared_ptr<bool> alive = std::make_shared<bool> (true);
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (CSkinLibrary)
 };

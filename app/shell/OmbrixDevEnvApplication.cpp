@@ -6,6 +6,7 @@
 #include "host/ui/FontListPreload.h"
 #include "platform/DisplayCheck.h"
 #include "platform/ParentProcessWatch.h"
+#include "platform/PictureTrial.h"
 #include "platform/PlatformFolders.h"
 #include "platform/ProcessAllocator.h"
 #include "platform/ProgramFolders.h"
@@ -14,6 +15,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 namespace
 {
@@ -49,6 +51,15 @@ namespace
     }
 }
 
+
+int RunProgramMain (int argc, char* argv[], juce::JUCEApplicationBase* (*createApplication)())
+{
+    if (argc > 1 && std::strcmp (argv[1], PictureTrial::childArgument) == 0)
+        return PictureTrial::RunChild (argc, argv);
+    PictureTrial::TurnOn();
+    juce::JUCEApplicationBase::createInstance = createApplication;
+    return juce::JUCEApplicationBase::main (argc, (const char**) argv);
+}
 
 OmbrixDevEnvApplication::OmbrixDevEnvApplication()
 {

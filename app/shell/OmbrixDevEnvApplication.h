@@ -2,6 +2,12 @@
 
 #include "app/shell/CMainWindow.h"
 
+// The program's main, for the application the function makes. A first
+// argument of the picture trial makes the process a trial child, which
+// starts no application, window, display connection or engine; every other
+// role starts the application, with the trials of pictures from outside on.
+int RunProgramMain (int argc, char* argv[], juce::JUCEApplicationBase* (*createApplication)());
+
 // The application object: one main window whose controller decides the
 // process role (designer, test client or launcher proxy).
 class OmbrixDevEnvApplication : public juce::JUCEApplication,

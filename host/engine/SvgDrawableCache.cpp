@@ -25,7 +25,7 @@ SvgDrawableCache* SvgDrawableCache::GetInstance (bool create)
     return processCache;
 }
 
-juce::Drawable* SvgDrawableCache::GetDrawable (const void* data, int size, juce::String* whyNot)
+juce::Drawable* SvgDrawableCache::GetDrawable (const void* data, int size, juce::String* whyNot, const juce::String& name)
 {
     for (auto* entry : entries)
     {
@@ -41,7 +41,7 @@ juce::Drawable* SvgDrawableCache::GetDrawable (const void* data, int size, juce:
 
     // Skin pictures come from files: damaged pictures and unsafe SVG text are
     // refused before the framework decodes or parses them.
-    auto parsed = XmlInputCheck::CreateDrawable (data, (size_t) size, whyNot);
+    auto parsed = XmlInputCheck::CreateDrawable (data, (size_t) size, whyNot, name);
     auto* composite = dynamic_cast<juce::DrawableComposite*> (parsed.get());
     if (composite == nullptr)
         return nullptr;
@@ -54,9 +54,9 @@ juce::Drawable* SvgDrawableCache::GetDrawable (const void* data, int size, juce:
     return composite;
 }
 
-juce::Drawable* SvgDrawableCache::GetSharedDrawable (const void* data, int size, juce::String* whyNot)
+juce::Drawable* SvgDrawableCache::GetSharedDrawable (const void* data, int size, juce::String* whyNot, const juce::String& name)
 {
-    return GetInstance (true)->GetDrawable (data, size, whyNot);
+    return GetInstance (true)->GetDrawable (data, size, whyNot, name);
 }
 
 juce::Drawable* SvgDrawableCache::RetainDrawable (juce::Drawable* drawable)

@@ -22,10 +22,13 @@ public:
 
     // The drawable parsed from the bytes at that address (one more user), or
     // null when they are not an SVG that gives a drawable composite (with the
-    // check's reason in whyNot when it refused them).
-    juce::Drawable* GetDrawable (const void* data, int size, juce::String* whyNot = nullptr);
+    // check's or the picture trial's reason in whyNot when refused). The
+    // name is the file or resource the bytes came from: the program's own
+    // files are not tried (XmlInputCheck::CreateDrawable).
+    juce::Drawable* GetDrawable (const void* data, int size, juce::String* whyNot = nullptr, const juce::String& name = {});
     // The same through the process-wide instance, created when needed.
-    static juce::Drawable* GetSharedDrawable (const void* data, int size, juce::String* whyNot = nullptr);
+    static juce::Drawable* GetSharedDrawable (const void* data, int size, juce::String* whyNot = nullptr,
+                                              const juce::String& name = {});
 
     // One more user of a cached drawable; null when no entry holds it.
     static juce::Drawable* RetainDrawable (juce::Drawable* drawable);

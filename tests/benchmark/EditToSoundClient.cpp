@@ -22,4 +22,11 @@ public:
 };
 } // namespace
 
-START_JUCE_APPLICATION (TBenchmarkClientApplication)
+JUCE_CREATE_APPLICATION_DEFINE (TBenchmarkClientApplication)
+
+// As the program's own main: its pictures from outside are tried by a child
+// of this same program.
+int main (int argc, char* argv[])
+{
+    return RunProgramMain (argc, argv, &juce_CreateApplication);
+}

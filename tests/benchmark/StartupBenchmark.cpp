@@ -11,7 +11,8 @@
 // programs take turns in each round, and their medians are compared. A
 // program ends with every process it started (the designer's JDK version
 // probes) before the next one starts, so that no start runs beside what the
-// one before left running.
+// one before left running. Beside them, the designer's first start with 20
+// skins of the user's whose pictures no trial has seen yet.
 //
 //   startup_benchmark [rounds]     (needs DISPLAY)
 
@@ -134,12 +135,32 @@ namespace
     // Starts the program with a fresh home and waits for its window's first
     // paint. When a log line is given, the program's log is read from the
     // start for it as well, and the wait lasts until both have come.
+    // With user skins, the home holds that many skins of the user's, each
+    // wearing a picture of its own that no trial has seen.
     TStart TimeStart (const std::string& program, const std::vector<std::string>& arguments, const juce::File& home,
-                      const char* logLine = nullptr, bool storedAccount = false)
+                      const char* logLine = nullptr, bool storedAccount = false, int userSkins = 0)
     {
         home.deleteRecursively();
         home.getChildFile (".config").createDirectory();
         home.getChildFile ("tmp").createDirectory();
+        const auto skins = home.getChildFile ("Documents/Ombrix Trellane/resources/skins");
+        for (int i = 0; i < userSkins; ++i)
+        {
+            skins.createDirectory();
+            juce::Image image (juce::Image::ARGB, 48 + i, 48, true);
+            juce::Graphics (image).fillAll (juce::Colour ((juce::uint32) (0xff203040 + i * 0x050301)));
+            const auto picture = skins.getChildFile ("knob " + juce::String (i) + ".png");
+            {
+                juce::FileOutputStream out (picture);
+                juce::PNGImageFormat().writeImageToStream (image, out);
+            }
+            const auto id = juce::String::toHexString (0x5100 + i).paddedLeft ('0', 32);
+            const auto imageId = juce::String::toHexString (0x5200 + i).paddedLeft ('0', 32);
+            skins.getChildFile ("knob " + juce::String (i) + ".skin")
+                .replaceWithText ("<skin ID=\"" + id + "\" Name=\"User knob " + juce::String (i) + "\" type=\"knob\" defaultSize=\"48,48\">"
+                                  "<Sections><knobBack><normal ID=\"" + imageId + "\" Type=\"image\" Data=\""
+                                  + picture.getFullPathName() + "\"/></knobBack></Sections></skin>");
+        }
         const auto homeText = home.getFullPathName().toStdString();
         const auto configText = home.getChildFile (".config").getFullPathName().toStdString();
         if (storedAccount)
@@ -251,7 +272,8 @@ int main (int argc, char** argv)
 
     // The designer shows its window while its JVM may still start: the time
     // until its log says the engine has started is shown beside it.
-    enum { designerSide, bareSide, floorSide, numSides };
+    enum { designerSide, bareSide, floorSide, userSkinsSide, numSides };
+    constexpr int userSkinCount = 20;
     std::vector<double> times[numSides], engineTimes;
     for (int round = 0; round < rounds; ++round)
     {
@@ -266,12 +288,19 @@ int main (int argc, char** argv)
                 times[side].push_back (start.paintedMs);
                 engineTimes.push_back (start.lineMs);
             }
+            else if (side == userSkinsSide)
+            {
+                // Beside the goal: the user's skins' pictures are tried off
+                // the message thread while the window paints.
+                times[side].push_back (TimeStart (designer, {}, home, nullptr, true, userSkinCount).paintedMs);
+            }
             else
                 times[side].push_back (TimeStart (self, { side == bareSide ? "--bare" : "--floor" }, home).paintedMs);
         }
         std::printf ("round %d: designer %.1f ms (engine started at %.1f ms), bare JVM + window %.1f ms, "
-                     "window alone %.1f ms\n", round + 1, times[designerSide].back(), engineTimes.back(),
-                     times[bareSide].back(), times[floorSide].back());
+                     "window alone %.1f ms, designer's first start with %d new user skins %.1f ms\n", round + 1,
+                     times[designerSide].back(), engineTimes.back(), times[bareSide].back(), times[floorSide].back(),
+                     userSkinCount, times[userSkinsSide].back());
     }
     home.deleteRecursively();
 
@@ -287,6 +316,9 @@ int main (int argc, char** argv)
     std::printf ("median until the window was painted: designer %.1f ms, bare JVM + window %.1f ms, "
                  "window alone (floor) %.1f ms\n", designerMedian, bareMedian, floorMedian);
     std::printf ("median until the designer's engine had started: %.1f ms\n", Median (engineTimes));
+    std::printf ("median until the window was painted at the designer's first start with %d new user skins: %.1f ms "
+                 "(%.2f of the bare JVM + window)\n", userSkinCount, Median (times[userSkinsSide]),
+                 Median (times[userSkinsSide]) / bareMedian);
     std::printf ("headline: designer / bare JVM + window = %.2f (goal <= 1.3)\n", designerMedian / bareMedian);
     return 0;
 }

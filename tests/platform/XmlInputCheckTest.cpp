@@ -1,4 +1,5 @@
 #include "platform/XmlInputCheck.h"
+#include "platform/PictureTrial.h"
 #include "support/TestSupport.h"
 #include "fuzz/WideForms.h"
 
@@ -336,6 +337,11 @@ TEST (XmlInputCheck, DrawingsThatAskTooMuchOfTheReaderAreRefused)
           "</linearGradient></defs>" + rects (2000, "fill=\"url(#g)\""), false },
         { "a gradient of many stops filling a few shapes", gradient (2000, 20), false },
     };
+    // The check's own measure against the reader it stands before: the
+    // trial, which reads each drawing once more in a child of its own (and
+    // is tested on its own), is left out here.
+    PictureTrial::TurnOff();
+    const juce::ScopeGuard trialsBack { [] { PictureTrial::TurnOn(); } };
     for (const auto& c : cases)
     {
         auto svg = XmlInputCheck::Parse (head + c.body + "</svg>");

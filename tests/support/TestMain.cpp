@@ -3,9 +3,11 @@
 #include "support/OwnDisplay.h"
 #include "support/WindowManagerAtoms.h"
 #include "platform/DisplayCheck.h"
+#include "platform/PictureTrial.h"
 #include "platform/ProcessAllocator.h"
 #include <gtest/gtest.h>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 
 namespace TestSupport { juce::File& TestRootStorage(); }
@@ -25,6 +27,15 @@ class NamePoolTrim : public ::testing::EmptyTestEventListener
 // in the same ones.)
 int main (int argc, char** argv)
 {
+    // A test program is the picture trial's child of its own tests, as the
+    // program is of itself; its child may crash, hang or run out of memory
+    // on purpose (TestSupport::ChildTrialHook).
+    if (argc > 1 && std::strcmp (argv[1], PictureTrial::childArgument) == 0)
+    {
+        PictureTrial::SetChildHook (TestSupport::ChildTrialHook);
+        return PictureTrial::RunChild (argc, argv);
+    }
+    PictureTrial::TurnOn();
     ProcessAllocator::MergeFreedBlocksAtOnce();
     char pattern[] = "/tmp/trellane-test-XXXXXX";
     const char* made = ::mkdtemp (pattern);

@@ -5,17 +5,42 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
+#include <cstring>
+#include <algorithm>
 #include <fcntl.h>
 #include <grp.h>
 #include <pwd.h>
 #include <optional>
 #include <string>
+#include <vector>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 namespace TestSupport
 {
+    void ChildTrialHook (const juce::MemoryBlock& bytes)
+    {
+        const auto* begin = static_cast<const char*> (bytes.getData());
+        const auto* finish = begin + bytes.getSize();
+        auto holds = [begin, finish] (const char* mark)
+        {
+            return std::search (begin, finish, mark, mark + std::strlen (mark)) != finish;
+        };
+        if (holds (trialCrashMark))
+            ::raise (SIGSEGV);
+        if (holds (trialHangMark))
+            for (;;)
+                ::pause();
+        if (holds (trialAllocateMark))
+        {
+            // Address space only: the blocks are never touched.
+            static std::vector<void*> taken;
+            for (;;)
+                taken.push_back (::operator new ((size_t) 64 * 1024 * 1024));
+        }
+    }
+
     // The kernel reports no size for the files under /proc: read until the
     // end. A process that ends meanwhile makes the read fail (ESRCH): what
     // was read stands, where a stream iterator would throw.

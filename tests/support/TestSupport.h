@@ -9,6 +9,14 @@
 
 namespace TestSupport
 {
+    // Marks that make a test program's own picture trial child crash (a
+    // fatal signal), hang, or take address space until its limit stops it,
+    // when the bytes it is given hold one.
+    constexpr const char* trialCrashMark = "TRIAL-CRASH-HERE";
+    constexpr const char* trialHangMark = "TRIAL-HANG-HERE";
+    constexpr const char* trialAllocateMark = "TRIAL-ALLOCATE-HERE";
+    void ChildTrialHook (const juce::MemoryBlock& bytes);
+
     // The whole of a file under /proc, empty when it cannot be read; a
     // process that ends meanwhile leaves what was read.
     std::string ReadProcBytes (const juce::File& file);

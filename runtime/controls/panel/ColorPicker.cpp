@@ -1,4 +1,5 @@
 #include "runtime/controls/panel/ColorPicker.h"
+#include "platform/PictureTrial.h"
 #include "platform/TranslationTable.h"
 #include "runtime/controls/panel/PopupColorPicker.h"
 #include "host/engine/SvgDrawableCache.h"
@@ -50,6 +51,8 @@ namespace ColorPickerArt
     juce::Drawable* ButtonPicture (int state)
     {
         const auto& text = ButtonText (state);
+        // The program's own drawing, built once: never tried.
+        PictureTrial::AddOwnBytes (text.data(), text.size());
         return SvgDrawableCache::GetSharedDrawable (text.data(), (int) text.size());
     }
 }

@@ -159,7 +159,7 @@ bool SkinImageSet::LoadSvgEntry (ImageEntry& entry, const void* data, int size, 
 {
     ClearEntry (entry);
     juce::String why;
-    auto* drawable = SvgDrawableCache::GetSharedDrawable (data, size, &why);
+    auto* drawable = SvgDrawableCache::GetSharedDrawable (data, size, &why, name);
     if (drawable == nullptr && why.isNotEmpty() && name.isNotEmpty())
         juce::Logger::writeToLog ("Picture " + name + " refused: " + why);
     if (drawable != nullptr)

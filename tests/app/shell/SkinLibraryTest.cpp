@@ -8,6 +8,8 @@
 #include "runtime/controls/skins/Skin.h"
 #include "platform/TranslationTable.h"
 #include "support/TestPictures.h"
+#include "support/HostilePictures.h"
+#include "platform/PictureTrial.h"
 #include <cstdlib>
 
 using namespace ShellTest;
@@ -234,6 +236,87 @@ TEST_F (SkinLibraryFixture, DISABLED_HostilePicturesBody)
     for (const auto& picture : pictures)
         EXPECT_TRUE (log.Contains ("Picture " + userSkins.getChildFile (picture.file).getFullPathName() + " refused: " + picture.reason))
             << log.Text();
+}
+
+// The forms that cost the framework's readers far more than their size
+// (they held or ended the designer at every start), as the pictures of user
+// skins: they are tried together off the message thread while the skins
+// show no picture yet, each is refused with its file and reason in the log,
+// and the honest skin beside them is drawn. The next start with the same
+// skins tries nothing.
+TEST_F (SkinLibraryFixture, UserSkinPicturesAreTriedApartAtTheStartAndOnlyOnce)
+{
+    PictureTrial::GetVerdictFile().deleteFile();
+    PictureTrial::ForgetKnownVerdicts();
+    auto writeSkin = [this] (int n, const juce::String& name, const juce::File& picture)
+    {
+        userSkins.getChildFile (juce::String (n) + ".skin")
+            .replaceWithText ("<skin ID=\"" + HexId (n) + "\" Name=\"" + name + "\" type=\"knob\" defaultSize=\"28,28\"><Sections>"
+                              "<knobBack><normal ID=\"" + HexId (n + 0x100) + "\" Type=\"image\" Data=\"" + picture.getFullPathName() + "\"/></knobBack>"
+                              "<knobTop><normal ID=\"11c030095745111099bca7824b4f9a54\" Type=\"image\" Data=\"knob-small-top.svg\"/></knobTop>"
+                              "</Sections></skin>");
+    };
+    int n = 0xa0;
+    juce::Array<juce::File> hostile;
+    for (const auto& form : HostilePictures::AllForms())
+    {
+        const auto file = userSkins.getChildFile (form.name);
+        ASSERT_TRUE (file.replaceWithData (form.bytes.getData(), form.bytes.getSize()));
+        writeSkin (n++, "Hostile " + juce::String (form.name), file);
+        hostile.add (file);
+    }
+    const auto honestPicture = userSkins.getChildFile ("honest.png");
+    const auto png = TestPictures::Png (28, 28);
+    ASSERT_TRUE (honestPicture.replaceWithData (png.getData(), png.getSize()));
+    writeSkin (n, "Honest", honestPicture);
+    // A user's overlay is tried in the same child.
+    const juce::File overlays (ProgramFolders::GetUserOverlaysFolder());
+    const juce::ScopeGuard noOverlays { [overlays] { overlays.deleteRecursively(); } };
+    ASSERT_TRUE (overlays.createDirectory());
+    const auto overlay = overlays.getChildFile ("siblings overlay.svg");
+    const auto siblings = HostilePictures::ManySiblings();
+    ASSERT_TRUE (overlay.replaceWithData (siblings.getData(), siblings.getSize()));
+    hostile.add (overlay);
+
+    LogCapture log;
+    const auto before = PictureTrial::GetNumChildrenStarted();
+    {
+        CMainInterface c;
+        c.InitDesignerResources();
+        ASSERT_EQ (c.GetNumUserSkins(), n - 0xa0 + 1);
+        EXPECT_TRUE (c.GetSkinLibrary().AreUserSkinsBeingTried());
+        for (int i = 0; i < c.GetNumUserSkins(); ++i)
+            EXPECT_FALSE (c.GetUserSkinThumbnail (i).isValid());
+        ASSERT_TRUE (TestSupport::PumpUntil ([&c] { return c.GetSkinLibrary().GetQueuedSkins().isEmpty(); }, 120000));
+        EXPECT_FALSE (c.GetSkinLibrary().AreUserSkinsBeingTried());
+        for (int i = 0; i < c.GetNumUserSkins(); ++i)
+        {
+            if (c.GetUserSkin (i)->GetName() == "Honest")
+            {
+                EXPECT_TRUE (c.GetUserSkinThumbnail (i).isValid());
+            }
+        }
+        for (const auto& file : hostile)
+        {
+            const auto text = log.Text();
+            const auto refused = "Picture " + file.getFullPathName() + " refused: it ";
+            EXPECT_TRUE (text.contains (refused + "ran out of memory in the picture trial")
+                         || text.contains (refused + "crashed the picture trial")
+                         || text.contains (refused + "took longer than"))
+                << file.getFileName() << text;
+        }
+    }
+    const auto tried = PictureTrial::GetNumChildrenStarted();
+    EXPECT_GE (tried - before, 1);
+
+    PictureTrial::ForgetKnownVerdicts();
+    {
+        CMainInterface c;
+        c.InitDesignerResources();
+        EXPECT_FALSE (c.GetSkinLibrary().AreUserSkinsBeingTried());
+        ASSERT_TRUE (DrainQueue (c));
+    }
+    EXPECT_EQ (PictureTrial::GetNumChildrenStarted(), tried);
 }
 
 TEST_F (SkinLibraryFixture, TheQueueDrawsSwitchesLastAndWritesTheCachePicturesByTheirNames)
