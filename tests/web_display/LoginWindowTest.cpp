@@ -249,7 +249,7 @@ TEST_F (LoginWindowTest, ReturnDismissesAFailureAndOnlyTheNextReturnLogsInAgain)
 
         // With the message gone and the focus in the form, Return logs in.
         PressKey ("Return");
-        EXPECT_TRUE (fake.WaitForRequests ("POST", "/oauth/token", before + 2));
+        EXPECT_TRUE (WaitForRequest ("POST", "/oauth/token", before + 2));
         ASSERT_TRUE (TestSupport::PumpUntil ([&] { return Window().GetMessageDialog().IsShowing(); }, 15000));
         Window().GetMessageDialog().GetWindow()->Close();
         Window().GetDialog()->Close();
