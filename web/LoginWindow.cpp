@@ -103,7 +103,9 @@ LoginWindow::LoginWindow()
     loginButton = std::make_unique<juce::TextButton> ("Login");
     loginButton->setButtonText ("Login");
     loginButton->setBounds (312, 304, 70, 24);
-    loginButton->addShortcut (juce::KeyPress (juce::KeyPress::returnKey));
+    // Return logs in from the form (see keyPressed), not through a shortcut
+    // of the whole window: that one also fires as Return is let go on a
+    // failure's message, sending the log-in again under the author's hands.
     loginButton->addListener (this);
     addAndMakeVisible (*loginButton);
 
@@ -204,9 +206,25 @@ bool LoginWindow::Show (juce::Component* owner)
 
 void LoginWindow::dialogShown()
 {
+    FocusForm();
+}
+
+void LoginWindow::FocusForm()
+{
     auto* box = emailEditor->isEmpty() ? emailEditor.get() : passwordEditor.get();
-    if (box->isShowing())
+    if (box->isShowing() && box->isEnabled())
         box->grabKeyboardFocus();
+}
+
+bool LoginWindow::keyPressed (const juce::KeyPress& key)
+{
+    // Only keys from the form come here (the editors pass Return on; a
+    // message shows in a frame of its own, outside this window).
+    if (! key.isKeyCode (juce::KeyPress::returnKey))
+        return false;
+    if (loginButton->isEnabled() && ! messageDialog.IsShowing())
+        loginButton->triggerClick();
+    return true;
 }
 
 bool LoginWindow::IsPlausibleEmail (const juce::String& email)
@@ -283,6 +301,11 @@ void LoginWindow::actionListenerCallback (const juce::String& message)
     {
         statusLabel->setText ({}, juce::dontSendNotification);
         bAwaitingLogIn = false;
+        // The boxes were disabled while the log-in ran, which took the
+        // focus out of the form: it goes back to the box to correct, so that
+        // a failure's message hands it there again when it is dismissed.
+        if (wasAwaiting && IsShowing())
+            FocusForm();
     }
 
     if (message == WS_LOGGED_IN)

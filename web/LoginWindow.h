@@ -32,6 +32,8 @@ public:
 
     void paint (juce::Graphics&) override;
     void resized() override;
+    // Return in the form logs in when Login is enabled and no message is up.
+    bool keyPressed (const juce::KeyPress&) override;
     void buttonClicked (juce::Button*) override;
     void textEditorTextChanged (juce::TextEditor&) override;
     void actionListenerCallback (const juce::String& message) override;
@@ -54,6 +56,8 @@ public:
 private:
     struct TBrowserLink;
     void RefreshResetLink();
+    // Puts the focus in the first empty box, else in the password box.
+    void FocusForm();
     void OpenPage (const juce::String& address);
     void StopListening();
     void ClearPassword();

@@ -207,6 +207,55 @@ TEST_F (LoginWindowTest, FailuresAreExplainedInMessageDialogs)
     }
 }
 
+// Return on a failure's message dismisses it and sends nothing: the author
+// is back in the password box, where the next Return logs in again.
+TEST_F (LoginWindowTest, ReturnDismissesAFailureAndOnlyTheNextReturnLogsInAgain)
+{
+    struct TCase { const char* name; FakeWebService::TAnswer answer; const char* dialogId; };
+    const TCase cases[] =
+    {
+        { "refused", FakeWebService::TAnswer { 401, {}, "{}" }, "login-failed" },
+        { "service down", FakeWebService::TAnswer { 503, {}, "<html>down</html>" }, "service-failed" },
+    };
+    for (auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        FreshClient();
+        fake.Answer ("POST", "/oauth/token", c.answer);
+        const int before = fake.CountRequests ("POST", "/oauth/token");
+        ShowOverMain();
+        Type (Window().GetEmailEditor(), email);
+        Type (Window().GetPasswordEditor(), password);
+        PressKey ("Return");
+        ASSERT_TRUE (TestSupport::PumpUntil ([&] { return Window().GetMessageDialog().IsShowing(); }, 15000));
+        ASSERT_EQ (Window().GetMessageDialog().GetWindow()->dialogId, c.dialogId);
+        ASSERT_EQ (fake.CountRequests ("POST", "/oauth/token"), before + 1);
+
+        // The whole key stroke, press and release, reaches the program.
+        PressKey ("Return");
+        ASSERT_TRUE (TestSupport::PumpUntil ([&] { return ! Window().GetMessageDialog().IsShowing(); }, 5000))
+            << "Return did not dismiss the message";
+        ASSERT_TRUE (TestSupport::PumpUntil ([] { return ! juce::KeyPress::isKeyCurrentlyDown (juce::KeyPress::returnKey); }));
+        Flush();
+        EXPECT_FALSE (web->IsLoggingIn()) << "dismissing the message sent the log-in again";
+        EXPECT_TRUE (Window().GetPasswordEditor().isEnabled());
+        EXPECT_TRUE (Window().IsShowing());
+        EXPECT_EQ (juce::Component::getCurrentlyFocusedComponent(), &Window().GetPasswordEditor())
+            << "the author is back in the form";
+        TestSupport::WriteScreenshot (juce::File (TRELLANE_SCREENSHOT_DIR), juce::String ("web-login-dismissed-") + c.dialogId + ".png",
+                                      mainWindow->createComponentSnapshot (mainWindow->getLocalBounds()));
+        SettleWorker();
+        EXPECT_EQ (fake.CountRequests ("POST", "/oauth/token"), before + 1);
+
+        // With the message gone and the focus in the form, Return logs in.
+        PressKey ("Return");
+        EXPECT_TRUE (WaitForRequest ("POST", "/oauth/token", before + 2));
+        ASSERT_TRUE (TestSupport::PumpUntil ([&] { return Window().GetMessageDialog().IsShowing(); }, 15000));
+        Window().GetMessageDialog().GetWindow()->Close();
+        Window().GetDialog()->Close();
+    }
+}
+
 // A port on loopback where nothing listens: a connection to it is refused.
 static int ClosedLoopbackPort()
 {

@@ -2,6 +2,8 @@
 
 #if JUCE_LINUX || JUCE_BSD
  #include <cerrno>
+ #include <csignal>
+ #include <sys/resource.h>
  #include <sys/wait.h>
  #include <unistd.h>
 #endif
@@ -28,19 +30,49 @@ namespace
         return false;
     }
 
+    // The opener and the browser it starts outlive the call: they get none
+    // of the program's descriptors past the standard three (a copy of a
+    // connection would keep it open after the program closed it, a listening
+    // socket would keep its port, and the framework marks none of them to
+    // close on a launch), and no signal that the program ignores stays
+    // ignored in them. Runs in the forked child: only calls that are safe
+    // after a fork in a program with threads.
+    void PrepareLaunchedChild (long descriptorLimit)
+    {
+        for (int signalNumber = 1; signalNumber < NSIG; ++signalNumber)
+        {
+            struct sigaction action {};
+            if (::sigaction (signalNumber, nullptr, &action) == 0 && action.sa_handler == SIG_IGN)
+            {
+                action.sa_handler = SIG_DFL;
+                ::sigaction (signalNumber, &action, nullptr);
+            }
+        }
+        if (::close_range (3, ~0u, 0) != 0)
+            for (long fd = 3; fd < descriptorLimit; ++fd)
+                ::close ((int) fd);
+    }
+
     bool OpenWithDesktop (const juce::String& address)
     {
         const std::string target = address.toStdString();
         const char* const argv[] = { "/bin/sh", "-c", "exec xdg-open \"$1\"", "xdg-open", target.c_str(), nullptr };
+        // Read before the fork: the child may only make safe calls.
+        struct rlimit limit {};
+        const long descriptorLimit = ::getrlimit (RLIMIT_NOFILE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY
+                                         ? (long) juce::jmin ((rlim_t) 1 << 20, limit.rlim_cur)
+                                         : 1L << 16;
         const auto child = ::fork();
         if (child < 0)
             return false;
         if (child == 0)
         {
-            // Only calls that are safe after a fork in a program with threads.
             ::setsid();
             if (::fork() == 0)
+            {
+                PrepareLaunchedChild (descriptorLimit);
                 ::execv (argv[0], const_cast<char* const*> (argv));
+            }
             ::_exit (0);
         }
         int status = 0;

@@ -3,6 +3,7 @@
 // losing it with its module and finding it again.
 
 #include "runtime/controls_display/ControlsDisplaySupport.h"
+#include "runtime/rack/Cabinet.h"
 #include "runtime/rack/mapping/OmbrixRemoteControl.h"
 #include "runtime/rack/mapping/RemoteLearnState.h"
 #include "runtime/controls/panel/OmbrixKnob.h"
@@ -14,14 +15,20 @@ namespace
 {
 using namespace ControlsDisplaySupport;
 
-// Two Java modules side by side in one window on the screen, in one rack.
+// Two Java modules side by side in one cabinet of a rack, in a window on
+// the screen, as the rack holds them in the program: a learn repaints the
+// controls the rack's cabinets hold.
 class RemoteRack : public ::testing::Test
 {
 protected:
     void SetUp() override
     {
         ASSERT_TRUE (engine.initialized);
-        window.setBounds (60, 60, 520, 200);
+        window.setBounds (60, 60, 560, 440);
+        window.addAndMakeVisible (cabinet);
+        shelf = cabinet.AddCabinet (-1, false);
+        ASSERT_NE (shelf, nullptr);
+        cabinet.DeselectAllCabinets();
         window.addToDesktop (juce::ComponentPeer::windowHasDropShadow);
         window.setVisible (true);
         remote = AddModule ("remote", 0);
@@ -33,20 +40,27 @@ protected:
     void TearDown() override
     {
         DropTarget();
-        if (remoteObject != nullptr)
-            engine.ReleaseModuleObject ("remotes/RemoteModule", remoteObject);
-        remote->DeleteOmbrixComponents();
-        remote.reset();
+        if (remote != nullptr)
+        {
+            if (remoteObject != nullptr)
+                engine.ReleaseModuleObject ("remotes/RemoteModule", remoteObject);
+            remote->DeleteOmbrixComponents();
+            shelf->RemoveModule (remote, true, false);
+            remote = nullptr;
+        }
         window.removeFromDesktop();
+        cabinet.ClearRack (false);
         objects.cabinetManager = nullptr;
     }
 
-    std::unique_ptr<Module> AddModule (const juce::String& moduleName, int x)
+    // A module at x in the cabinet, which owns it.
+    Module* AddModule (const juce::String& moduleName, int x)
     {
-        auto module = std::make_unique<Module> (&objects);
+        auto* module = new Module (&objects);
         module->setName (moduleName);
-        module->setBounds (x, 0, 250, 200);
-        window.addAndMakeVisible (*module);
+        module->setSize (250, Cabinet::moduleAreaHeight);
+        shelf->AddModule (module, x, true);
+        juce::Desktop::getInstance().getAnimator().cancelAnimation (module, true);
         return module;
     }
 
@@ -74,7 +88,8 @@ protected:
             engine.ReleaseModuleObject ("remotes/TargetModule", targetObject);
         targetObject = nullptr;
         target->DeleteOmbrixComponents();
-        target.reset();
+        shelf->RemoveModule (target, true, false);
+        target = nullptr;
     }
 
     OmbrixKnob* TargetKnob() const
@@ -123,13 +138,22 @@ protected:
     }
 
     juce::Image Snapshot() { return window.createComponentSnapshot (window.getLocalBounds()); }
+    // The colour of a component's centre in a picture of the window.
+    juce::Colour CentreOf (const juce::Image& picture, juce::Component& on)
+    {
+        const auto at = window.getLocalPoint (&on, on.getLocalBounds().getCentre());
+        return picture.getPixelAt (at.x, at.y);
+    }
+    static bool IsGreen (juce::Colour c) { return c.getGreen() > 90 && c.getRed() < 60 && c.getBlue() < 60; }
 
     struct MessageThread { MessageThread() { juce::MessageManager::getInstance(); } } messageThread;
     JavaEngine& engine = EngineTestSupport::Engine();
     OmbrixObjects objects;
     CabinetMgr cabinet { &objects };
     juce::Component window;
-    std::unique_ptr<Module> remote, target;
+    Cabinet* shelf = nullptr;
+    Module* remote = nullptr;
+    Module* target = nullptr;
     jobject remoteObject = nullptr, targetObject = nullptr;
     juce::int64 clock = juce::Time::currentTimeMillis();
 };
@@ -146,26 +170,21 @@ TEST_F (RemoteRack, ALearnShowsTheGreenOverlayAndAClickBindsTheKnobThatJavaThenD
     auto* knob = TargetKnob();
     ASSERT_NE (knob, nullptr);
 
+    // The rack has been on the screen, painted, before the learn starts.
+    ASSERT_FALSE (IsGreen (CentreOf (Snapshot(), *knob)));
+
     Call ("LearnA");
     auto* state = cabinet.GetRemoteLearnState();
     ASSERT_TRUE (state->IsLearning());
     // The target module's knob is covered in green; the learner's own knob
-    // is left alone. What is under the overlay may still be coming in on a
-    // loaded machine: the picture is taken again until the knob shows green.
+    // is left alone.
     juce::Image learning;
-    EXPECT_TRUE (TestSupport::PumpUntil ([&]
-    {
-        learning = Snapshot();
-        const auto pixel = learning.getPixelAt (260 + 60, 60);
-        return pixel.getGreen() > 90 && pixel.getRed() < 60 && pixel.getBlue() < 60;
-    }, 20000)) << "the target's knob was not covered in green";
+    EXPECT_TRUE (TestSupport::PumpUntil ([&] { return IsGreen (CentreOf (learning = Snapshot(), *knob)); }, 20000))
+        << "the target's knob was not covered in green";
     TestSupport::WriteScreenshot (juce::File (TRELLANE_SCREENSHOT_DIR), "remote-control-learning.png", learning);
-    const auto onKnob = learning.getPixelAt (260 + 60, 60);
-    EXPECT_GT (onKnob.getGreen(), 90);
-    EXPECT_LT (onKnob.getRed(), 60);
-    EXPECT_LT (onKnob.getBlue(), 60);
-    const auto ownKnob = learning.getPixelAt (30, 30);
-    EXPECT_FALSE (ownKnob.getGreen() > 90 && ownKnob.getRed() < 60) << ownKnob.toDisplayString (true);
+    auto* own = remote->FindComponentByName ("Own");
+    ASSERT_NE (own, nullptr);
+    EXPECT_FALSE (IsGreen (CentreOf (learning, *own->component))) << CentreOf (learning, *own->component).toDisplayString (true);
 
     Click (*knob, { 40, 40 });
     EXPECT_FALSE (state->IsLearning());
@@ -180,8 +199,7 @@ TEST_F (RemoteRack, ALearnShowsTheGreenOverlayAndAClickBindsTheKnobThatJavaThenD
 
     EXPECT_TRUE (engine.GetJNIEnv()->CallBooleanMethod (remoteObject, Method ("DriveA", "(D)Z"), (jdouble) 0.75));
     EXPECT_TRUE (TestSupport::PumpUntil ([knob] { return std::abs (knob->getValue() - 0.75) < 1e-9; }, 5000));
-    const auto after = Snapshot();
-    EXPECT_FALSE (after.getPixelAt (260 + 60, 60).getGreen() > 90 && after.getPixelAt (260 + 60, 60).getRed() < 60);
+    EXPECT_TRUE (TestSupport::PumpUntil ([&] { return ! IsGreen (CentreOf (Snapshot(), *knob)); })) << "the overlay stayed";
 }
 
 // A Java thread of the module names, reads and clears a remote control
