@@ -7,6 +7,12 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 
+// The event names the X headers define as numbers are the framework's class
+// names too (`juce::KeyPress`): a header of the program's included after
+// this one must still compile.
+#undef KeyPress
+#undef KeyRelease
+
 // The top-level X windows of a process, found by their _NET_WM_PID.
 struct XConnection
 {
