@@ -441,6 +441,9 @@ namespace XmlInputScan
         std::vector<char> classed;                       // looks its styles up in the sheets
         std::vector<juce::int64> stopSteps;              // building the element as a gradient
         std::vector<juce::int64> localSteps;             // its transform, and fitting it to its children
+        // The parts of those two, kept apart so that a refusal can name the
+        // kind of work that made it (CountSvgSteps).
+        std::vector<juce::int64> gradientStopSteps, gradientTransformSteps, transformSteps, groupSteps;
         std::vector<TSvgLink> sheetLinks;
         juce::int64 sheetMissing = 0;
         juce::int64 sheetLength = 0;                     // the style sheets' characters
@@ -583,6 +586,35 @@ namespace XmlInputScan
         return element.getTagName().equalsIgnoreCase ("stop");
     }
 
+    // The kinds of the reader's work besides its links, clip paths,
+    // gradients' stops and styles, which are always counted.
+    enum TSvgStepKinds
+    {
+        linkSvgSteps = 0,
+        transformSvgSteps = 1,   // transform lists, a gradient's too
+        groupSvgSteps = 2,       // groups fitted to their children
+        allSvgSteps = transformSvgSteps | groupSvgSteps
+    };
+
+    // Counts the kinds given from now on, forgetting what was measured
+    // before (the steps of targets and ancestors must be measured again).
+    void CountSvgSteps (TSvgLinks& svg, int kinds)
+    {
+        const auto count = svg.elements.size();
+        const bool transforms = (kinds & transformSvgSteps) != 0, groups = (kinds & groupSvgSteps) != 0;
+        svg.stopSteps.assign (count, 0);
+        svg.localSteps.assign (count, 0);
+        for (size_t i = 0; i < count; ++i)
+        {
+            svg.stopSteps[i] = AddSteps (svg.gradientStopSteps[i], transforms ? svg.gradientTransformSteps[i] : 0);
+            svg.localSteps[i] = AddSteps (transforms ? svg.transformSteps[i] : 0, groups ? svg.groupSteps[i] : 0);
+        }
+        svg.state.assign (count + 1, 0);
+        svg.targetSteps.assign (count + 1, 0);
+        svg.ownSteps.assign (count, -1);
+        svg.inheritedSteps.assign (count, -1);
+    }
+
     TSvgLinks FindSvgLinks (const juce::XmlElement& root)
     {
         TSvgLinks svg;
@@ -698,8 +730,8 @@ namespace XmlInputScan
         for (size_t i = 0; i < count; ++i)
         {
             const auto all = stops[i] + (hrefTarget[i] >= 0 ? stops[(size_t) hrefTarget[i]] : 0);
-            svg.stopSteps[i] = AddSteps (MultiplySteps (all, all + 1) / 2,
-                                         TransformSteps (svg.elements[i]->getStringAttribute ("gradientTransform")));
+            svg.gradientStopSteps.push_back (MultiplySteps (all, all + 1) / 2);
+            svg.gradientTransformSteps.push_back (TransformSteps (svg.elements[i]->getStringAttribute ("gradientTransform")));
         }
 
         // Each element reads its own transform list once per reading. A group
@@ -707,18 +739,15 @@ namespace XmlInputScan
         // them again as a child's own bounds change, which each element added
         // below that child can make happen: its children times the elements
         // below it, a drawing of many siblings costing their square.
-        svg.localSteps.assign (count, 0);
         std::vector<juce::int64> children (count, 0);
         for (size_t i = 1; i < count; ++i)
             ++children[(size_t) svg.parent[i]];
         for (size_t i = 0; i < count; ++i)
-            svg.localSteps[i] = AddSteps (TransformSteps (svg.elements[i]->getStringAttribute ("transform")),
-                                          MultiplySteps (children[i], (juce::int64) (svg.subtreeEnd[i] - (int) i - 1)));
-
-        svg.state.assign (count + 1, 0);
-        svg.targetSteps.assign (count + 1, 0);
-        svg.ownSteps.assign (count, -1);
-        svg.inheritedSteps.assign (count, -1);
+        {
+            svg.transformSteps.push_back (TransformSteps (svg.elements[i]->getStringAttribute ("transform")));
+            svg.groupSteps.push_back (MultiplySteps (children[i], (juce::int64) (svg.subtreeEnd[i] - (int) i - 1)));
+        }
+        CountSvgSteps (svg, allSvgSteps);
         return svg;
     }
 
@@ -853,6 +882,50 @@ namespace XmlInputScan
             inheritedSteps (i);
         return false;
     }
+
+    // Whether the reading asks more than the bound when only the kinds given
+    // are counted besides the links. A measure with `followed` finds the
+    // steps of the targets again first: the drawing has no circle, as the
+    // measure that refused it found.
+    bool SvgReadingGoesPast (TSvgLinks& svg, bool followed, int kinds)
+    {
+        CountSvgSteps (svg, kinds);
+        if (followed)
+            SvgLinksLoopOrGoDeeperThan (svg, XmlInputCheck::maximumDepth);
+        return SvgReadingSteps (svg, followed) > XmlInputCheck::maximumSvgSteps;
+    }
+
+    // Why a drawing the reading measure refused asks too much, worded to
+    // follow "it ": the links and styles when they alone take the reading
+    // past the bound; else the transform lists, or the groups, when leaving
+    // that kind's work out (and only that kind's) brings it back under; else
+    // both.
+    juce::String TooMuchForTheSvgReader (TSvgLinks& svg, bool followed)
+    {
+        const auto tooMuch = [] (const char* what)
+        {
+            return juce::String ("asks more of the SVG reader (") + what + ") than is read in good time";
+        };
+        juce::String reason;
+        if (SvgReadingGoesPast (svg, followed, linkSvgSteps))
+        {
+            reason = tooMuch ("links, clip paths, gradients, styles");
+        }
+        else
+        {
+            const bool underWithoutTransforms = ! SvgReadingGoesPast (svg, followed, groupSvgSteps);
+            const bool underWithoutGroups = ! SvgReadingGoesPast (svg, followed, transformSvgSteps);
+            if (underWithoutTransforms && ! underWithoutGroups)
+                reason = tooMuch ("transform lists");
+            else if (underWithoutGroups && ! underWithoutTransforms)
+                reason = tooMuch ("groups of many shapes, each fitted to its children as they come");
+            else
+                reason = tooMuch ("transform lists, groups of many shapes");
+        }
+        CountSvgSteps (svg, allSvgSteps);
+        return reason;
+    }
+
     juce::String SizeText (size_t bytes)
     {
         return juce::String ((juce::int64) (bytes / (1024 * 1024))) + " MB";
@@ -981,15 +1054,14 @@ juce::String XmlInputCheck::FindSvgProblem (const juce::XmlElement& svg)
     if (! (svg.getTagName().equalsIgnoreCase ("svg") || svg.getTagNameWithoutNamespace() == "svg"))
         return "is not an SVG drawing";
     auto links = XmlInputScan::FindSvgLinks (svg);
-    const juce::String tooMuch ("asks more of the SVG reader (links, clip paths, gradients, styles) than is read in good time");
     // The links as they stand bound the search for circles; the links
     // followed to their ends bound the reading.
     if (XmlInputScan::SvgReadingSteps (links, false) > maximumSvgSteps)
-        return tooMuch;
+        return XmlInputScan::TooMuchForTheSvgReader (links, false);
     if (XmlInputScan::SvgLinksLoopOrGoDeeperThan (links, maximumDepth))
         return "links elements in a circle or deeper than " + juce::String (maximumDepth) + " levels";
     if (XmlInputScan::SvgReadingSteps (links, true) > maximumSvgSteps)
-        return tooMuch;
+        return XmlInputScan::TooMuchForTheSvgReader (links, true);
     return {};
 }
 

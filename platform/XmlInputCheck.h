@@ -94,10 +94,11 @@ namespace XmlInputCheck
     // its transform lists (read at a cost of their length for each of their
     // steps, a gradient's for each shape it fills) and its groups (fitted to
     // all their children as each child comes) ask more than
-    // `maximumSvgSteps` of the reader. A drawing with dash arrays is read
-    // first with them hidden, and refused when its stroked outlines, cut by
-    // the shortest pattern of any, would make more than `maximumDashPieces`
-    // pieces: the reader cuts them as it reads.
+    // `maximumSvgSteps` of the reader (the reason names which of them). A
+    // drawing with dash arrays is read first with them hidden, and refused
+    // when its stroked outlines, cut by the shortest pattern of any, would
+    // make more than `maximumDashPieces` pieces: the reader cuts them as it
+    // reads.
     std::unique_ptr<juce::Drawable> CreateSvgDrawable (const juce::String& text, juce::String* whyNot = nullptr);
     // Empty when the SVG reader may read the element as a drawing; otherwise
     // why not, worded to follow "it ": the checks CreateSvgDrawable makes.

@@ -302,24 +302,30 @@ TEST (XmlInputCheck, DrawingsThatAskTooMuchOfTheReaderAreRefused)
              + "</linearGradient></defs>" + rects (shapes, "fill=\"url(#g)\"");
     };
 
-    struct Case { const char* what; juce::String body; bool refused; };
+    // What each refusal names: the kind of work that takes the reading too far.
+    const juce::String links ("links, clip paths, gradients, styles"), transforms ("transform lists"),
+        groups ("groups of many shapes, each fitted to its children as they come"), none;
+    struct Case { const char* what; juce::String body; juce::String refused; };
     const Case cases[] = {
-        { "many uses naming a chain of uses", chain (1000, 120), true },
-        { "a gradient of many stops filling many shapes", gradient (20000, 100), true },
+        { "many uses naming a chain of uses", chain (1000, 120), links },
+        { "a gradient of many stops filling many shapes", gradient (20000, 100), links },
         { "a gradient of a few stops named in a stylesheet by many classed shapes",
-          "<style>.a { fill: url(#g) }</style>" + gradient (2000, 0) + rects (2000, "class=\"a\""), true },
-        { "a missing fill inherited by many", "<g fill=\"url(#none)\">" + rects (20000) + "</g>", true },
-        { "a missing target used by many", rects (20000, "clip-path=\"url(#none)\""), true },
+          "<style>.a { fill: url(#g) }</style>" + gradient (2000, 0) + rects (2000, "class=\"a\""), links },
+        { "a missing fill inherited by many", "<g fill=\"url(#none)\">" + rects (20000) + "</g>", links },
+        { "a missing target used by many", rects (20000, "clip-path=\"url(#none)\""), links },
         { "a large clip path clipping many", "<defs><clipPath id=\"c\">" + rects (4000) + "</clipPath></defs>"
-                                             "<g clip-path=\"url(#c)\">" + rects (5000) + "</g>", true },
+                                             "<g clip-path=\"url(#c)\">" + rects (5000) + "</g>", links },
         { "a large style sheet for many classes", "<style>" + juce::String::repeatedString (".a { fill: #f00 } ", 6000) + "</style>"
-                                                  + rects (3000, "class=\"a\""), true },
-        { "a style attribute of many names", "<g style=\"" + juce::String::repeatedString ("fill", 20000) + ":#f00\">" + rects (2) + "</g>", true },
-        { "many sibling shapes, to each of which their group fits itself", rects (40000), true },
-        { "a long transform list", "<g transform=\"" + juce::String::repeatedString ("translate(1,1) ", 5000) + "\">" + rects (1) + "</g>", true },
+                                                  + rects (3000, "class=\"a\""), links },
+        { "a style attribute of many names", "<g style=\"" + juce::String::repeatedString ("fill", 20000) + ":#f00\">" + rects (2) + "</g>", links },
+        { "many sibling shapes, to each of which their group fits itself", rects (40000), groups },
+        { "a long transform list", "<g transform=\"" + juce::String::repeatedString ("translate(1,1) ", 5000) + "\">" + rects (1) + "</g>", transforms },
         { "a gradient's long transform list named by many shapes",
           "<defs><linearGradient id=\"g\" gradientTransform=\"" + juce::String::repeatedString ("scale(1) ", 2700)
-          + "\"><stop offset=\"0\" stop-color=\"#f00\"/></linearGradient></defs>" + rects (200, "fill=\"url(#g)\""), true },
+          + "\"><stop offset=\"0\" stop-color=\"#f00\"/></linearGradient></defs>" + rects (200, "fill=\"url(#g)\""), transforms },
+        { "a transform list and a group of many shapes, neither too much alone",
+          "<g transform=\"" + juce::String::repeatedString ("scale(1) ", 3950) + "\">" + rects (12000) + "</g>",
+          transforms + ", groups of many shapes" },
 
         // What real drawings ask: gradients and clip paths defined first,
         // styles on every element, a few classes.
@@ -329,13 +335,13 @@ TEST (XmlInputCheck, DrawingsThatAskTooMuchOfTheReaderAreRefused)
           "<g clip-path=\"url(#c)\" style=\"fill:url(#g);fill-opacity:0.8;stroke:none;stroke-width:1;font-family:sans\">"
           + juce::String::repeatedString ("<g style=\"fill:#0f0;fill-rule:evenodd;stroke:#000;stroke-opacity:1;stroke-linejoin:round\">"
                                           "<rect width=\"1\" height=\"1\" class=\"s\" style=\"opacity:0.5;stroke-dasharray:none\"/>"
-                                          "<path d=\"M0 0 L1 1\" fill=\"url(#g)\"/></g>", 2000) + "</g>", false },
-        { "a few uses of a chain of uses", chain (100, 120), false },
-        { "a group of many shapes", "<g>" + rects (5000, "transform=\"translate(1,2) rotate(3) scale(2)\"") + "</g>", false },
+                                          "<path d=\"M0 0 L1 1\" fill=\"url(#g)\"/></g>", 2000) + "</g>", none },
+        { "a few uses of a chain of uses", chain (100, 120), none },
+        { "a group of many shapes", "<g>" + rects (5000, "transform=\"translate(1,2) rotate(3) scale(2)\"") + "</g>", none },
         { "a gradient's transform list named by many shapes",
           "<defs><linearGradient id=\"g\" gradientTransform=\"rotate(45) translate(2,3)\"><stop offset=\"0\" stop-color=\"#f00\"/>"
-          "</linearGradient></defs>" + rects (2000, "fill=\"url(#g)\""), false },
-        { "a gradient of many stops filling a few shapes", gradient (2000, 20), false },
+          "</linearGradient></defs>" + rects (2000, "fill=\"url(#g)\""), none },
+        { "a gradient of many stops filling a few shapes", gradient (2000, 20), none },
     };
     // The check's own measure against the reader it stands before: the
     // trial, which reads each drawing once more in a child of its own (and
@@ -347,10 +353,10 @@ TEST (XmlInputCheck, DrawingsThatAskTooMuchOfTheReaderAreRefused)
         auto svg = XmlInputCheck::Parse (head + c.body + "</svg>");
         ASSERT_NE (svg, nullptr) << c.what;
         const auto problem = XmlInputCheck::FindSvgProblem (*svg);
-        EXPECT_EQ (problem.isNotEmpty(), c.refused) << c.what << ": " << problem;
-        if (c.refused)
+        EXPECT_EQ (problem.isNotEmpty(), c.refused.isNotEmpty()) << c.what << ": " << problem;
+        if (c.refused.isNotEmpty())
         {
-            EXPECT_EQ (problem, "asks more of the SVG reader (links, clip paths, gradients, styles) than is read in good time") << c.what;
+            EXPECT_EQ (problem, "asks more of the SVG reader (" + c.refused + ") than is read in good time") << c.what;
         }
         else
         {
