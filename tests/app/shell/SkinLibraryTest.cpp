@@ -273,9 +273,9 @@ TEST_F (SkinLibraryFixture, UserSkinPicturesAreTriedApartAtTheStartAndOnlyOnce)
     const juce::File overlays (ProgramFolders::GetUserOverlaysFolder());
     const juce::ScopeGuard noOverlays { [overlays] { overlays.deleteRecursively(); } };
     ASSERT_TRUE (overlays.createDirectory());
-    const auto overlay = overlays.getChildFile ("siblings overlay.svg");
-    const auto siblings = HostilePictures::ManySiblings();
-    ASSERT_TRUE (overlay.replaceWithData (siblings.getData(), siblings.getSize()));
+    const auto overlay = overlays.getChildFile ("dense overlay.svg");
+    const auto dense = HostilePictures::DenseStrokedPath();
+    ASSERT_TRUE (overlay.replaceWithData (dense.getData(), dense.getSize()));
     hostile.add (overlay);
 
     LogCapture log;
@@ -300,9 +300,13 @@ TEST_F (SkinLibraryFixture, UserSkinPicturesAreTriedApartAtTheStartAndOnlyOnce)
         {
             const auto text = log.Text();
             const auto refused = "Picture " + file.getFullPathName() + " refused: it ";
-            EXPECT_TRUE (text.contains (refused + "ran out of memory in the picture trial")
-                         || text.contains (refused + "crashed the picture trial")
-                         || text.contains (refused + "took longer than"))
+            // The checks refuse most forms before a trial; the dense stroked path
+            // passes them and is refused by what its painting costs the trial.
+            EXPECT_TRUE (file.getFileName().startsWith ("dense")
+                             ? (text.contains (refused + "ran out of memory in the picture trial")
+                                || text.contains (refused + "crashed the picture trial")
+                                || text.contains (refused + "took longer than"))
+                             : text.contains (refused))
                 << file.getFileName() << text;
         }
     }

@@ -63,9 +63,13 @@ TEST_F (HostilePicturesOpen, ACommandLineProjectsHostilePicturesAreRefusedAndThe
     for (const auto& form : forms)
     {
         const auto refused = "Picture " + juce::String (form.name) + " refused: it ";
-        EXPECT_TRUE (text.contains (refused + "ran out of memory in the picture trial")
-                     || text.contains (refused + "crashed the picture trial")
-                     || text.contains (refused + "took longer than"))
+        // The checks refuse most forms before a trial; the dense stroked path
+        // passes them and is refused by what its painting costs the trial.
+        EXPECT_TRUE (juce::String (form.name).startsWith ("dense")
+                         ? (text.contains (refused + "ran out of memory in the picture trial")
+                            || text.contains (refused + "crashed the picture trial")
+                            || text.contains (refused + "took longer than"))
+                         : text.contains (refused))
             << form.name << "\n" << text;
     }
     TestSupport::PumpUntil ([] { return false; }, 300);

@@ -1,4 +1,5 @@
 #include "runtime/controls/skins/ResourceManager.h"
+#include <algorithm>
 #include "runtime/controls/skins/SkinImageSet.h"
 #include "platform/PictureTrial.h"
 #include "support/HostilePictures.h"
@@ -69,7 +70,10 @@ TEST (ModuleFilePictures, HostilePicturesOfAModuleAreRefusedByTheirTrialAndHones
         }
     }
     juce::Logger::setCurrentLogger (nullptr);
-    EXPECT_GE (PictureTrial::GetNumChildrenStarted() - before, (int) pictures.size());
+    // Each honest picture is tried, and so is the dense stroked path, which
+    // passes the checks that refuse the other forms before any child.
+    const auto honest = std::count_if (pictures.begin(), pictures.end(), [] (const auto& p) { return p.honest; });
+    EXPECT_GE (PictureTrial::GetNumChildrenStarted() - before, (int) honest + 1);
     for (const auto& picture : pictures)
         store->ReleaseResource (picture.id);
 }
