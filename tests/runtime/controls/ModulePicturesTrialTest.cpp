@@ -70,10 +70,12 @@ TEST (ModuleFilePictures, HostilePicturesOfAModuleAreRefusedByTheirTrialAndHones
         }
     }
     juce::Logger::setCurrentLogger (nullptr);
-    // Each honest picture is tried, and so is the dense stroked path, which
-    // passes the checks that refuse the other forms before any child.
-    const auto honest = std::count_if (pictures.begin(), pictures.end(), [] (const auto& p) { return p.honest; });
-    EXPECT_GE (PictureTrial::GetNumChildrenStarted() - before, (int) honest + 1);
+    // Each honest picture is tried, and so is the dense stroked path (where
+    // the build has it), which passes the checks that refuse the other forms
+    // before any child.
+    const auto tried = std::count_if (pictures.begin(), pictures.end(), [] (const auto& p)
+                                      { return p.honest || p.name.startsWith ("dense"); });
+    EXPECT_GE (PictureTrial::GetNumChildrenStarted() - before, (int) tried);
     for (const auto& picture : pictures)
         store->ReleaseResource (picture.id);
 }
