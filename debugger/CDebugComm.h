@@ -210,10 +210,15 @@ public:
     int GetAllClassIDs();
     void ClearLoadedClasses();
     // Appends a class to the list of its type tag unless a class of the same
-    // id is there already (listed and announced both); false then.
-    bool AddLoadedClass (juce::uint8 typeTag, std::unique_ptr<TLoadedClass> record);
+    // id is there already (listed and announced both); false then. A class
+    // `announced` as prepared whose signature is known already is a newer
+    // definition (another class loader, a module built again): it goes
+    // before the earlier ones, as the machine's own list puts the newest
+    // first.
+    bool AddLoadedClass (juce::uint8 typeTag, std::unique_ptr<TLoadedClass> record, bool announced = false);
     juce::String GetClassSignature (const TJdwpID& classID) const;
-    // The first loaded class (not interface or array) of the signature.
+    // The first loaded class (not interface or array) of the signature: of
+    // several definitions, the newest.
     bool FindLoadedClass (const juce::String& signature, TLoadedClass& found) const;
     // Method and line tables are asked once per class and method in a
     // session and kept; failures are not kept.

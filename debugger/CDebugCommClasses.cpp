@@ -36,16 +36,29 @@ int CDebugComm::GetAllClassIDs()
     return loadedClasses.size() + loadedInterfaces.size() + loadedArrayTypes.size();
 }
 
-bool CDebugComm::AddLoadedClass (juce::uint8 typeTag, std::unique_ptr<TLoadedClass> record)
+bool CDebugComm::AddLoadedClass (juce::uint8 typeTag, std::unique_ptr<TLoadedClass> record, bool announced)
 {
     if (record == nullptr)
         return false;
     CAutoCriticalSection hold (&commLock, {}, 60000);
     auto& list = typeTag == 3 ? loadedArrayTypes : typeTag == 2 ? loadedInterfaces : loadedClasses;
-    for (auto* known : list)
-        if (known != nullptr && SameJdwpID (known->typeID, record->typeID, TJdwpIDKind::referenceType))
+    int firstOfSignature = -1;
+    for (int i = 0; i < list.size(); ++i)
+    {
+        const auto* known = list.getUnchecked (i);
+        if (known == nullptr)
+            continue;
+        if (SameJdwpID (known->typeID, record->typeID, TJdwpIDKind::referenceType))
             return false;
-    list.add (record.release());
+        if (firstOfSignature < 0 && known->signature == record->signature)
+            firstOfSignature = i;
+    }
+    // The lookups by signature take the first: the class just prepared is
+    // the definition now in use, not the one it replaces.
+    if (announced && firstOfSignature >= 0)
+        list.insert (firstOfSignature, record.release());
+    else
+        list.add (record.release());
     return true;
 }
 

@@ -758,7 +758,7 @@ bool CDebugComm::HandleCompositeEvent (TJdwpMessage& packet, TCompositeState& co
 
             CAutoCriticalSection hold (&commLock, {}, 60000);
             const auto signature = record->signature;
-            AddLoadedClass (tag, std::move (record));
+            AddLoadedClass (tag, std::move (record), true);
 
             // The matching requests leave the list before they are tried:
             // placing one reads packets, and a class prepared meanwhile works

@@ -237,7 +237,12 @@ void CMainInterface::StartBackgroundBuild (bool start)
         debugComm->SetPort (debuggerPort);
 
     // The rebuilt module loads here so that its classes exist to be read.
+    // The last build's class, which nothing uses once its module has gone,
+    // must not answer for the new one: its loader goes, and the new build's
+    // classes are defined afresh.
     inProcessTestModule.reset();
+    if (javaEngine != nullptr)
+        javaEngine->ReleaseUnusedClassLoaders();
     inProcessTestModule = std::make_unique<CTestModeModule> (this, rackRecord.get(), testRoad->GetModuleFilePath(), GetTestModeModuleUUID());
     sourcePane->LaunchDebugger (true);
 }

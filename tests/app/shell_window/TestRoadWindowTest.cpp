@@ -452,6 +452,86 @@ TEST_F (TestRoadBackgroundTest, AReparsedEditBuildsInTheBackgroundAndThePaneRead
     Pane().SetPaneDebugger (nullptr);
 }
 
+// Two background builds in one session, read by the designer's own debugger
+// from its own machine: the second build's classes replace the first's, so a
+// method added between them is in the class information and in the call
+// tooltip over its use.
+TEST_F (TestRoadBackgroundTest, ASecondBackgroundBuildsClassesReplaceTheFirstsInTheCallTooltips)
+{
+    auto& controller = Controller();
+    ASSERT_GT (controller.GetDebuggerPort(), 0);
+    auto* comm = controller.GetDebugComm();
+    ASSERT_NE (comm, nullptr);
+    Pane().GetBuildPipeline().SetLauncherProxyProgram (TRELLANE_EXECUTABLE);
+    const juce::String helperSignature ("L" + Module().GetModulePackageName().replaceCharacter ('.', '/') + "/"
+                                        + Module().GetModuleClassName() + "$Helper;");
+
+    auto methodsOfHelper = [&]
+    {
+        juce::StringArray names;
+        const juce::ScopedLock hold (comm->commLock);
+        if (auto* record = comm->FindClassInfo (helperSignature))
+            for (auto* method : record->methods)
+                names.add (method->methodInfo.methodName);
+        return names;
+    };
+    auto passLines = []
+    {
+        juce::StringArray lines;
+        lines.addLines (DesignerLog());
+        juce::StringArray kept;
+        for (auto& line : lines)
+            if (line.contains ("UpdateBrowseInfo") || line.contains ("LoadModule") || line.contains ("Class not found")
+                || line.contains ("OnDebuggingStarting") || line.contains ("background compile"))
+                kept.add (line);
+        return kept.joinIntoString ("\n");
+    };
+    auto tooltipOver = [&] (const juce::String& lineText, const juce::String& word)
+    {
+        auto* editor = Pane().GetModuleSourceEditor();
+        auto& component = *editor->GetEditorComponent();
+        const int line = LineWith (lineText);
+        const COmbrixCodeDocument::Position at (Source(), line, Source().getLine (line).indexOf (word) + 1);
+        component.ScrollToShowLine (line);
+        controller.mouseMovedSinceKey = true;
+        return component.GetTooltipAt (component.getCharacterBounds (at).getCentre());
+    };
+    // Edits as the author types them, each below the line that holds its
+    // anchor; the parse starts a background build, and its class-information
+    // pass has read the helper class with the method named.
+    using TEdit = std::pair<const char*, const char*>;
+    auto buildUntilHelperHas = [&] (std::initializer_list<TEdit> edits, const juce::String& method)
+    {
+        for (const auto& [after, text] : edits)
+        {
+            const int line = LineWith (after);
+            if (line < 0)
+                return false;
+            Source().insertText (COmbrixCodeDocument::Position (Source(), line + 1, 0), text);
+        }
+        Pane().RequestParse (Pane().GetModuleSourceEditor());
+        return TestSupport::PumpUntil ([&] { return methodsOfHelper().contains (method) && ! Pane().IsPaneDebugging(); },
+                                       120000);
+    };
+
+    ASSERT_TRUE (buildUntilHelperHas ({ { "Add your own variables and functions here",
+                                          "    static class Helper\n"
+                                          "    {\n"
+                                          "        int one (int a) { return a; }\n"
+                                          "    }\n"
+                                          "    Helper helper = new Helper();\n"
+                                          "    int UseOne() { return helper.one (1); }\n" } }, "one"))
+        << methodsOfHelper().joinIntoString (",") << passLines();
+    EXPECT_EQ (tooltipOver ("helper.one (1)", "one"), "int one(int a)");
+
+    ASSERT_TRUE (buildUntilHelperHas ({ { "int one (int a)", "        int two (int b) { return b; }\n" },
+                                        { "int UseOne()", "    int UseTwo() { return helper.two (2); }\n" } }, "two"))
+        << methodsOfHelper().joinIntoString (",") << passLines();
+    EXPECT_EQ (tooltipOver ("helper.two (2)", "two"), "int two(int b)");
+    EXPECT_EQ (tooltipOver ("helper.one (1)", "one"), "int one(int a)");
+    EXPECT_TRUE (TestSupport::PumpUntil ([&] { return ! Pane().GetBuildPipeline().HasLauncherThreads(); }, 10000));
+}
+
 // A debugging client's port takes the designer's place while it runs; once it
 // has ended, a background build reads the classes through the designer's own
 // machine again.

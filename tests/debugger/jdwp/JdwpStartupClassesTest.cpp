@@ -382,3 +382,65 @@ TEST (JdwpStartupClasses, TheConstructorBreakpointStopsWhereverTheClassIsFirstUs
             return;
     }
 }
+
+// A class defined again in a loader of its own (a new build of a module) is
+// the one its signature finds from then on: announced while the debugger is
+// connected, and listed to a debugger that connects afterwards.
+TEST (JdwpStartupClasses, TheLatestDefinitionOfAClassIsTheOneItsSignatureFinds)
+{
+    TDebugSession session ("TwoLoaders");
+    ASSERT_TRUE (session.IsReady()) << session.problem;
+    auto& comm = session.comm;
+
+    // The class of the object the program holds as its newest.
+    auto newestType = [&comm]
+    {
+        TLoadedClass program;
+        if (! comm.FindLoadedClass ("LTwoLoaders;", program))
+            return TJdwpID (0);
+        juce::OwnedArray<CJavaVariable> fields;
+        comm.GetVariablesForClass (program.typeID, fields, false, 1);
+        TJdwpID type = 0;
+        for (auto* field : fields)
+            if (field->fieldName == "newest" && comm.GetValueOfStaticVariable (program.typeID, *field))
+                comm.GetReferenceIDFromObjectID (field->objectID, type);
+        return type;
+    };
+    auto found = [&comm]
+    {
+        TLoadedClass rebuilt;
+        return comm.FindLoadedClass ("LRebuilt;", rebuilt) ? rebuilt.typeID : TJdwpID (0);
+    };
+    auto definitions = [&comm]
+    {
+        const juce::ScopedLock hold (comm.commLock);
+        int count = 0;
+        for (auto* loaded : comm.loadedClasses)
+            count += loaded->signature == "LRebuilt;" ? 1 : 0;
+        return count;
+    };
+
+    comm.Resume();
+    ASSERT_TRUE (session.vm.WaitForOutput ("first build")) << session.vm.GetOutput();
+    ASSERT_TRUE (WaitUntil ([&] { return definitions() == 1; })) << definitions() << session.vm.GetOutput();
+    ASSERT_TRUE (session.vm.SendLine ("again"));
+    ASSERT_TRUE (session.vm.WaitForOutput ("second build true"));
+    ASSERT_TRUE (WaitUntil ([&] { return definitions() == 2; }));
+    const auto second = newestType();
+    ASSERT_NE (second, 0u);
+    EXPECT_EQ (found(), second);
+
+    // A debugger that connects now gets both in the machine's own order. The
+    // agent listens again after the first one left, on a port of its choice.
+    comm.StopThreads (2000);
+    const juce::String listening ("Listening for transport dt_socket at address: ");
+    ASSERT_TRUE (WaitUntil ([&] { return session.vm.GetOutput().indexOf (listening) != session.vm.GetOutput().lastIndexOf (listening); }))
+        << session.vm.GetOutput();
+    comm.SetPort (session.vm.GetOutput().fromLastOccurrenceOf (listening, false, false).getIntValue());
+    comm.startThread();
+    ASSERT_TRUE (WaitForAttach (comm, 20000));
+    ASSERT_EQ (definitions(), 2);
+    const auto listed = newestType();
+    ASSERT_NE (listed, 0u);
+    EXPECT_EQ (found(), listed);
+}

@@ -314,3 +314,68 @@ TEST (JdwpValuesFake, FrameLocalsInOneExchangeAndThreadNamesAskedTogether)
     for (auto* entry : threads)
         delete entry;
 }
+
+// The static fields of an object's class are asked for in one exchange; when
+// the virtual machine refuses that one for all, each field is asked for alone,
+// so a field it cannot read costs only its own value. A reference keeps the
+// class of its object and the number the machine gives it.
+TEST (JdwpValuesFake, StaticFieldsOneByOneWhenTheCombinedReadIsRefused)
+{
+    LogCapture log;
+    std::atomic<int> combined { 0 }, single { 0 };
+    TFakeSession session ([&] (TFakeJdwpServer& s) {
+        TJdwpMessage command;
+        while (s.ReadCommand (command, 3000))
+        {
+            if (command.GetCommandSet() == 9 && command.GetCommand() == 1)
+            {
+                s.Reply (command.GetID(), 0, TBody().Byte (1).ID (WireID (0x51)));
+                continue;
+            }
+            if (command.GetCommandSet() != 2 || command.GetCommand() != 6)
+                continue;
+            TJdwpID type = 0, field = 0;
+            juce::int32 count = 0;
+            command.ReadID (type, TJdwpIDKind::referenceType);
+            command.ReadInt (count);
+            if (count != 1)
+            {
+                ++combined;
+                s.Reply (command.GetID(), 25);   // INVALID_FIELDID
+                continue;
+            }
+            ++single;
+            command.ReadID (field, TJdwpIDKind::field);
+            if (field == WireID (1))
+                s.Reply (command.GetID(), 0, TBody().Int (1).Byte ('I').Int (42));
+            else if (field == WireID (2))
+                s.Reply (command.GetID(), 0, TBody().Int (1).Byte ('L').ID (WireID (0x88)));
+            else
+                s.Reply (command.GetID(), 25);
+        }
+    }, { { 1, WireID (0x51), "Lcom/example/Gadget;" } });
+    ASSERT_TRUE (Attached (session));
+
+    juce::OwnedArray<CJavaVariable> fields;
+    auto* count = AddField (fields, "count", 1);
+    count->jniName = "I";
+    auto* gadget = AddField (fields, "gadget", 2);
+    gadget->jniName = "Ljava/lang/Object;";
+    auto* broken = AddField (fields, "broken", 3);
+    broken->jniName = "I";
+    for (auto* field : fields)
+        field->javaClassVariableProperties.modifierFlags = 0x0008;
+
+    EXPECT_TRUE (session.comm.RetrieveValues (WireID (0x77), fields, false));
+    EXPECT_EQ (combined.load(), 1);
+    EXPECT_EQ (single.load(), 3);
+    EXPECT_EQ (count->valueText, "42");
+    EXPECT_TRUE (count->bValueCurrent);
+    EXPECT_EQ (gadget->valueText, "instance of com.example.Gadget (id=136)");
+    EXPECT_EQ (gadget->objectID, WireID (0x88));
+    EXPECT_TRUE (gadget->bValueCurrent);
+    EXPECT_TRUE (broken->valueText.isEmpty());
+    EXPECT_FALSE (broken->bValueCurrent);
+    EXPECT_TRUE (log.Contains ("GetValueOfStaticVariable INVALID_FIELDID (25)")) << log.Text();
+    EXPECT_TRUE (session.comm.IsAttached());
+}

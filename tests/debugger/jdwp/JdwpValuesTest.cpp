@@ -220,7 +220,7 @@ TEST (JdwpValues, FieldsSuperclassesAndStatics)
     ASSERT_NE (holder, nullptr);
     ASSERT_NE (holder->referenceTypeID, 0u);
     comm.GetVariableInfo (holder, false);
-    EXPECT_EQ (NamesOf (holder->classVars).joinIntoString (","), "instances,numbers,shade,title,next");
+    EXPECT_EQ (NamesOf (holder->classVars).joinIntoString (","), "instances,shared,spare,numbers,shade,title,next");
     EXPECT_EQ (Find (holder->classVars, "numbers")->accessModifiersString, "private final");
     EXPECT_EQ (Find (holder->classVars, "instances")->accessModifiersString, "static");
     // A field of the class's own type knows its class but is not listed into.
@@ -238,6 +238,12 @@ TEST (JdwpValues, FieldsSuperclassesAndStatics)
 
     ASSERT_TRUE (comm.RetrieveValues (holder->objectID, holder->classVars, true));
     EXPECT_EQ (Find (holder->classVars, "instances")->valueText, "1");
+    // A static reference names the class of its object, or says it has none.
+    auto* shared = Find (holder->classVars, "shared");
+    EXPECT_EQ (shared->valueText, "instance of Values$Base (id="
+                                      + juce::String (juce::ByteOrder::swapIfLittleEndian ((juce::uint64) shared->objectID)) + ")");
+    EXPECT_NE (shared->objectID, 0u);
+    EXPECT_EQ (Find (holder->classVars, "spare")->valueText, "null");
     EXPECT_EQ (Find (holder->classVars, "title")->valueText, "\"held\"");
     EXPECT_EQ (Find (holder->classVars, "shade")->valueText, "BLUE (2)");
     EXPECT_EQ (Find (holder->classVars, "next")->objectID, 0u);

@@ -1,7 +1,8 @@
 // The program whose values the debugger tests read while it stands at the
 // line marked "@values-stop": locals of every kind, a string, an enum
 // constant, arrays, objects with a superclass and a nested class, static
-// fields, and a second thread that waits.
+// fields (a number, an object and a null reference), and a second thread that
+// waits.
 public class Values
 {
     enum Colour { RED, GREEN, BLUE }
@@ -14,6 +15,8 @@ public class Values
     static class Holder extends Base
     {
         static int instances = 1;
+        static Base shared = new Base();
+        static Holder spare;
         private final int[] numbers = { 4, 5, 6 };
         Colour shade = Colour.BLUE;
         String title = "held";
