@@ -241,7 +241,7 @@ bool IOModule::IsGlobalMappingControl (OmbrixComponent* control)
 
 void IOModule::ShowModuleHelp()
 {
-    juce::URL (ioPanelHelpAddress).launchInDefaultBrowser();
+    OpenHelpPage (ioPanelHelpAddress);
 }
 
 void IOModule::ResetModule()

@@ -15,6 +15,7 @@
 #include "runtime/controls/base/RuntimeHelpers.h"
 #include "runtime/controls/skins/ResourceManager.h"
 #include "runtime/engine/OmbrixObjects.h"
+#include "platform/PageOpener.h"
 
 namespace
 {
@@ -123,7 +124,15 @@ void Module::ShowModuleHelp()
         return;
     const auto address = services->FindProductHelpURL (classPath);
     if (address.isNotEmpty())
-        juce::URL (address).launchInDefaultBrowser();
+        OpenHelpPage (address);
+}
+
+void Module::OpenHelpPage (const juce::String& address)
+{
+    // The launcher, not the framework's: the browser gets none of the
+    // program's connections and the program keeps no defunct child.
+    if (! PageOpener::Open (address))
+        juce::Logger::writeToLog ("Module help: no web browser could be started to open " + address);
 }
 
 //==============================================================================

@@ -56,6 +56,8 @@ public:
     virtual void SetAcceptedFileTypes (const juce::String& extensions) { acceptedFileTypes = extensions; }
     // The Java-backed module asks its class; a module without one has no text.
     virtual juce::String GetTooltipText (OmbrixComponent* control) { return {}; }
+    // Opens the module's help page in the default browser (a module of the
+    // catalog: its product's help page, else its page).
     virtual void ShowModuleHelp();
     virtual bool IsDevelopmentModule() { return false; }
     virtual bool SupportsVariationsFlag() { return true; }
@@ -251,6 +253,9 @@ public:
     bool neverPlaced = true;
 
 protected:
+    // Hands a help page to the desktop's opener; says in the log when no
+    // browser could be started for it.
+    static void OpenHelpPage (const juce::String& address);
     void UpdateDragStrip (const juce::MouseEvent& e);
     void UpdateCursor();
     // The module and every live control show the cursor.

@@ -3,8 +3,11 @@
 #include "platform/JuceIncludes.h"
 #include <functional>
 
-// Every page the program opens in the default browser goes through here, so
-// that tests can record the addresses instead of starting a browser.
+// Every page and folder that the web client and the layers above it open in
+// the default browser goes through here, so that tests can record the
+// addresses instead of starting a browser. The desktop's opener is started by
+// the platform's launcher (platform/PageOpener.h), which the rack's modules
+// use for their help pages directly.
 namespace BrowserSeam
 {
     // Opens the address (or hands it to the recorder when one is set); false

@@ -401,7 +401,7 @@ void PerformPanelModule::RestoreState (juce::ValueTree& state)
 
 void PerformPanelModule::ShowModuleHelp()
 {
-    juce::URL (helpAddress).launchInDefaultBrowser();
+    OpenHelpPage (helpAddress);
 }
 
 void PerformPanelModule::paint (juce::Graphics& g)

@@ -11,6 +11,7 @@
 #include "prefs/OmbrixPrefs.h"
 #include "runtime/engine/JavaEngine.h"
 #include "web/OmbrixWeb.h"
+#include "support/OpenerTrial.h"
 #include <dlfcn.h>
 
 namespace
@@ -135,6 +136,24 @@ TEST (IOModule, LoadsInItsSpecialCabinetAndAnswersTheRack)
     EXPECT_TRUE (low.IsJavaObjectReady());
     EXPECT_EQ (carried.getHeight(), 149);
     EXPECT_EQ (low.getHeight(), 127);
+}
+
+// Its help page (its page of the user guide) reaches the desktop's opener,
+// which holds none of the program's descriptors and ignores no signal the
+// program ignores; no defunct child stays behind.
+TEST (IOModule, ItsHelpPageStartsTheOpenerAloneAndLeavesNoDefunctChild)
+{
+    IOBench b;
+    ASSERT_NE (b.io, nullptr);
+    const auto trial = OpenerTrial::Run (1, [&b] { b.io->ShowModuleHelp(); });
+    ASSERT_TRUE (trial.allStarted);
+    ASSERT_EQ (trial.starts.size(), 1);
+    const auto& start = trial.starts.getReference (0);
+    EXPECT_TRUE (start.address.startsWith ("https://") && start.address.endsWith ("/guide/io-panel")) << start.address;
+    for (const auto& target : start.descriptors)
+        EXPECT_FALSE (trial.held.contains (target)) << "the opener holds the program's " << target;
+    EXPECT_EQ (start.ignoredSignals, juce::String (OpenerTrial::noIgnoredSignals));
+    EXPECT_EQ (trial.defunctChildren, 0);
 }
 
 TEST (IOModule, TempoAndMixingPausesReachJavaOnce)

@@ -8,7 +8,9 @@
 #include "runtime/controls/panel/OmbrixLabel.h"
 #include "runtime/controls/panel/OmbrixButton.h"
 #include "runtime/rack/CabinetMgr.h"
+#include "runtime/rack/RackCatalog.h"
 #include "runtime/engine/OmbrixObjects.h"
+#include "support/OpenerTrial.h"
 #include "support/TestSupport.h"
 #include "support/engine/EngineTestSupport.h"
 #include <gtest/gtest.h>
@@ -239,6 +241,44 @@ TEST_F (PerformPanel, ItStaysWhereTheRackPutsItKeepsNoControlStepsAndOpensItsOwn
     ASSERT_TRUE (WIFEXITED (status) && WEXITSTATUS (status) == 0) << "the opener heard nothing";
     EXPECT_EQ (opened.loadFileAsString(), juce::String (PerformPanelModule::helpAddress));
     folder.getFile().deleteRecursively();
+}
+
+// A help page, the panel's own and a catalog module's (the panel's class
+// named in the rack's catalog), outlives the call in a browser: the opener
+// holds none of the program's descriptors, ignores no signal the program
+// ignores, and leaves no defunct child of the program behind.
+TEST_F (PerformPanel, AModulesHelpPageStartsTheOpenerWithoutTheProgramsDescriptorsAndLeavesNoDefunctChild)
+{
+    TableRackCatalog catalog;
+    TRackProduct product;
+    product.productID = "155";
+    product.fullyQualifiedPackage = panel->GetClassPath();
+    product.helpURL = "https://www.ombrix.com/help/155?page=1&lang=en";
+    catalog.AddProduct (product);
+    cabinet.SetCatalog (&catalog);
+
+    const auto trial = OpenerTrial::Run (2, [this]
+    {
+        static_cast<Module&> (*panel).ShowModuleHelp();
+        panel->Module::ShowModuleHelp();
+    });
+    cabinet.SetCatalog (nullptr);
+
+    ASSERT_TRUE (trial.allStarted) << trial.starts.size() << " starts";
+    ASSERT_EQ (trial.held.size(), 4);
+    juce::StringArray addresses;
+    for (const auto& start : trial.starts)
+    {
+        addresses.add (start.address);
+        for (const auto& target : start.descriptors)
+            EXPECT_FALSE (trial.held.contains (target)) << start.address << ": the opener holds the program's " << target;
+        EXPECT_EQ (start.ignoredSignals, juce::String (OpenerTrial::noIgnoredSignals)) << start.address;
+    }
+    juce::StringArray expected { product.helpURL, PerformPanelModule::helpAddress };
+    addresses.sort (false);
+    expected.sort (false);
+    EXPECT_EQ (addresses, expected);
+    EXPECT_EQ (trial.defunctChildren, 0);
 }
 
 TEST_F (PerformPanel, AKnobMovedDuringALearnTakesTheLearntControlsName)
