@@ -10,6 +10,7 @@
 #include "hostmain/ToolbarPresetDisplay.h"
 #include "hostmain/ToolbarTempoControl.h"
 #include "host/engine/SvgDrawableCache.h"
+#include "platform/PageOpener.h"
 #include "prefs/AccountPrefs.h"
 #include "prefs/OmbrixPrefs.h"
 #include "prefs/hostpages/AboutBox.h"
@@ -848,7 +849,7 @@ void OmbrixInterface::changeListenerCallback (juce::ChangeBroadcaster* source)
                 if (parts.openInBrowser)
                     parts.openInBrowser (GetUserGuideURL());
                 else
-                    GetUserGuideURL().launchInDefaultBrowser();
+                    PageOpener::Open (GetUserGuideURL().toString (true));
                 break;
             case MainToolbarItemFactory::logo:
                 if (parts.showAboutBox)

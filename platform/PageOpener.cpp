@@ -79,6 +79,14 @@ bool PageOpener::Open (const juce::String& address)
     return collected < 0 || (WIFEXITED (status) && WEXITSTATUS (status) == 0);
 }
 
+bool PageOpener::OpenFolder (const juce::File& fileOrFolder)
+{
+    // As the framework's reveal does: a file that is gone still shows the
+    // folder it was in.
+    const auto folder = fileOrFolder.isDirectory() ? fileOrFolder : fileOrFolder.getParentDirectory();
+    return folder.isDirectory() && Open (folder.getFullPathName());
+}
+
 #else
 
 bool PageOpener::IsDesktopOpenerInstalled()
@@ -89,6 +97,12 @@ bool PageOpener::IsDesktopOpenerInstalled()
 bool PageOpener::Open (const juce::String& address)
 {
     return juce::URL (address).launchInDefaultBrowser();
+}
+
+bool PageOpener::OpenFolder (const juce::File& fileOrFolder)
+{
+    const auto folder = fileOrFolder.isDirectory() ? fileOrFolder : fileOrFolder.getParentDirectory();
+    return folder.isDirectory() && folder.startAsProcess();
 }
 
 #endif

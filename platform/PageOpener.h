@@ -18,4 +18,9 @@ namespace PageOpener
     // when no opener is installed or none could be started. Returns once the
     // opener is on its way, without waiting for it.
     bool Open (const juce::String& address);
+
+    // Hands a folder, or the folder that holds a file, to the desktop's
+    // opener the same way, its full path as one argument; false when that
+    // folder is not there, no opener is installed or none could be started.
+    bool OpenFolder (const juce::File& fileOrFolder);
 }

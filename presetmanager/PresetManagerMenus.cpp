@@ -1,6 +1,7 @@
 #include "presetmanager/PresetManager.h"
 #include "prefs/presetdb/PresetDB.h"
 #include "host/dialogs/SafeMsgDialog.h"
+#include "platform/PageOpener.h"
 #include "runtime/engine/OmbrixObjects.h"
 
 namespace
@@ -83,7 +84,7 @@ void PresetManager::PerformPresetMenuItem (int result, const PresetInfo& preset)
     {
         case showFileItem:
             if (juce::File::isAbsolutePath (preset.location))
-                juce::File (preset.location).revealToUser();
+                PageOpener::OpenFolder (juce::File (preset.location));
             break;
         case showInCategoryItem:
             SetCurrentCategory (preset.category);

@@ -2,6 +2,7 @@
 #include "host/audio/OmbSoundManager.h"
 #include "host/dialogs/SafeMsgDialog.h"
 #include "host/ui/DialogControls.h"
+#include "platform/PageOpener.h"
 #include "platform/TranslationTable.h"
 #include "prefs/OmbrixPrefs.h"
 #include "prefs/hostpages/PrefsHost.h"
@@ -141,7 +142,7 @@ void GeneralPrefs::buttonClicked (juce::Button* button)
     else if (button == logFolderButton.get())
     {
         if (auto* log = GetProcessLogger())
-            log->getLogFile().revealToUser();
+            PageOpener::OpenFolder (log->getLogFile());
     }
     else if (button == clearCacheButton.get())
     {

@@ -5,6 +5,7 @@
 
 #include "presetmanager/PresetManagerTestSupport.h"
 #include "host/dialogs/SafeMsgDialog.h"
+#include "support/OpenerTrial.h"
 #include <map>
 
 using namespace PresetManagerTests;
@@ -539,4 +540,42 @@ TEST (PresetLists, MenusQuestionsAndDeletions)
     listed.record.hostInterface = &mainComponent;
     EXPECT_EQ (manager.MenuOptionsAt ({ 40, 60 }).getParentComponent(), &mainComponent);
     listed.record.hostInterface = nullptr;
+}
+
+// "Show File" hands the desktop's opener the preset's folder as it is named,
+// however it is named, in a process that holds none of the program's
+// descriptors and leaves no defunct child behind.
+TEST (PresetLists, ShowFileHandsTheOpenerTheFolderAsItIsNamed)
+{
+    ListedPresets listed;
+    auto& manager = listed.manager;
+    const juce::String category = "Keys \"odd\" $(touch made-by-shell) it's";
+    const auto file = WriteLoadablePreset (PresetDBTests::UserRoot(), "User Presets", category, "Tine", 2, "");
+    listed.Rescan();
+    manager.UpdatePresetList ("User Presets");
+    manager.SetCurrentCategory (category);
+    ASSERT_EQ (manager.GetNumPresets(), 1);
+    PresetInfo tine;
+    manager.GetPresetInfo (0, tine);
+    ASSERT_EQ (tine.location, file.getFullPathName());
+
+    // The shell would run a command in its working folder.
+    const auto workingFolder = TestSupport::GetTestRoot().getChildFile ("show-file-cwd");
+    workingFolder.deleteRecursively();
+    ASSERT_TRUE (workingFolder.createDirectory());
+    const auto trial = OpenerTrial::Run (1, [&]
+    {
+        if (::chdir (workingFolder.getFullPathName().toRawUTF8()) == 0)
+            manager.PerformPresetMenuItem (1, tine);
+    });
+    ASSERT_TRUE (trial.allStarted);
+    ASSERT_EQ (trial.starts.size(), 1);
+    const auto& start = trial.starts.getReference (0);
+    EXPECT_EQ (start.address, file.getParentDirectory().getFullPathName());
+    EXPECT_FALSE (workingFolder.getChildFile ("made-by-shell").exists());
+    for (const auto& target : start.descriptors)
+        EXPECT_FALSE (trial.held.contains (target)) << "the opener holds the program's " << target;
+    EXPECT_EQ (start.ignoredSignals, juce::String (OpenerTrial::noIgnoredSignals));
+    EXPECT_EQ (trial.defunctChildren, 0);
+    workingFolder.deleteRecursively();
 }

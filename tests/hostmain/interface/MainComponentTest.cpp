@@ -22,6 +22,7 @@
 #include "runtime/controls/panel/PopupColorPicker.h"
 #include "services/CredentialCipher.h"
 #include "web/LoginWindow.h"
+#include "support/OpenerTrial.h"
 #include "support/TestSupport.h"
 #include "support/TestZip.h"
 #include "runtime/rack/MissingModule.h"
@@ -158,10 +159,11 @@ juce::MouseEvent WheelEvent (juce::Component& on, juce::Component& origin, juce:
                              juce::Time::getCurrentTime(), 0, false);
 }
 
-// A main component filling a window over a rack of one cabinet.
+// A main component filling a window over a rack of one cabinet; without a
+// browser of the application's, pages go to the desktop's opener.
 struct MainBench : PresetClient
 {
-    explicit MainBench (bool withLibrary = true, int width = 1265, int height = 700)
+    explicit MainBench (bool withLibrary = true, int width = 1265, int height = 700, bool withBrowser = true)
         : window (width, height)
     {
         record.presetManager = &manager;
@@ -174,7 +176,8 @@ struct MainBench : PresetClient
                 library = made.get();
                 return made;
             };
-        parts.openInBrowser = [this] (const juce::URL& url) { opened.add (url.toString (false)); };
+        if (withBrowser)
+            parts.openInBrowser = [this] (const juce::URL& url) { opened.add (url.toString (false)); };
         parts.askToUpdateSoftware = [this] { ++updateAsks; };
         parts.quitApplication = [this] { ++quits; };
         host = new OmbrixInterface (&record, std::move (parts), [this] {
@@ -1675,6 +1678,26 @@ TEST (MainComponentAnswers, WebStatusMessagesAndDialogAnswers)
     ASSERT_NE (help, nullptr);
     b.host->changeListenerCallback (help);
     EXPECT_EQ (b.opened, juce::StringArray (OmbrixInterface::GetUserGuideURL().toString (false)));
+}
+
+// Without the application's browser the help item's user guide goes to the
+// desktop's opener, which holds none of the program's descriptors and
+// leaves no defunct child.
+TEST (MainComponentAnswers, TheUserGuideWithoutTheApplicationsBrowser)
+{
+    MainBench b (true, 1265, 700, false);
+    auto* help = dynamic_cast<juce::ChangeBroadcaster*> (b.host->FindToolbarItem (MainToolbarItemFactory::help));
+    ASSERT_NE (help, nullptr);
+    const auto trial = OpenerTrial::Run (1, [&] { b.host->changeListenerCallback (help); });
+    ASSERT_TRUE (trial.allStarted);
+    ASSERT_EQ (trial.starts.size(), 1);
+    const auto& start = trial.starts.getReference (0);
+    EXPECT_EQ (start.address, OmbrixInterface::GetUserGuideURL().toString (true));
+    for (const auto& target : start.descriptors)
+        EXPECT_FALSE (trial.held.contains (target)) << "the opener holds the program's " << target;
+    EXPECT_EQ (start.ignoredSignals, juce::String (OpenerTrial::noIgnoredSignals));
+    EXPECT_EQ (trial.defunctChildren, 0);
+    EXPECT_TRUE (b.opened.isEmpty());
 }
 
 //==============================================================================

@@ -4,7 +4,9 @@
 #include "prefs/hostpages/GeneralPrefs.h"
 #include "prefs/HostLogFiles.h"
 #include "prefs/presetdb/PresetDB.h"
+#include "services/TimeStampLogger.h"
 #include "support/LogCapture.h"
+#include "support/OpenerTrial.h"
 
 // The General page's preset folder question, its cache clearing with and
 // without logging and a sound manager, and the clearing's refusal to delete
@@ -142,6 +144,43 @@ namespace GeneralPageTests
         EXPECT_TRUE (expected.isDirectory());
         EXPECT_EQ (juce::File (db->GetUserPresetFolder()), expected);
         EXPECT_EQ (Field().getText(), expected.getFullPathName());
+    }
+
+    // The log folder button hands the desktop's opener the log's folder as it
+    // is named, however it is named, in a process that holds none of the
+    // program's descriptors and leaves no defunct child behind.
+    TEST_F (GeneralPageTest, TheLogFolderReachesTheOpenerAsItIsNamed)
+    {
+        auto& settings = OmbrixPrefs::GetInstance()->settings;
+        const bool wasLogging = settings.LoggingOn;
+        settings.LoggingOn = true;
+        MakePage();
+        settings.LoggingOn = wasLogging;
+        auto& button = Child<juce::TextButton> (*page, "Show Log Folder");
+        ASSERT_TRUE (button.isEnabled());
+        const auto root = TestSupport::GetTestRoot().getChildFile ("log-folder-trial");
+        root.deleteRecursively();
+        const auto logFolder = root.getChildFile ("logs \"odd\" $(touch made-by-shell) it's");
+        // The shell would run a command in its working folder.
+        ASSERT_TRUE (logFolder.createDirectory());
+        const auto trial = OpenerTrial::Run (1, [&]
+        {
+            TimeStampLogger log (logFolder.getChildFile ("host.txt"));
+            InstallProcessLogger (&log);
+            if (::chdir (root.getFullPathName().toRawUTF8()) == 0)
+                static_cast<juce::Button::Listener&> (*page).buttonClicked (&button);
+            InstallProcessLogger (nullptr);
+        });
+        ASSERT_TRUE (trial.allStarted);
+        ASSERT_EQ (trial.starts.size(), 1);
+        const auto& start = trial.starts.getReference (0);
+        EXPECT_EQ (start.address, logFolder.getFullPathName());
+        EXPECT_FALSE (root.getChildFile ("made-by-shell").exists());
+        for (const auto& target : start.descriptors)
+            EXPECT_FALSE (trial.held.contains (target)) << "the opener holds the program's " << target;
+        EXPECT_EQ (start.ignoredSignals, juce::String (OpenerTrial::noIgnoredSignals));
+        EXPECT_EQ (trial.defunctChildren, 0);
+        root.deleteRecursively();
     }
 
     TEST_F (GeneralPageTest, ClearingTheCacheKeepsTheLoggingStateAndTellsTheUser)
