@@ -111,7 +111,10 @@ struct RecordingBrowser : public PresetBrowser
     void UpdatePresetListContent (bool rebuild) override { contentUpdates += rebuild ? 1 : 0; }
     bool ShowDropList (juce::Component*, int) override { return true; }
     bool IsDropListShowing() const override { return false; }
-    void ShowSaveWindow (bool, const juce::String& path, const PresetInfo*) override { saveWindowPaths.add (path); }
+    void ShowSaveWindow (bool startNew, const juce::String& path, const PresetInfo*) override
+    {
+        saveWindowPaths.add ((startNew ? "new " : "") + path);
+    }
     juce::ActionBroadcaster* GetBroadcaster() override { return &broadcaster; }
     juce::ActionListener* GetListener() override { return nullptr; }
 
@@ -157,6 +160,35 @@ TEST (PresetLists, ASaveShowsItsCollectionCategoryAndRow)
     ASSERT_TRUE (manager.SavePreset (info));
     EXPECT_EQ (browser.presetRows.getLast(), 2);
     EXPECT_TRUE (browser.keptScroll.getLast());
+
+    // A variation entry saved becomes recent as its main preset's variation.
+    auto variation = listed.UserPreset ("Bass", "Bass 6");
+    variation.mainPresetID = info.presetID;
+    variation.mainPresetDisplayName = info.displayName;
+    variation.displayName = "Soft";
+    ASSERT_TRUE (manager.SavePreset (variation));
+    RecentEntry newest;
+    ASSERT_TRUE (listed.db().GetRecent (0, newest));
+    EXPECT_EQ (newest.presetID, info.presetID);
+    EXPECT_EQ (newest.snapName, "Soft");
+
+    // A load takes the shown collection and category as the preset's own.
+    ASSERT_TRUE (manager.LoadPresetFile (info.location, false));
+    PresetInfo current;
+    manager.GetCurrentPresetInfo (current);
+    EXPECT_EQ (current.collection, PresetManager::userCollectionName);
+    EXPECT_EQ (current.category, "Bass");
+    EXPECT_EQ (manager.GetCategoryName (true), "Bass");
+    manager.SetCurrentCategory ("<All Presets>");
+    EXPECT_EQ (manager.GetCategoryName (true), "Bass");
+    // The rebuild finds the loaded preset by its file when its id is not
+    // known yet, takes the listed record and selects its row.
+    manager.SetCurrentCategory ("Bass");
+    manager.UpdatePresetList (PresetManager::userCollectionName);
+    EXPECT_EQ (manager.GetCurrentPresetIndex(), 2);
+    manager.GetCurrentPresetInfo (current);
+    EXPECT_EQ (current.presetID, info.presetID);
+    EXPECT_EQ (browser.presetRows.getLast(), 2);
     manager.SetBrowser (nullptr);
 }
 
@@ -184,10 +216,17 @@ TEST (PresetLists, CategoriesPresetsAndStepping)
     EXPECT_EQ (manager.GetCategoryName (false), "<All Presets>");
     ASSERT_TRUE (manager.SetCurrentCategory ("Bass"));
     EXPECT_EQ (NamesOf (manager), (juce::StringArray { "acid", "Bass 2", "Bass 10" }));
+    EXPECT_EQ (manager.FindPresetIndexByDisplayName ("Bass 2"), 1);
+    EXPECT_EQ (manager.FindPresetIndexByDisplayName ("bass 2"), -1);
+    EXPECT_EQ (manager.FindCategoryIndex ("Nowhere", false, false), -1);
+    PresetInfo current;
+    EXPECT_FALSE (manager.GetCurrentPreset (current));
 
     // Stepping: the first step from none selects 0, then it wraps both ways.
     ASSERT_TRUE (manager.StepPreset (-1));
     EXPECT_EQ (manager.GetCurrentPresetIndex(), 0);
+    EXPECT_TRUE (manager.GetCurrentPreset (current));
+    EXPECT_EQ (current.displayName, "acid");
     ASSERT_TRUE (manager.StepPreset (-1));
     EXPECT_EQ (manager.GetCurrentPresetIndex(), 2);
     EXPECT_EQ (manager.GetCurrentPresetDisplayName(), "Bass 10");
@@ -201,9 +240,11 @@ TEST (PresetLists, CategoriesPresetsAndStepping)
     EXPECT_EQ (manager.GetCategoryName (false), "Bass");
     EXPECT_EQ (NamesOf (manager), (juce::StringArray { "acid", "Bass 2", "Bass 10", "Deep" }));
     EXPECT_EQ (manager.GetCategoryCount ("<All Presets>"), 6);
-    // An unknown collection shows them all too.
+    // An unknown collection shows them all too; a known one only itself.
     manager.UpdatePresetList ("Nowhere");
     EXPECT_EQ (manager.GetCategoryCount ("<All Presets>"), 6);
+    manager.UpdatePresetList ("Mine");
+    EXPECT_EQ (manager.GetCategoryCount ("<All Presets>"), 2);
 
     // A category whose presets the type filter drops stays without presets,
     // leaves the names, and the rebuild falls back to "<All Presets>".
@@ -215,6 +256,25 @@ TEST (PresetLists, CategoriesPresetsAndStepping)
     EXPECT_EQ (manager.GetCategoryCount ("Leads"), 0);
     EXPECT_EQ (manager.GetCategoryName (false), "<All Presets>");
     manager.SetPresetTypeFilter (0);
+
+    // A factory preset the user deleted stays in the database, unlisted.
+    WriteLoadablePreset (PresetDBTests::FactoryRoot(), "User Presets", "Bass", "Factory Bass", 2, "");
+    listed.Rescan();
+    manager.UpdatePresetList ("User Presets");
+    manager.SetCurrentCategory ("Bass");
+    PresetInfo factory;
+    manager.GetPresetInfo (manager.FindPresetIndexByDisplayName ("Factory Bass"), factory);
+    ASSERT_EQ (factory.displayName, "Factory Bass");
+    ASSERT_TRUE (listed.db().DeletePreset (factory));
+    EXPECT_TRUE (factory.bIsDeletedFactoryPreset);
+    manager.UpdatePresetList ("User Presets");
+    EXPECT_EQ (NamesOf (manager), (juce::StringArray { "acid", "Bass 2", "Bass 10" }));
+    // Nor is a preset whose file went before a scan could tell.
+    PresetInfo acid;
+    manager.GetPresetInfo (0, acid);
+    ASSERT_TRUE (juce::File (acid.location).deleteFile());
+    manager.UpdatePresetList ("User Presets");
+    EXPECT_EQ (NamesOf (manager), (juce::StringArray { "Bass 2", "Bass 10" }));
 
     // Empty and new category names.
     const int shown = manager.GetCurrentCategoryIndex();
@@ -247,6 +307,8 @@ TEST (PresetLists, SearchWords)
         { "LEAD", preset ("", "", "Big lead"), true },
         { "   ", preset ("", "", "Anything"), true },
         { "a b", preset ("a", "b", "c"), false },
+        // Words are cut at blanks only, then trimmed.
+        { "\twarm pad\t", preset ("Bass", "Warm Soft Pad", "X"), true },
     };
     for (const auto& c : cases)
     {
@@ -356,6 +418,29 @@ TEST (PresetLists, RecentsFavouritesAndVariationEntries)
     manager.UpdatePresetList ("User Presets");
     manager.SetCurrentCategory ("<Favorites>");
     EXPECT_EQ (NamesOf (manager), (juce::StringArray { "Piano", "Soft" }));
+
+    // The search filters the recent list too, each entry by its own texts.
+    manager.SetSearchText ("Piano");
+    manager.SetCurrentCategory ("<Recent>");
+    EXPECT_EQ (NamesOf (manager), juce::StringArray ("Piano"));
+    manager.SetSearchText ({});
+
+    // A factory preset the user deleted leaves the recent list.
+    WriteLoadablePreset (PresetDBTests::FactoryRoot(), "User Presets", "Keys", "Organ", 2, "");
+    listed.Rescan();
+    manager.UpdatePresetList ("User Presets");
+    manager.SetCurrentCategory ("Keys");
+    PresetInfo organ;
+    manager.GetPresetInfo (manager.FindPresetIndexByDisplayName ("Organ"), organ);
+    ASSERT_EQ (organ.displayName, "Organ");
+    listed.db().AddRecentPreset (organ.presetID, {});
+    manager.UpdatePresetList ("User Presets");
+    manager.SetCurrentCategory ("<Recent>");
+    ASSERT_EQ (NamesOf (manager)[0], "Organ");
+    ASSERT_TRUE (listed.db().DeletePreset (organ));
+    manager.UpdatePresetList ("User Presets");
+    manager.SetCurrentCategory ("<Recent>");
+    EXPECT_FALSE (NamesOf (manager).contains ("Organ"));
 }
 
 // A preset whose file went loads its factory copy; without either the
@@ -423,6 +508,9 @@ TEST (PresetLists, SelectionFallbacksAndTheLoadQuestion)
     manager.GetPresetInfo (2, chosen);
     EXPECT_EQ (browser.saveWindowPaths, juce::StringArray (chosen.location));
     EXPECT_EQ (manager.GetCurrentPresetDisplayName(), before);
+    // Asked to start a new preset after saving, the window is told so.
+    manager.ShowSavePresetWindow (true, {}, nullptr);
+    EXPECT_EQ (browser.saveWindowPaths, (juce::StringArray { chosen.location, "new " }));
     manager.SetBrowser (nullptr);
 
     // No: the changes go and the preset loads.
@@ -499,8 +587,13 @@ TEST (PresetLists, MenusQuestionsAndDeletions)
     factoryCopy.location = PresetDBTests::FactoryRoot().getChildFile ("User Presets/Bass/acid.ombrixpreset").getFullPathName();
     EngineTestSupport::Logger().Clear();
     manager.PerformPresetMenuItem (5, factoryCopy);
-    EXPECT_EQ (DialogLines(), juce::StringArray (
-        "MsgDlg: Delete \"acid\" ?. Body => The \"acid\" preset will be deleted.  Since this is a factory preset, you can restore it in the future by right clicking and choosing 'Restore All Factory Presets From Collection User Presets'.  Are you sure you want to proceed?"));
+    EXPECT_EQ (manager.GetMessageDialog().icon.getImage(), SafeMsgDialog::GetIconImage (SafeMsgDialog::questionIcon));
+    // A user copy of a factory preset is asked about as a factory preset.
+    const auto factoryFile = WriteLoadablePreset (PresetDBTests::FactoryRoot(), "User Presets", "Bass", "acid", 2, "");
+    manager.PerformPresetMenuItem (5, acid);
+    factoryFile.getParentDirectory().getParentDirectory().deleteRecursively();
+    const auto factoryText = juce::String ("MsgDlg: Delete \"acid\" ?. Body => The \"acid\" preset will be deleted.  Since this is a factory preset, you can restore it in the future by right clicking and choosing 'Restore All Factory Presets From Collection User Presets'.  Are you sure you want to proceed?");
+    EXPECT_EQ (DialogLines(), (juce::StringArray { factoryText, factoryText }));
 
     // "Yes" to deleting the preset: its file and entry go.
     manager.PerformPresetMenuItem (5, acid);
@@ -509,9 +602,16 @@ TEST (PresetLists, MenusQuestionsAndDeletions)
     EXPECT_FALSE (juce::File (acid.location).exists());
     manager.SetCurrentCategory ("Bass");
     EXPECT_EQ (NamesOf (manager), (juce::StringArray { "Bass 2", "Bass 10" }));
+    // Deleting by id: the file goes, and an id no longer known deletes nothing.
+    PresetInfo second;
+    manager.GetPresetInfo (0, second);
+    EXPECT_TRUE (manager.DeletePresetByID (second.presetID));
+    EXPECT_FALSE (juce::File (second.location).exists());
+    EXPECT_FALSE (manager.DeletePresetByID (second.presetID));
 
     // A category deleted from the shown collection only, then from all.
     manager.PerformCategoryMenuItem (1, "Bass");
+    EXPECT_EQ (manager.GetMessageDialog().icon.getImage(), SafeMsgDialog::GetIconImage (SafeMsgDialog::warningIcon));
     EXPECT_TRUE (manager.dialogButtonPressed ("del_category", SafeMsgDialog::resultYes));
     EXPECT_LT (listed.db().FindCategory (listed.db().FindCollection ("User Presets"), "Bass", false), 0);
     EXPECT_GE (listed.db().FindCategory (listed.db().FindCollection ("Mine"), "Bass", false), 0);
@@ -529,6 +629,37 @@ TEST (PresetLists, MenusQuestionsAndDeletions)
     EXPECT_LT (listed.db().FindCategory (listed.db().FindCollection ("User Presets"), "Leads", false), 0);
     EXPECT_LT (listed.db().FindCategory (listed.db().FindCollection ("Mine"), "Leads", false), 0);
     manager.SetBrowser (nullptr);
+
+    // "Show In Original Category" selects the preset's row there;
+    // "Favorite" keeps the list's place, and a variation entry is a
+    // favourite by its main preset and its own name.
+    {
+        RecordingBrowser rows;
+        rows.shown = "Mine";
+        manager.SetBrowser (&rows);
+        manager.UpdatePresetList ("Mine");
+        manager.SetCurrentCategory ("<All Presets>");
+        PresetInfo deep;
+        manager.GetPresetInfo (manager.FindPresetIndexByDisplayName ("Deep"), deep);
+        ASSERT_EQ (deep.category, "Bass");
+        manager.PerformPresetMenuItem (2, deep);
+        EXPECT_EQ (manager.GetCategoryName (false), "Bass");
+        ASSERT_FALSE (rows.presetRows.isEmpty());
+        EXPECT_EQ (rows.presetRows.getLast(), 0);
+
+        auto soft = deep;
+        soft.mainPresetID = deep.presetID;
+        soft.mainPresetDisplayName = deep.displayName;
+        soft.displayName = "Soft";
+        rows.keepListScroll = false;
+        manager.PerformPresetMenuItem (3, soft);
+        EXPECT_TRUE (rows.keepListScroll);
+        EXPECT_TRUE (listed.db().IsFavorite (deep.presetID, "Soft"));
+        EXPECT_FALSE (listed.db().IsFavorite (deep.presetID, {}));
+        manager.PerformPresetMenuItem (3, soft);
+        EXPECT_FALSE (listed.db().IsFavorite (deep.presetID, "Soft"));
+        manager.SetBrowser (nullptr);
+    }
 
     // Both menus open at the point, inside the host main component when
     // the record names one.
