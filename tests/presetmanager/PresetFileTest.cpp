@@ -631,6 +631,16 @@ TEST (PresetFile, SavesNeverLoseTheOldPreset)
         EXPECT_EQ (saved.count, 1);
     }
 
+    // A save clears the mark of a changed rack.
+    {
+        PresetHostState marked;
+        marked.presetModified = true;
+        client.manager.hostState = &marked;
+        ASSERT_TRUE (client.manager.SavePreset (info));
+        EXPECT_FALSE (marked.presetModified);
+        client.manager.hostState = nullptr;
+    }
+
     // "pad" beside "Pad".
     auto lower = client.UserPreset ("Pads", "pad");
     ASSERT_TRUE (client.manager.SavePreset (lower));

@@ -146,9 +146,15 @@ TEST (PresetLists, ASaveShowsItsCollectionCategoryAndRow)
     EngineTestSupport::Logger().Clear();
 
     auto info = listed.UserPreset ("Bass", "Bass 5");
+    EXPECT_EQ (info.location, PresetDBTests::UserRoot().getChildFile ("User Presets/Bass/Bass 5.ombrixpreset").getFullPathName());
     ASSERT_TRUE (manager.SavePreset (info));
     EXPECT_EQ (browser.shown, PresetManager::userCollectionName);
     EXPECT_EQ (manager.GetCategoryName (false), "Bass");
+    ASSERT_FALSE (browser.categoryRows.isEmpty());
+    EXPECT_EQ (browser.categoryRows.getLast(), manager.GetCurrentCategoryIndex());
+    // A collection the database does not know changes nothing.
+    manager.SetCurrentCollection ("Nowhere");
+    EXPECT_EQ (browser.shown, PresetManager::userCollectionName);
     EXPECT_EQ (NamesOf (manager), (juce::StringArray { "acid", "Bass 2", "Bass 5", "Bass 10" }));
     ASSERT_FALSE (browser.presetRows.isEmpty());
     EXPECT_EQ (browser.presetRows.getLast(), 2);
@@ -327,11 +333,19 @@ TEST (PresetLists, SearchWords)
     PresetDBTests::RunScanner (listed.db());
     manager.SetSearchText ("soft");
     EXPECT_EQ (NamesOf (manager), juce::StringArray ("Bass 2"));
+    // Nor does the type filter set to what it is.
+    manager.SetPresetTypeFilter (0);
+    EXPECT_EQ (NamesOf (manager), juce::StringArray ("Bass 2"));
     manager.SetSearchText ("soft ");
     EXPECT_EQ (NamesOf (manager), (juce::StringArray { "Bass 2", "Soft One" }));
-    // The drop list hiding clears the search.
+    // The drop list's showing and hiding go on to the manager's listeners;
+    // hiding clears the search.
+    ActionRecorder actions (manager);
+    manager.actionListenerCallback ("preset-drop-showing");
     manager.actionListenerCallback ("preset-drop-hiding");
     EXPECT_TRUE (manager.GetSearchText().isEmpty());
+    EXPECT_TRUE (PumpUntil ([&] { return actions.messages.size() == 2; }));
+    EXPECT_EQ (actions.messages, (juce::StringArray { "preset-drop-showing", "preset-drop-hiding" }));
     EXPECT_EQ (manager.GetCategoryCount ("<All Presets>"), 5);
 }
 
@@ -443,6 +457,24 @@ TEST (PresetLists, RecentsFavouritesAndVariationEntries)
     EXPECT_FALSE (NamesOf (manager).contains ("Organ"));
 }
 
+// The last manager to go writes the database's files; one of several does
+// not.
+TEST (PresetLists, TheLastManagerSavesTheDatabase)
+{
+    PresetDBTests::CleanFolders clean;
+    juce::File favourites;
+    {
+        PresetManager first (nullptr, nullptr);
+        favourites = juce::File (first.GetDatabase()->GetUserPresetFolder()).getChildFile ("Favorites-And-Recents.xml");
+        favourites.deleteFile();
+        {
+            PresetManager second (nullptr, nullptr);
+        }
+        EXPECT_FALSE (favourites.exists());
+    }
+    EXPECT_TRUE (favourites.existsAsFile());
+}
+
 // A preset whose file went loads its factory copy; without either the
 // selection fails; the "load" question while the rack has changes, and its
 // three answers and close button.
@@ -470,6 +502,30 @@ TEST (PresetLists, SelectionFallbacksAndTheLoadQuestion)
     ASSERT_TRUE (manager.SelectPreset (1));
     ASSERT_TRUE (PumpUntil ([&] { return actions.messages.contains ("preset_loaded"); }));
     const auto before = manager.GetCurrentPresetDisplayName();
+    // Its file renamed on disk, the preset is a new one to the scan (a new
+    // id and place) with the same shown name, and stays the current one.
+    {
+        PresetInfo shown;
+        manager.GetPresetInfo (1, shown);
+        ASSERT_EQ (shown.displayName, before);
+        const juce::File file (shown.location);
+        ASSERT_TRUE (file.moveFileTo (file.getSiblingFile ("Renamed.ombrixpreset")));
+        ChangeCounter changes (manager);
+        manager.dispatchPendingMessages();
+        changes.count = 0;
+        PresetDBTests::RunScanner (listed.db());
+        ASSERT_TRUE (PumpUntil ([&] { return changes.count > 0; }));
+        EXPECT_EQ (manager.GetCurrentPresetIndex(), manager.FindPresetIndexByDisplayName (before));
+        EXPECT_GE (manager.GetCurrentPresetIndex(), 0);
+        ASSERT_TRUE (file.getSiblingFile ("Renamed.ombrixpreset").moveFileTo (file));
+        PresetDBTests::RunScanner (listed.db());
+        ASSERT_TRUE (PumpUntil ([&]
+        {
+            PresetInfo back;
+            manager.GetPresetInfo (manager.FindPresetIndexByDisplayName (before), back);
+            return back.location == file.getFullPathName();
+        }));
+    }
     // Out of range: an empty record, index -1.
     EXPECT_FALSE (manager.SelectPreset (99));
     EXPECT_EQ (manager.GetCurrentPresetIndex(), -1);
@@ -513,19 +569,33 @@ TEST (PresetLists, SelectionFallbacksAndTheLoadQuestion)
     EXPECT_EQ (browser.saveWindowPaths, (juce::StringArray { chosen.location, "new " }));
     manager.SetBrowser (nullptr);
 
-    // No: the changes go and the preset loads.
+    // No: the changes go and the preset loads, its row selected.
+    RecordingBrowser rows;
+    manager.SetBrowser (&rows);
     manager.SelectPreset (2);
     EXPECT_TRUE (manager.dialogButtonPressed ("load", SafeMsgDialog::resultNo));
     EXPECT_FALSE (host.presetModified);
     EXPECT_EQ (manager.GetCurrentPresetDisplayName(), "Bass 10");
+    ASSERT_FALSE (rows.presetRows.isEmpty());
+    EXPECT_EQ (rows.presetRows.getLast(), 2);
+    manager.SetBrowser (nullptr);
     ASSERT_TRUE (PumpUntil ([&] { return ! manager.IsLoadingPreset(); }));
     manager.hostState = nullptr;
 
-    // New preset: an empty rack and record.
+    // New preset: an empty rack and record, no variation, parameter or
+    // undo step left.
+    auto* module = listed.Place (listed.cabinet.AddCabinet (-1, false), 0);
+    ASSERT_TRUE (listed.cabinet.GetSnapshotManager()->SaveVariation ("Kept"));
+    listed.cabinet.GetControlMappingManager()->AddParameterMapping (4, module->FindComponentByName ("level"), "Level");
+    listed.cabinet.AddCabinet (-1, true);
+    ASSERT_TRUE (listed.cabinet.GetUndoManager().canUndo());
     manager.NewPreset();
     EXPECT_EQ (manager.GetCurrentPresetIndex(), -1);
     EXPECT_TRUE (manager.GetCurrentPresetDisplayName().isEmpty());
     EXPECT_EQ (listed.cabinet.GetCabinetCount(), 0);
+    EXPECT_EQ (listed.cabinet.GetSnapshotManager()->GetNumberOfVariations(), 0);
+    EXPECT_TRUE (listed.cabinet.GetControlMappingManager()->GetAssignedIndices().isEmpty());
+    EXPECT_FALSE (listed.cabinet.GetUndoManager().canUndo());
 }
 
 // The two menus with their items and questions, and the answers that delete
@@ -659,6 +729,56 @@ TEST (PresetLists, MenusQuestionsAndDeletions)
         manager.PerformPresetMenuItem (3, soft);
         EXPECT_FALSE (listed.db().IsFavorite (deep.presetID, "Soft"));
         manager.SetBrowser (nullptr);
+    }
+
+    // The answers to restoring from the factory: "No" keeps the user's
+    // edited copy; "Yes" for the collection, and then for everything, puts
+    // the factory file in its place in the lists.
+    {
+        const auto factoryDeep = WriteLoadablePreset (PresetDBTests::FactoryRoot(), "Mine", "Bass", "Deep", 2, "factory");
+        const auto userDeep = PresetDBTests::UserRoot().getChildFile ("Mine/Bass/Deep.ombrixpreset");
+        ASSERT_TRUE (userDeep.existsAsFile());
+        listed.Rescan();
+        manager.SetCurrentCollection ("Mine");
+        manager.SetCurrentCategory ("Bass");
+        const auto shownLocation = [&manager]
+        {
+            PresetInfo deep;
+            manager.GetPresetInfo (manager.FindPresetIndexByDisplayName ("Deep"), deep);
+            return deep.location;
+        };
+        ASSERT_EQ (shownLocation(), userDeep.getFullPathName());
+        PresetInfo deep;
+        manager.GetPresetInfo (manager.FindPresetIndexByDisplayName ("Deep"), deep);
+        ASSERT_TRUE (deep.bIsEditedFactoryPreset);
+        // "Restore Factory Preset" asks nothing.
+        manager.PerformPresetMenuItem (7, deep);
+        EXPECT_FALSE (userDeep.existsAsFile());
+        EXPECT_EQ (shownLocation(), factoryDeep.getFullPathName());
+        auto again = deep;
+        ASSERT_TRUE (manager.SavePreset (again));
+        manager.SetCurrentCategory ("Bass");
+        manager.GetPresetInfo (manager.FindPresetIndexByDisplayName ("Deep"), deep);
+        for (const int item : { 8, 9 })
+        {
+            SCOPED_TRACE (item);
+            ASSERT_TRUE (userDeep.existsAsFile());
+            manager.PerformPresetMenuItem (item, deep);
+            EXPECT_TRUE (manager.dialogButtonPressed ("restore_factory", SafeMsgDialog::resultNo));
+            EXPECT_TRUE (userDeep.existsAsFile());
+            manager.PerformPresetMenuItem (item, deep);
+            EXPECT_TRUE (manager.dialogButtonPressed ("restore_factory", SafeMsgDialog::resultYes));
+            EXPECT_FALSE (userDeep.existsAsFile());
+            EXPECT_EQ (shownLocation(), factoryDeep.getFullPathName());
+            // The copy is saved again for the next answer, as the author
+            // saves an edited factory preset.
+            auto copy = deep;
+            copy.location = userDeep.getFullPathName();
+            ASSERT_TRUE (manager.SavePreset (copy));
+            manager.SetCurrentCategory ("Bass");
+            ASSERT_EQ (shownLocation(), userDeep.getFullPathName());
+            manager.GetPresetInfo (manager.FindPresetIndexByDisplayName ("Deep"), deep);
+        }
     }
 
     // Both menus open at the point, inside the host main component when
