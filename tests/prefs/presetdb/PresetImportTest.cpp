@@ -95,9 +95,18 @@ TEST_F (PresetImport, UserImportWritesOnlyInsideItsCollection)
         skipped += line.startsWith ("PresetDB::ImportCollection - skipped entry") ? 1 : 0;
     EXPECT_GE (skipped, 2);
 
-    // The queued pass scans only the imported folder.
+    // The queued pass scans only the imported folder, and removes no
+    // record; the next pass is a full one again.
+    db.AddCollection ("Ghost");
+    ASSERT_TRUE (UserRoot().getChildFile ("Ghost").deleteRecursively());
+    WritePreset (UserRoot(), "Other", "Cold", "Ice");
     RunScanner (db);
     EXPECT_EQ (db.GetNumPresets (db.FindCollection ("Mine"), 0), 1);
+    EXPECT_GE (db.FindCollection ("Ghost"), 0);
+    EXPECT_EQ (db.FindCollection ("Other"), -1);
+    RunScanner (db);
+    EXPECT_EQ (db.FindCollection ("Ghost"), -1);
+    EXPECT_GE (db.FindCollection ("Other"), 0);
 }
 
 // Zips that lie, into a user and a factory collection: entries whose names
