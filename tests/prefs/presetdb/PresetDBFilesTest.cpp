@@ -368,8 +368,9 @@ TEST_F (PresetFiles, RecentTimesAndDeletedFactoryPresets)
     const auto written = stuff.getChildWithName ("RecentPresets").getChild (0);
     EXPECT_EQ (written["timeUsed"].toString(), PresetTimeText (juce::Time (newest.timeUsed)));
     // Beta's favourite no longer known by its id is looked for by place,
-    // where it is a deleted factory preset: it is dropped too.
-    ASSERT_TRUE (Favorites().replaceWithText (FavoritesText().replace (beta.presetID, "old")));
+    // where it is a deleted factory preset: it is dropped too, as its recent
+    // entry is.
+    ASSERT_TRUE (Favorites().replaceWithText (FavoritesText().replace (" id=\"" + beta.presetID, " id=\"old")));
     PresetDB later;
     ASSERT_TRUE (later.LoadDatabase());
     ASSERT_EQ (later.GetNumRecents(), 1);

@@ -225,10 +225,17 @@ TEST_F (PresetDatabase, FavouritesAndRecentsFollowTheirRules)
     EXPECT_EQ (entry.presetID, "p20");
     ASSERT_TRUE (db.GetRecent (19, entry));
     EXPECT_EQ (entry.presetID, "p1");
+    // Used again once the clock has moved on, it takes the new time.
+    ASSERT_TRUE (db.GetRecent (15, entry));
+    ASSERT_EQ (entry.presetID, "p5");
+    const auto firstUse = entry.timeUsed;
+    while (juce::Time::currentTimeMillis() <= firstUse)
+        juce::Thread::yield();
     db.AddRecentPreset ("p5", "");
     EXPECT_TRUE (log.Contains ("Updated recent item with time only"));
     ASSERT_TRUE (db.GetRecent (0, entry));
     EXPECT_EQ (entry.presetID, "p5");
+    EXPECT_GT (entry.timeUsed, firstUse);
     EXPECT_EQ (db.GetNumRecents(), 20);
     EXPECT_EQ (Delivered(), 0);
     EXPECT_FALSE (db.GetRecent (20, entry));
