@@ -537,7 +537,15 @@ TEST (PresetLists, SelectionFallbacksAndTheLoadQuestion)
     EXPECT_FALSE (manager.SelectPreset (2));
     EXPECT_EQ (DialogLines(), juce::StringArray ("MsgDlg: Save Changes?. Body => Would you like to save your work before proceeding?"));
     EXPECT_EQ ((int) manager.GetMessageDialog().userData, 2);
-    EXPECT_TRUE (manager.closeButtonPressed ("load"));
+    {
+        // The close button answers nothing: no row is marked, no rescan.
+        RecordingBrowser closing;
+        manager.SetBrowser (&closing);
+        EXPECT_TRUE (manager.closeButtonPressed ("load"));
+        EXPECT_TRUE (closing.presetRows.isEmpty());
+        EXPECT_EQ (closing.contentUpdates, 0);
+        manager.SetBrowser (nullptr);
+    }
     EXPECT_EQ (manager.GetCurrentPresetDisplayName(), before);
 
     // Cancel marks the current preset's row again and asks for a rescan,
