@@ -74,8 +74,8 @@ bool PresetManager::SavePreset (PresetInfo& info)
             database->AddRecentPreset (info.mainPresetID, info.displayName);
         else
             database->AddRecentPreset (info.presetID, {});
+        // The rebuild refreshes the browser's collections itself.
         UpdatePresetList (info.collection);
-        RefreshBrowserCollections();
         SelectPresetRowByName (info.name);
         OmbrixWeb::GetInstance()->sendActionMessage (savedMessage);
     }
@@ -263,6 +263,9 @@ bool PresetManager::LoadPreset (const juce::ValueTree& main, bool finishAsync)
         if (result && rack != nullptr)
         {
             rack->ClearForPresetLoad();
+            // Clearing the rack lets the value tooltips open again; they stay
+            // shut until the preset's modules are made.
+            rack->SetTooltipsSuspended (true);
             // The input/output module mixes nothing while the preset's
             // busses, modules and cables are made.
             if (auto* io = rack->GetIOModule())

@@ -112,7 +112,20 @@ TEST_F (SaveCabinetDialogTest, FirstSaveWritesALocalProductAndCloses)
     EXPECT_EQ (dialog->categoryDrop->getTextWhenNoChoicesAvailable(), "(no choices)");
     EXPECT_TRUE (dialog->cablesToggle->getToggleState());
     EXPECT_TRUE (TestSupport::PumpUntil ([&] { return dialog->categoryDrop->hasKeyboardFocus (true); }, 2000));
+    // The category's text is open for typing.
+    juce::Label* categoryText = nullptr;
+    for (auto* child : dialog->categoryDrop->getChildren())
+        if (auto* label = dynamic_cast<juce::Label*> (child))
+            categoryText = label;
+    ASSERT_NE (categoryText, nullptr);
+    EXPECT_TRUE (categoryText->isBeingEdited());
 
+    // A name without a category saves nothing, nor a category without a name.
+    dialog->nameField->setText ("Sub Rack");
+    Click (*dialog->saveButton);
+    EXPECT_TRUE (Open());
+    EXPECT_TRUE (SavedFiles().isEmpty());
+    dialog->nameField->clear();
     dialog->categoryDrop->setText ("Basses", juce::dontSendNotification);
     Click (*dialog->saveButton);
     EXPECT_TRUE (Open());
@@ -136,6 +149,11 @@ TEST_F (SaveCabinetDialogTest, FirstSaveWritesALocalProductAndCloses)
     EXPECT_EQ (dialog->categoryDrop->getItemText (0), "Basses");
     EXPECT_EQ (dialog->categoryDrop->getItemId (0), 1);
     EXPECT_TRUE (TestSupport::PumpUntil ([&] { return dialog->nameField->hasKeyboardFocus (true); }, 2000));
+
+    // Cancel closes it without saving.
+    Click (*dialog->cancelButton);
+    EXPECT_TRUE (TestSupport::PumpUntil ([&] { return ! Open(); }, 2000));
+    EXPECT_EQ (SavedFiles().size(), 1);
 }
 
 // Saving again under the name asks, whatever the category, over the rack's

@@ -141,6 +141,7 @@ TEST (PresetInfo, PresetsSortNaturallyWithTheirVariationsBehind)
         { { Entry ("Bass", {}, "first"), Entry ("bass", {}, "second") }, "first,second" },
         { { Entry ("Soft", "Lead"), Entry ("Mellow"), Entry ("Lead"), Entry ("Air", "Lead") }, "Lead,Air,Soft,Mellow" },
         { { Entry ("Zed"), Entry ("Soft", "Lead"), Entry ("Lead") }, "Lead,Soft,Zed" },
+        { { Entry ("Var 10", "Lead"), Entry ("Var 2", "Lead") }, "Var 2,Var 10" },
     };
     for (auto& c : cases)
     {

@@ -4,6 +4,11 @@
 
 #include "presetmanager/PresetManagerTestSupport.h"
 #include "runtime/rack/BusManager.h"
+#include "runtime/rack/Cable.h"
+#include "runtime/rack/OmbrixJack.h"
+#include "runtime/rack/OmbrixMultiJack.h"
+#include "runtime/rack/CableMgr.h"
+#include "runtime/rack/OmbrixToolTipManager.h"
 #include "runtime/rack/mapping/OmbrixMapping.h"
 #include "runtime/controls/panel/OmbrixKnob.h"
 #include "platform/ValueTreeReader.h"
@@ -100,15 +105,21 @@ TEST (PresetFile, TheWholeRackIsSavedAndLoadedBack)
     EXPECT_EQ (tree.getChildWithName ("controllerMappings").getNumChildren(), 2);
     EXPECT_EQ (client.manager.GetLastKeywords(), "deep warm");
     EXPECT_EQ (client.manager.GetLastCategory(), "Bass");
+    EXPECT_EQ (client.manager.GetLastPresetType(), 2);
 
     // The rack changes every way, then the preset comes back.
     SetStateByte (*a, 1);
     SetStateByte (*k, 78);
     rack.AddCabinet (-1, false);
     rack.GetSnapshotManager()->ClearVariations();
+    // An automation parameter given after the save is free again.
+    rack.GetControlMappingManager()->AddParameterMapping (2, a->FindComponentByName ("level"), "Level");
+    ASSERT_EQ (rack.GetControlMappingManager()->GetAssignedIndices(), (juce::Array<int> { 2 }));
     EngineTestSupport::Logger().Clear();
     ASSERT_TRUE (client.manager.LoadPresetFile (info.location, false));
     EXPECT_FALSE (client.manager.IsLoadingPreset());
+    EXPECT_TRUE (rack.GetControlMappingManager()->GetAssignedIndices().isEmpty());
+    EXPECT_EQ (rack.GetControlMappingManager()->GetAutomationParameterName (2), "3");
 
     ASSERT_EQ (rack.GetCabinetCount(), 3);
     EXPECT_EQ (rack.GetCabinet (0), kept);
@@ -157,14 +168,80 @@ TEST (PresetFile, TheWholeRackIsSavedAndLoadedBack)
     EXPECT_EQ (client.manager.GetCategoryCount ("Bass"), 1);
 }
 
+// The cables between modules come back with the preset, and modules that a
+// file puts in one place are pushed apart, in the file's order.
+TEST (PresetFile, CablesComeBackAndModulesDoNotOverlap)
+{
+    PresetClient client;
+    auto& rack = client.cabinet;
+    const auto patchFile = WriteModuleFile (client.record, "PatchModule");
+    {
+        auto probe = client.Load (patchFile);
+        client.catalog.AddProduct ({ "patch-1", "Patch", probe->GetClassName (false), patchFile.getFullPathName() });
+        client.Remove (probe);
+    }
+    auto* cabinet = rack.AddCabinet (-1, false);
+    auto* from = client.Rack::Place (patchFile, cabinet, 0);
+    auto* to = client.Rack::Place (patchFile, cabinet, 400);
+    for (auto* module : { from, to })
+    {
+        ASSERT_EQ (module->GetNumMultiJacks(), 2);
+        for (int p = 0; p < 2; ++p)
+            module->GetMultiJack (p)->EnsureJackCount (2);
+    }
+    const auto jackOf = [] (Module& module, const char* name)
+    {
+        auto* multi = dynamic_cast<OmbrixMultiJack*> (module.FindComponentByName (name));
+        return multi != nullptr && multi->GetJack (0) != nullptr ? (int) multi->GetJack (0)->OmbrixComponent::componentID : -1;
+    };
+    auto& cables = *rack.GetCableMgr();
+    ASSERT_NE (cables.CreateCableBetween (jackOf (*from, "out"), jackOf (*to, "in"), false), nullptr);
+    const auto ends = [&cables]
+    {
+        juce::StringArray joined;
+        for (auto* cable : cables.GetCables())
+            joined.add (cable->GetJack1()->GetModule()->GetModuleIDText() + " " + cable->GetJack1()->GetMultiJack()->name
+                        + " > " + cable->GetJack2()->GetModule()->GetModuleIDText() + " " + cable->GetJack2()->GetMultiJack()->name);
+        return joined;
+    };
+    const auto before = ends();
+    ASSERT_EQ (before.size(), 1);
+
+    auto info = client.UserPreset ("Patch", "Cabled");
+    ASSERT_TRUE (client.manager.SavePreset (info));
+    cables.RemoveAllCables();
+    ASSERT_TRUE (client.manager.LoadPresetFile (info.location, false));
+    EXPECT_EQ (ends(), before);
+
+    // Both modules written at the left edge.
+    auto tree = ReadTree (juce::File (info.location));
+    auto entry = tree.getChildWithName ("cabinets").getChild (0);
+    ASSERT_EQ (entry.getNumChildren(), 2);
+    for (auto module : entry)
+        module.setProperty ("module-locationX", 0, nullptr);
+    ASSERT_TRUE (client.manager.LoadPresetFile (client.WriteTree (tree, "stacked").getFullPathName(), false));
+    ASSERT_EQ (rack.GetCabinetCount(), 1);
+    auto* loaded = rack.GetCabinet (0);
+    ASSERT_EQ (loaded->GetNumModules(), 2);
+    auto* left = loaded->GetModule (0);
+    auto* right = loaded->GetModule (1);
+    if (left->getX() > right->getX())
+        std::swap (left, right);
+    EXPECT_EQ (left->getX(), 0);
+    EXPECT_GE (right->getX(), left->getRight());
+}
+
 // An empty rack still writes the four children every preset has, and a
 // rack whose last variation went writes no "snapshots" again.
 TEST (PresetFile, AnEmptyRackWritesTheFourChildren)
 {
     PresetClient client;
     auto info = client.UserPreset ("Empty", "Nothing");
+    // The file keeps the preset's own name, whatever the lists show.
+    info.displayName = "Nothing at all";
     ASSERT_TRUE (client.manager.SavePreset (info));
     auto tree = ReadTree (juce::File (info.location));
+    EXPECT_EQ (tree["presetName"].toString(), "Nothing");
     EXPECT_EQ (ChildTypes (tree), (juce::StringArray { "busManager", "cabinets", "cables", "controllerMappings" }));
     EXPECT_EQ (tree.getChildWithName ("cabinets").getNumChildren(), 0);
     EXPECT_TRUE (info.snapshotNames.isEmpty());
@@ -378,8 +455,16 @@ TEST (PresetFile, ThePerformPanelKeepsItsLabelsInThePreset)
                (juce::StringArray { "busManager", "cabinets", "cables", "controllerMappings", "performanceNames" }));
     EXPECT_EQ (tree.getChildWithName ("performanceNames")["labels"].toString(), "Knob 1 (Cutoff)");
 
+    // No value tooltip opens while the preset rebuilds the rack, and they
+    // open again once it is done.
+    auto& tooltips = *rack.GetToolTipManager();
+    juce::Array<bool> suppressedWhileRestoring;
+    panel->onRestore = [&] { suppressedWhileRestoring.add (tooltips.IsSuppressed()); };
     ASSERT_TRUE (client.manager.LoadPresetFile (info.location, false));
     EXPECT_EQ (panel->restored, (juce::StringArray { "Knob 1 (Cutoff)" }));
+    EXPECT_EQ (suppressedWhileRestoring, (juce::Array<bool> { true }));
+    EXPECT_FALSE (tooltips.IsSuppressed());
+    panel->onRestore = nullptr;
     juce::ValueTree plain ("main");
     plain.appendChild (juce::ValueTree ("cabinets"), nullptr);
     ASSERT_TRUE (client.manager.LoadPresetFile (client.WriteTree (plain, "plain").getFullPathName(), false));
@@ -449,6 +534,16 @@ TEST (PresetFile, TheIoModuleMixesNothingWhileThePresetRebuildsTheRack)
     io->holds.clear();
     EXPECT_FALSE (client.manager.LoadPresetFile (client.WriteTree (juce::ValueTree ("main"), "bare").getFullPathName(), false));
     EXPECT_TRUE (io->holds.isEmpty()) << io->holds.joinIntoString (", ");
+
+    // Saved, the I/O module's cabinet is marked as such, first, and no
+    // other cabinet is.
+    auto info = client.UserPreset ("Io", "Marked");
+    ASSERT_TRUE (client.manager.SavePreset (info));
+    const auto cabinetEntries = ReadTree (juce::File (info.location)).getChildWithName ("cabinets");
+    ASSERT_EQ (ChildTypes (cabinetEntries), (juce::StringArray { "cabinet_0", "cabinet_2" }));
+    EXPECT_EQ (cabinetEntries.getChild (0).getPropertyName (0).toString(), "isIoModuleCabinet");
+    EXPECT_TRUE ((bool) cabinetEntries.getChild (0)["isIoModuleCabinet"]);
+    EXPECT_FALSE (cabinetEntries.getChild (1).hasProperty ("isIoModuleCabinet"));
 }
 
 // Files that are no preset fail to load and leave the rack as it was, and
@@ -483,12 +578,20 @@ TEST (PresetFile, DamagedFilesFailAndTheRackStaysUsable)
         SCOPED_TRACE (c.what);
         const auto file = client.folder.getChildFile (juce::String (c.what) + ".ombrixpreset");
         ASSERT_TRUE (file.replaceWithData (c.bytes.getData(), c.bytes.getSize()));
+        // Writing no bytes removes the file: an empty one is made.
+        ASSERT_TRUE (file.create());
+        rack.SelectModule (module->OmbrixComponent::componentID, true, true);
         EXPECT_FALSE (client.manager.LoadPresetFile (file.getFullPathName(), false));
         EXPECT_FALSE (client.manager.IsLoadingPreset());
         ASSERT_EQ (rack.GetCabinetCount(), 1);
         EXPECT_EQ (rack.GetCabinet (0)->GetModule (0), module);
+        // A file that opened clears the selection, whatever it held.
+        EXPECT_FALSE (rack.IsModuleSelected (module->OmbrixComponent::componentID));
     }
+    // One that does not open changes nothing.
+    rack.SelectModule (module->OmbrixComponent::componentID, true, true);
     EXPECT_FALSE (client.manager.LoadPresetFile (client.folder.getChildFile ("missing.ombrixpreset").getFullPathName(), false));
+    EXPECT_TRUE (rack.IsModuleSelected (module->OmbrixComponent::componentID));
 
     SetStateByte (*module, 6);
     ASSERT_TRUE (client.manager.LoadPresetFile (info.location, false));
@@ -528,6 +631,16 @@ TEST (PresetFile, SavesNeverLoseTheOldPreset)
         EXPECT_EQ (saved.count, 1);
     }
 
+    // A save clears the mark of a changed rack.
+    {
+        PresetHostState marked;
+        marked.presetModified = true;
+        client.manager.hostState = &marked;
+        ASSERT_TRUE (client.manager.SavePreset (info));
+        EXPECT_FALSE (marked.presetModified);
+        client.manager.hostState = nullptr;
+    }
+
     // "pad" beside "Pad".
     auto lower = client.UserPreset ("Pads", "pad");
     ASSERT_TRUE (client.manager.SavePreset (lower));
@@ -558,9 +671,26 @@ TEST (PresetFile, SavesNeverLoseTheOldPreset)
     client.manager.hostState = &host;
     ASSERT_TRUE (client.manager.LoadPresetFile (info.location, true));
     EXPECT_TRUE (client.manager.IsLoadingPreset());
+    EngineTestSupport::Logger().Clear();
     EXPECT_FALSE (client.manager.LoadPresetFile (lower.location, true));
+    EXPECT_TRUE (LinesWith ("Loading preset file").isEmpty());
     EXPECT_FALSE (host.presetModified);
+    // A change the rebuild queued before the finish is no change of the
+    // author's: the finish clears the mark again and tells its listeners.
+    host.presetModified = true;
+    int changes = 0;
+    struct Changes : juce::ChangeListener
+    {
+        explicit Changes (int& n) : count (n) {}
+        void changeListenerCallback (juce::ChangeBroadcaster*) override { ++count; }
+        int& count;
+    } changeListener (changes);
+    client.manager.dispatchPendingMessages();
+    client.manager.addChangeListener (&changeListener);
     ASSERT_TRUE (PumpUntil ([&] { return ! client.manager.IsLoadingPreset(); }));
+    EXPECT_FALSE (host.presetModified);
+    EXPECT_TRUE (PumpUntil ([&] { return changes > 0; }));
+    client.manager.removeChangeListener (&changeListener);
     EXPECT_TRUE (client.manager.LoadPresetFile (lower.location, false));
     client.manager.hostState = nullptr;
 

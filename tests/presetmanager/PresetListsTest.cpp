@@ -112,7 +112,10 @@ struct RecordingBrowser : public PresetBrowser
     void UpdatePresetListContent (bool rebuild) override { contentUpdates += rebuild ? 1 : 0; }
     bool ShowDropList (juce::Component*, int) override { return true; }
     bool IsDropListShowing() const override { return false; }
-    void ShowSaveWindow (bool, const juce::String& path, const PresetInfo*) override { saveWindowPaths.add (path); }
+    void ShowSaveWindow (bool startNew, const juce::String& path, const PresetInfo*) override
+    {
+        saveWindowPaths.add ((startNew ? "new " : "") + path);
+    }
     juce::ActionBroadcaster* GetBroadcaster() override { return &broadcaster; }
     juce::ActionListener* GetListener() override { return nullptr; }
 
@@ -144,9 +147,15 @@ TEST (PresetLists, ASaveShowsItsCollectionCategoryAndRow)
     EngineTestSupport::Logger().Clear();
 
     auto info = listed.UserPreset ("Bass", "Bass 5");
+    EXPECT_EQ (info.location, PresetDBTests::UserRoot().getChildFile ("User Presets/Bass/Bass 5.ombrixpreset").getFullPathName());
     ASSERT_TRUE (manager.SavePreset (info));
     EXPECT_EQ (browser.shown, PresetManager::userCollectionName);
     EXPECT_EQ (manager.GetCategoryName (false), "Bass");
+    ASSERT_FALSE (browser.categoryRows.isEmpty());
+    EXPECT_EQ (browser.categoryRows.getLast(), manager.GetCurrentCategoryIndex());
+    // A collection the database does not know changes nothing.
+    manager.SetCurrentCollection ("Nowhere");
+    EXPECT_EQ (browser.shown, PresetManager::userCollectionName);
     EXPECT_EQ (NamesOf (manager), (juce::StringArray { "acid", "Bass 2", "Bass 5", "Bass 10" }));
     ASSERT_FALSE (browser.presetRows.isEmpty());
     EXPECT_EQ (browser.presetRows.getLast(), 2);
@@ -158,6 +167,35 @@ TEST (PresetLists, ASaveShowsItsCollectionCategoryAndRow)
     ASSERT_TRUE (manager.SavePreset (info));
     EXPECT_EQ (browser.presetRows.getLast(), 2);
     EXPECT_TRUE (browser.keptScroll.getLast());
+
+    // A variation entry saved becomes recent as its main preset's variation.
+    auto variation = listed.UserPreset ("Bass", "Bass 6");
+    variation.mainPresetID = info.presetID;
+    variation.mainPresetDisplayName = info.displayName;
+    variation.displayName = "Soft";
+    ASSERT_TRUE (manager.SavePreset (variation));
+    RecentEntry newest;
+    ASSERT_TRUE (listed.db().GetRecent (0, newest));
+    EXPECT_EQ (newest.presetID, info.presetID);
+    EXPECT_EQ (newest.snapName, "Soft");
+
+    // A load takes the shown collection and category as the preset's own.
+    ASSERT_TRUE (manager.LoadPresetFile (info.location, false));
+    PresetInfo current;
+    manager.GetCurrentPresetInfo (current);
+    EXPECT_EQ (current.collection, PresetManager::userCollectionName);
+    EXPECT_EQ (current.category, "Bass");
+    EXPECT_EQ (manager.GetCategoryName (true), "Bass");
+    manager.SetCurrentCategory ("<All Presets>");
+    EXPECT_EQ (manager.GetCategoryName (true), "Bass");
+    // The rebuild finds the loaded preset by its file when its id is not
+    // known yet, takes the listed record and selects its row.
+    manager.SetCurrentCategory ("Bass");
+    manager.UpdatePresetList (PresetManager::userCollectionName);
+    EXPECT_EQ (manager.GetCurrentPresetIndex(), 2);
+    manager.GetCurrentPresetInfo (current);
+    EXPECT_EQ (current.presetID, info.presetID);
+    EXPECT_EQ (browser.presetRows.getLast(), 2);
     manager.SetBrowser (nullptr);
 }
 
@@ -185,10 +223,17 @@ TEST (PresetLists, CategoriesPresetsAndStepping)
     EXPECT_EQ (manager.GetCategoryName (false), "<All Presets>");
     ASSERT_TRUE (manager.SetCurrentCategory ("Bass"));
     EXPECT_EQ (NamesOf (manager), (juce::StringArray { "acid", "Bass 2", "Bass 10" }));
+    EXPECT_EQ (manager.FindPresetIndexByDisplayName ("Bass 2"), 1);
+    EXPECT_EQ (manager.FindPresetIndexByDisplayName ("bass 2"), -1);
+    EXPECT_EQ (manager.FindCategoryIndex ("Nowhere", false, false), -1);
+    PresetInfo current;
+    EXPECT_FALSE (manager.GetCurrentPreset (current));
 
     // Stepping: the first step from none selects 0, then it wraps both ways.
     ASSERT_TRUE (manager.StepPreset (-1));
     EXPECT_EQ (manager.GetCurrentPresetIndex(), 0);
+    EXPECT_TRUE (manager.GetCurrentPreset (current));
+    EXPECT_EQ (current.displayName, "acid");
     ASSERT_TRUE (manager.StepPreset (-1));
     EXPECT_EQ (manager.GetCurrentPresetIndex(), 2);
     EXPECT_EQ (manager.GetCurrentPresetDisplayName(), "Bass 10");
@@ -202,9 +247,11 @@ TEST (PresetLists, CategoriesPresetsAndStepping)
     EXPECT_EQ (manager.GetCategoryName (false), "Bass");
     EXPECT_EQ (NamesOf (manager), (juce::StringArray { "acid", "Bass 2", "Bass 10", "Deep" }));
     EXPECT_EQ (manager.GetCategoryCount ("<All Presets>"), 6);
-    // An unknown collection shows them all too.
+    // An unknown collection shows them all too; a known one only itself.
     manager.UpdatePresetList ("Nowhere");
     EXPECT_EQ (manager.GetCategoryCount ("<All Presets>"), 6);
+    manager.UpdatePresetList ("Mine");
+    EXPECT_EQ (manager.GetCategoryCount ("<All Presets>"), 2);
 
     // A category whose presets the type filter drops stays without presets,
     // leaves the names, and the rebuild falls back to "<All Presets>".
@@ -216,6 +263,25 @@ TEST (PresetLists, CategoriesPresetsAndStepping)
     EXPECT_EQ (manager.GetCategoryCount ("Leads"), 0);
     EXPECT_EQ (manager.GetCategoryName (false), "<All Presets>");
     manager.SetPresetTypeFilter (0);
+
+    // A factory preset the user deleted stays in the database, unlisted.
+    WriteLoadablePreset (PresetDBTests::FactoryRoot(), "User Presets", "Bass", "Factory Bass", 2, "");
+    listed.Rescan();
+    manager.UpdatePresetList ("User Presets");
+    manager.SetCurrentCategory ("Bass");
+    PresetInfo factory;
+    manager.GetPresetInfo (manager.FindPresetIndexByDisplayName ("Factory Bass"), factory);
+    ASSERT_EQ (factory.displayName, "Factory Bass");
+    ASSERT_TRUE (listed.db().DeletePreset (factory));
+    EXPECT_TRUE (factory.bIsDeletedFactoryPreset);
+    manager.UpdatePresetList ("User Presets");
+    EXPECT_EQ (NamesOf (manager), (juce::StringArray { "acid", "Bass 2", "Bass 10" }));
+    // Nor is a preset whose file went before a scan could tell.
+    PresetInfo acid;
+    manager.GetPresetInfo (0, acid);
+    ASSERT_TRUE (juce::File (acid.location).deleteFile());
+    manager.UpdatePresetList ("User Presets");
+    EXPECT_EQ (NamesOf (manager), (juce::StringArray { "Bass 2", "Bass 10" }));
 
     // Empty and new category names.
     const int shown = manager.GetCurrentCategoryIndex();
@@ -248,6 +314,8 @@ TEST (PresetLists, SearchWords)
         { "LEAD", preset ("", "", "Big lead"), true },
         { "   ", preset ("", "", "Anything"), true },
         { "a b", preset ("a", "b", "c"), false },
+        // Words are cut at blanks only, then trimmed.
+        { "\twarm pad\t", preset ("Bass", "Warm Soft Pad", "X"), true },
     };
     for (const auto& c : cases)
     {
@@ -266,11 +334,19 @@ TEST (PresetLists, SearchWords)
     PresetDBTests::RunScanner (listed.db());
     manager.SetSearchText ("soft");
     EXPECT_EQ (NamesOf (manager), juce::StringArray ("Bass 2"));
+    // Nor does the type filter set to what it is.
+    manager.SetPresetTypeFilter (0);
+    EXPECT_EQ (NamesOf (manager), juce::StringArray ("Bass 2"));
     manager.SetSearchText ("soft ");
     EXPECT_EQ (NamesOf (manager), (juce::StringArray { "Bass 2", "Soft One" }));
-    // The drop list hiding clears the search.
+    // The drop list's showing and hiding go on to the manager's listeners;
+    // hiding clears the search.
+    ActionRecorder actions (manager);
+    manager.actionListenerCallback ("preset-drop-showing");
     manager.actionListenerCallback ("preset-drop-hiding");
     EXPECT_TRUE (manager.GetSearchText().isEmpty());
+    EXPECT_TRUE (PumpUntil ([&] { return actions.messages.size() == 2; }));
+    EXPECT_EQ (actions.messages, (juce::StringArray { "preset-drop-showing", "preset-drop-hiding" }));
     EXPECT_EQ (manager.GetCategoryCount ("<All Presets>"), 5);
 }
 
@@ -357,6 +433,47 @@ TEST (PresetLists, RecentsFavouritesAndVariationEntries)
     manager.UpdatePresetList ("User Presets");
     manager.SetCurrentCategory ("<Favorites>");
     EXPECT_EQ (NamesOf (manager), (juce::StringArray { "Piano", "Soft" }));
+
+    // The search filters the recent list too, each entry by its own texts.
+    manager.SetSearchText ("Piano");
+    manager.SetCurrentCategory ("<Recent>");
+    EXPECT_EQ (NamesOf (manager), juce::StringArray ("Piano"));
+    manager.SetSearchText ({});
+
+    // A factory preset the user deleted leaves the recent list.
+    WriteLoadablePreset (PresetDBTests::FactoryRoot(), "User Presets", "Keys", "Organ", 2, "");
+    listed.Rescan();
+    manager.UpdatePresetList ("User Presets");
+    manager.SetCurrentCategory ("Keys");
+    PresetInfo organ;
+    manager.GetPresetInfo (manager.FindPresetIndexByDisplayName ("Organ"), organ);
+    ASSERT_EQ (organ.displayName, "Organ");
+    listed.db().AddRecentPreset (organ.presetID, {});
+    manager.UpdatePresetList ("User Presets");
+    manager.SetCurrentCategory ("<Recent>");
+    ASSERT_EQ (NamesOf (manager)[0], "Organ");
+    ASSERT_TRUE (listed.db().DeletePreset (organ));
+    manager.UpdatePresetList ("User Presets");
+    manager.SetCurrentCategory ("<Recent>");
+    EXPECT_FALSE (NamesOf (manager).contains ("Organ"));
+}
+
+// The last manager to go writes the database's files; one of several does
+// not.
+TEST (PresetLists, TheLastManagerSavesTheDatabase)
+{
+    PresetDBTests::CleanFolders clean;
+    juce::File favourites;
+    {
+        PresetManager first (nullptr, nullptr);
+        favourites = juce::File (first.GetDatabase()->GetUserPresetFolder()).getChildFile ("Favorites-And-Recents.xml");
+        favourites.deleteFile();
+        {
+            PresetManager second (nullptr, nullptr);
+        }
+        EXPECT_FALSE (favourites.exists());
+    }
+    EXPECT_TRUE (favourites.existsAsFile());
 }
 
 // A preset whose file went loads its factory copy; without either the
@@ -386,6 +503,30 @@ TEST (PresetLists, SelectionFallbacksAndTheLoadQuestion)
     ASSERT_TRUE (manager.SelectPreset (1));
     ASSERT_TRUE (PumpUntil ([&] { return actions.messages.contains ("preset_loaded"); }));
     const auto before = manager.GetCurrentPresetDisplayName();
+    // Its file renamed on disk, the preset is a new one to the scan (a new
+    // id and place) with the same shown name, and stays the current one.
+    {
+        PresetInfo shown;
+        manager.GetPresetInfo (1, shown);
+        ASSERT_EQ (shown.displayName, before);
+        const juce::File file (shown.location);
+        ASSERT_TRUE (file.moveFileTo (file.getSiblingFile ("Renamed.ombrixpreset")));
+        ChangeCounter changes (manager);
+        manager.dispatchPendingMessages();
+        changes.count = 0;
+        PresetDBTests::RunScanner (listed.db());
+        ASSERT_TRUE (PumpUntil ([&] { return changes.count > 0; }));
+        EXPECT_EQ (manager.GetCurrentPresetIndex(), manager.FindPresetIndexByDisplayName (before));
+        EXPECT_GE (manager.GetCurrentPresetIndex(), 0);
+        ASSERT_TRUE (file.getSiblingFile ("Renamed.ombrixpreset").moveFileTo (file));
+        PresetDBTests::RunScanner (listed.db());
+        ASSERT_TRUE (PumpUntil ([&]
+        {
+            PresetInfo back;
+            manager.GetPresetInfo (manager.FindPresetIndexByDisplayName (before), back);
+            return back.location == file.getFullPathName();
+        }));
+    }
     // Out of range: an empty record, index -1.
     EXPECT_FALSE (manager.SelectPreset (99));
     EXPECT_EQ (manager.GetCurrentPresetIndex(), -1);
@@ -397,7 +538,15 @@ TEST (PresetLists, SelectionFallbacksAndTheLoadQuestion)
     EXPECT_FALSE (manager.SelectPreset (2));
     EXPECT_EQ (DialogLines(), juce::StringArray ("MsgDlg: Save Changes?. Body => Would you like to save your work before proceeding?"));
     EXPECT_EQ ((int) manager.GetMessageDialog().userData, 2);
-    EXPECT_TRUE (manager.closeButtonPressed ("load"));
+    {
+        // The close button answers nothing: no row is marked, no rescan.
+        RecordingBrowser closing;
+        manager.SetBrowser (&closing);
+        EXPECT_TRUE (manager.closeButtonPressed ("load"));
+        EXPECT_TRUE (closing.presetRows.isEmpty());
+        EXPECT_EQ (closing.contentUpdates, 0);
+        manager.SetBrowser (nullptr);
+    }
     EXPECT_EQ (manager.GetCurrentPresetDisplayName(), before);
 
     // Cancel marks the current preset's row again and asks for a rescan,
@@ -424,21 +573,38 @@ TEST (PresetLists, SelectionFallbacksAndTheLoadQuestion)
     manager.GetPresetInfo (2, chosen);
     EXPECT_EQ (browser.saveWindowPaths, juce::StringArray (chosen.location));
     EXPECT_EQ (manager.GetCurrentPresetDisplayName(), before);
+    // Asked to start a new preset after saving, the window is told so.
+    manager.ShowSavePresetWindow (true, {}, nullptr);
+    EXPECT_EQ (browser.saveWindowPaths, (juce::StringArray { chosen.location, "new " }));
     manager.SetBrowser (nullptr);
 
-    // No: the changes go and the preset loads.
+    // No: the changes go and the preset loads, its row selected.
+    RecordingBrowser rows;
+    manager.SetBrowser (&rows);
     manager.SelectPreset (2);
     EXPECT_TRUE (manager.dialogButtonPressed ("load", SafeMsgDialog::resultNo));
     EXPECT_FALSE (host.presetModified);
     EXPECT_EQ (manager.GetCurrentPresetDisplayName(), "Bass 10");
+    ASSERT_FALSE (rows.presetRows.isEmpty());
+    EXPECT_EQ (rows.presetRows.getLast(), 2);
+    manager.SetBrowser (nullptr);
     ASSERT_TRUE (PumpUntil ([&] { return ! manager.IsLoadingPreset(); }));
     manager.hostState = nullptr;
 
-    // New preset: an empty rack and record.
+    // New preset: an empty rack and record, no variation, parameter or
+    // undo step left.
+    auto* module = listed.Place (listed.cabinet.AddCabinet (-1, false), 0);
+    ASSERT_TRUE (listed.cabinet.GetSnapshotManager()->SaveVariation ("Kept"));
+    listed.cabinet.GetControlMappingManager()->AddParameterMapping (4, module->FindComponentByName ("level"), "Level");
+    listed.cabinet.AddCabinet (-1, true);
+    ASSERT_TRUE (listed.cabinet.GetUndoManager().canUndo());
     manager.NewPreset();
     EXPECT_EQ (manager.GetCurrentPresetIndex(), -1);
     EXPECT_TRUE (manager.GetCurrentPresetDisplayName().isEmpty());
     EXPECT_EQ (listed.cabinet.GetCabinetCount(), 0);
+    EXPECT_EQ (listed.cabinet.GetSnapshotManager()->GetNumberOfVariations(), 0);
+    EXPECT_TRUE (listed.cabinet.GetControlMappingManager()->GetAssignedIndices().isEmpty());
+    EXPECT_FALSE (listed.cabinet.GetUndoManager().canUndo());
 }
 
 // The two menus with their items and questions, and the answers that delete
@@ -500,8 +666,13 @@ TEST (PresetLists, MenusQuestionsAndDeletions)
     factoryCopy.location = PresetDBTests::FactoryRoot().getChildFile ("User Presets/Bass/acid.ombrixpreset").getFullPathName();
     EngineTestSupport::Logger().Clear();
     manager.PerformPresetMenuItem (5, factoryCopy);
-    EXPECT_EQ (DialogLines(), juce::StringArray (
-        "MsgDlg: Delete \"acid\" ?. Body => The \"acid\" preset will be deleted.  Since this is a factory preset, you can restore it in the future by right clicking and choosing 'Restore All Factory Presets From Collection User Presets'.  Are you sure you want to proceed?"));
+    EXPECT_EQ (manager.GetMessageDialog().icon.getImage(), SafeMsgDialog::GetIconImage (SafeMsgDialog::questionIcon));
+    // A user copy of a factory preset is asked about as a factory preset.
+    const auto factoryFile = WriteLoadablePreset (PresetDBTests::FactoryRoot(), "User Presets", "Bass", "acid", 2, "");
+    manager.PerformPresetMenuItem (5, acid);
+    factoryFile.getParentDirectory().getParentDirectory().deleteRecursively();
+    const auto factoryText = juce::String ("MsgDlg: Delete \"acid\" ?. Body => The \"acid\" preset will be deleted.  Since this is a factory preset, you can restore it in the future by right clicking and choosing 'Restore All Factory Presets From Collection User Presets'.  Are you sure you want to proceed?");
+    EXPECT_EQ (DialogLines(), (juce::StringArray { factoryText, factoryText }));
 
     // "Yes" to deleting the preset: its file and entry go.
     manager.PerformPresetMenuItem (5, acid);
@@ -510,9 +681,16 @@ TEST (PresetLists, MenusQuestionsAndDeletions)
     EXPECT_FALSE (juce::File (acid.location).exists());
     manager.SetCurrentCategory ("Bass");
     EXPECT_EQ (NamesOf (manager), (juce::StringArray { "Bass 2", "Bass 10" }));
+    // Deleting by id: the file goes, and an id no longer known deletes nothing.
+    PresetInfo second;
+    manager.GetPresetInfo (0, second);
+    EXPECT_TRUE (manager.DeletePresetByID (second.presetID));
+    EXPECT_FALSE (juce::File (second.location).exists());
+    EXPECT_FALSE (manager.DeletePresetByID (second.presetID));
 
     // A category deleted from the shown collection only, then from all.
     manager.PerformCategoryMenuItem (1, "Bass");
+    EXPECT_EQ (manager.GetMessageDialog().icon.getImage(), SafeMsgDialog::GetIconImage (SafeMsgDialog::warningIcon));
     EXPECT_TRUE (manager.dialogButtonPressed ("del_category", SafeMsgDialog::resultYes));
     EXPECT_LT (listed.db().FindCategory (listed.db().FindCollection ("User Presets"), "Bass", false), 0);
     EXPECT_GE (listed.db().FindCategory (listed.db().FindCollection ("Mine"), "Bass", false), 0);
@@ -530,6 +708,87 @@ TEST (PresetLists, MenusQuestionsAndDeletions)
     EXPECT_LT (listed.db().FindCategory (listed.db().FindCollection ("User Presets"), "Leads", false), 0);
     EXPECT_LT (listed.db().FindCategory (listed.db().FindCollection ("Mine"), "Leads", false), 0);
     manager.SetBrowser (nullptr);
+
+    // "Show In Original Category" selects the preset's row there;
+    // "Favorite" keeps the list's place, and a variation entry is a
+    // favourite by its main preset and its own name.
+    {
+        RecordingBrowser rows;
+        rows.shown = "Mine";
+        manager.SetBrowser (&rows);
+        manager.UpdatePresetList ("Mine");
+        manager.SetCurrentCategory ("<All Presets>");
+        PresetInfo deep;
+        manager.GetPresetInfo (manager.FindPresetIndexByDisplayName ("Deep"), deep);
+        ASSERT_EQ (deep.category, "Bass");
+        manager.PerformPresetMenuItem (2, deep);
+        EXPECT_EQ (manager.GetCategoryName (false), "Bass");
+        ASSERT_FALSE (rows.presetRows.isEmpty());
+        EXPECT_EQ (rows.presetRows.getLast(), 0);
+
+        auto soft = deep;
+        soft.mainPresetID = deep.presetID;
+        soft.mainPresetDisplayName = deep.displayName;
+        soft.displayName = "Soft";
+        rows.keepListScroll = false;
+        manager.PerformPresetMenuItem (3, soft);
+        EXPECT_TRUE (rows.keepListScroll);
+        EXPECT_TRUE (listed.db().IsFavorite (deep.presetID, "Soft"));
+        EXPECT_FALSE (listed.db().IsFavorite (deep.presetID, {}));
+        manager.PerformPresetMenuItem (3, soft);
+        EXPECT_FALSE (listed.db().IsFavorite (deep.presetID, "Soft"));
+        manager.SetBrowser (nullptr);
+    }
+
+    // The answers to restoring from the factory: "No" keeps the user's
+    // edited copy; "Yes" for the collection, and then for everything, puts
+    // the factory file in its place in the lists.
+    {
+        const auto factoryDeep = WriteLoadablePreset (PresetDBTests::FactoryRoot(), "Mine", "Bass", "Deep", 2, "factory");
+        const auto userDeep = PresetDBTests::UserRoot().getChildFile ("Mine/Bass/Deep.ombrixpreset");
+        ASSERT_TRUE (userDeep.existsAsFile());
+        listed.Rescan();
+        manager.SetCurrentCollection ("Mine");
+        manager.SetCurrentCategory ("Bass");
+        const auto shownLocation = [&manager]
+        {
+            PresetInfo deep;
+            manager.GetPresetInfo (manager.FindPresetIndexByDisplayName ("Deep"), deep);
+            return deep.location;
+        };
+        ASSERT_EQ (shownLocation(), userDeep.getFullPathName());
+        PresetInfo deep;
+        manager.GetPresetInfo (manager.FindPresetIndexByDisplayName ("Deep"), deep);
+        ASSERT_TRUE (deep.bIsEditedFactoryPreset);
+        // "Restore Factory Preset" asks nothing.
+        manager.PerformPresetMenuItem (7, deep);
+        EXPECT_FALSE (userDeep.existsAsFile());
+        EXPECT_EQ (shownLocation(), factoryDeep.getFullPathName());
+        auto again = deep;
+        ASSERT_TRUE (manager.SavePreset (again));
+        manager.SetCurrentCategory ("Bass");
+        manager.GetPresetInfo (manager.FindPresetIndexByDisplayName ("Deep"), deep);
+        for (const int item : { 8, 9 })
+        {
+            SCOPED_TRACE (item);
+            ASSERT_TRUE (userDeep.existsAsFile());
+            manager.PerformPresetMenuItem (item, deep);
+            EXPECT_TRUE (manager.dialogButtonPressed ("restore_factory", SafeMsgDialog::resultNo));
+            EXPECT_TRUE (userDeep.existsAsFile());
+            manager.PerformPresetMenuItem (item, deep);
+            EXPECT_TRUE (manager.dialogButtonPressed ("restore_factory", SafeMsgDialog::resultYes));
+            EXPECT_FALSE (userDeep.existsAsFile());
+            EXPECT_EQ (shownLocation(), factoryDeep.getFullPathName());
+            // The copy is saved again for the next answer, as the author
+            // saves an edited factory preset.
+            auto copy = deep;
+            copy.location = userDeep.getFullPathName();
+            ASSERT_TRUE (manager.SavePreset (copy));
+            manager.SetCurrentCategory ("Bass");
+            ASSERT_EQ (shownLocation(), userDeep.getFullPathName());
+            manager.GetPresetInfo (manager.FindPresetIndexByDisplayName ("Deep"), deep);
+        }
+    }
 
     // Both menus open at the point, inside the host main component when
     // the record names one.

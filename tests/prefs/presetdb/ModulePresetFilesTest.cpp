@@ -86,6 +86,10 @@ TEST_F (ModulePresetFiles, SavedPresetsAreThePackagesAndLoadAroundTheStateReader
     EXPECT_TRUE (lead.tooltipsSuppressedWhileRead);
     EXPECT_FALSE (rack->GetToolTipManager()->IsSuppressed());
 
+    // Other files of the folder are no presets.
+    folder.getChildFile ("notes.txt").replaceWithText ("not a preset");
+    EXPECT_EQ (db.GetModulePresets ("org.example"), juce::StringArray ("My.Lead"));
+
     folder.getChildFile ("Broken.modpreset").replaceWithText ("no tree");
     folder.getChildFile ("Empty.modpreset").create();
     const int restores = lead.restores;

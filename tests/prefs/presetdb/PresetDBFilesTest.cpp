@@ -62,6 +62,32 @@ TEST_F (PresetFiles, SavedFilesHoldExactlyTheirTrees)
     ASSERT_TRUE (file.loadFileAsData (second));
     EXPECT_EQ (first, second);
     EXPECT_FALSE (record.presetTree.getParent().isValid());
+
+    // A name is one collection; its folder and file take the legal name,
+    // and the folder is made at once.
+    const int before = db.GetNumCollections();
+    EXPECT_EQ (db.AddCollection ("Pads"), c);
+    EXPECT_EQ (db.GetNumCollections(), before);
+    const int colon = db.AddCollection ("My:Pads");
+    EXPECT_EQ (db.GetNumCollections(), before + 1);
+    EXPECT_EQ (db.GetCollection (colon).folderName, "MyPads");
+    EXPECT_EQ (db.GetCollection (colon).databaseFile, UserRoot().getChildFile ("MyPads.presetdb").getFullPathName());
+    EXPECT_TRUE (UserRoot().getChildFile ("MyPads").isDirectory());
+    EXPECT_EQ (db.GetCollectionPath ("My:Pads"), db.GetUserPresetFolder() + "MyPads");
+    EXPECT_EQ (db.GetCollectionPath ("Nowhere"), "");
+
+    // A record made for a folder is written by the next save; a long
+    // folder name keeps the file name within the legal length, extension
+    // included.
+    const int fresh = db.GetCollectionForFolder ("Fresh");
+    const auto longName = juce::String::repeatedString ("x", 140);
+    const int longOne = db.GetCollectionForFolder (longName);
+    ASSERT_TRUE (db.SaveDatabase());
+    EXPECT_TRUE (juce::File (db.GetCollection (fresh).databaseFile).existsAsFile());
+    const juce::File longFile (db.GetCollection (longOne).databaseFile);
+    EXPECT_TRUE (longFile.getFileName().endsWith (".presetdb"));
+    EXPECT_LE (longFile.getFileName().length(), 128);
+    EXPECT_TRUE (longFile.existsAsFile());
 }
 
 // Favourites at 0, 1 and 2 whose second preset is gone: "f0" and "f2", each
@@ -155,12 +181,20 @@ TEST_F (PresetFiles, LoadingRepairsWhatItCannotRead)
     cut.setProperty ("Collection_Name", "Cut", nullptr).appendChild (juce::ValueTree ("Collection_PresetTree"), nullptr);
     cut.writeToStream (whole);
     UserRoot().getChildFile ("Cut.presetdb").replaceWithData (whole.getData(), whole.getDataSize() - 3);
+    // And one with a name but no preset tree.
+    {
+        juce::ValueTree treeless ("Collection");
+        treeless.setProperty ("Collection_Name", "Treeless", nullptr);
+        juce::FileOutputStream out (UserRoot().getChildFile ("Treeless.presetdb"));
+        treeless.writeToStream (out);
+    }
     Favorites().replaceWithText ("<Stuff><Favorites>");
 
     EXPECT_FALSE (db.LoadDatabase());
     EXPECT_FALSE (UserRoot().getChildFile ("Nameless.presetdb").exists());
     EXPECT_FALSE (UserRoot().getChildFile ("Junk.presetdb").exists());
     EXPECT_FALSE (UserRoot().getChildFile ("Cut.presetdb").exists());
+    EXPECT_FALSE (UserRoot().getChildFile ("Treeless.presetdb").exists());
     EXPECT_EQ (db.GetNumCollections(), 1);
     EXPECT_EQ (db.GetCollectionName (0), "User Presets");
     EXPECT_TRUE (UserRoot().getChildFile ("User Presets").isDirectory());
@@ -290,7 +324,7 @@ TEST_F (PresetFiles, RecentsAndFavouritesComeBackByTheirRules)
                                  "<f3 id=\"old\" collection=\"\" category=\"Warm\" name=\"Alpha\"/>"
                                  "</Favorites></Stuff>");
     PresetDB later;
-    later.LoadDatabase();
+    EXPECT_TRUE (later.LoadDatabase());
     ASSERT_EQ (later.GetNumRecents(), 2);
     RecentEntry recent;
     ASSERT_TRUE (later.GetRecent (0, recent));
@@ -305,6 +339,60 @@ TEST_F (PresetFiles, RecentsAndFavouritesComeBackByTheirRules)
     EXPECT_GE (later.FindCollection ("Elsewhere"), 0);
     EXPECT_TRUE (UserRoot().getChildFile ("Elsewhere").isDirectory());
     EXPECT_EQ (later.FindCollection (""), -1);
+}
+
+// A recent entry keeps its time to the millisecond through the file, as
+// ISO 8601 text; one whose preset is a factory preset the user deleted does
+// not come back.
+TEST_F (PresetFiles, RecentTimesAndDeletedFactoryPresets)
+{
+    WritePreset (FactoryRoot(), "Pads", "Warm", "Beta", "Beta");
+    WritePreset (UserRoot(), "Pads", "Warm", "Alpha", "Alpha");
+    RunScanner (db);
+    const int c = db.FindCollection ("Pads");
+    const int k = db.FindCategory (c, "Warm", false);
+    PresetInfo alpha, beta;
+    ASSERT_TRUE (db.GetPresetInfo (c, k, db.FindPresetIndexByName (c, k, "Alpha"), alpha));
+    ASSERT_TRUE (db.GetPresetInfo (c, k, db.FindPresetIndexByName (c, k, "Beta"), beta));
+    db.AddRecentPreset (beta.presetID, {});
+    db.AddRecentPreset (alpha.presetID, "V");
+    db.SetFavorite (alpha.presetID, "V", true);
+    db.SetFavorite (beta.presetID, {}, true);
+    ASSERT_TRUE (db.DeletePreset (beta));
+    ASSERT_TRUE (beta.bIsDeletedFactoryPreset);
+    RecentEntry newest;
+    ASSERT_TRUE (db.GetRecent (0, newest));
+    db.SaveDatabase();
+
+    const auto stuff = juce::ValueTree::fromXml (FavoritesText());
+    const auto written = stuff.getChildWithName ("RecentPresets").getChild (0);
+    EXPECT_EQ (written["timeUsed"].toString(), PresetTimeText (juce::Time (newest.timeUsed)));
+    // Beta's favourite no longer known by its id is looked for by place,
+    // where it is a deleted factory preset: it is dropped too, as its recent
+    // entry is.
+    ASSERT_TRUE (Favorites().replaceWithText (FavoritesText().replace (" id=\"" + beta.presetID, " id=\"old")));
+    PresetDB later;
+    ASSERT_TRUE (later.LoadDatabase());
+    ASSERT_EQ (later.GetNumRecents(), 1);
+    RecentEntry back;
+    ASSERT_TRUE (later.GetRecent (0, back));
+    EXPECT_EQ (back.presetID, alpha.presetID);
+    EXPECT_EQ (back.snapName, "V");
+    EXPECT_EQ (back.timeUsed, newest.timeUsed);
+    ASSERT_EQ (later.GetNumFavorites(), 1);
+    FavoriteEntry favourite;
+    ASSERT_TRUE (later.GetFavorite (0, favourite));
+    EXPECT_EQ (favourite.presetID, alpha.presetID);
+    EXPECT_EQ (favourite.snapName, "V");
+
+    // A collection read from its file and changed by a scan is written by
+    // the run's save.
+    WritePreset (UserRoot(), "Pads", "Warm", "Gamma");
+    RunScanner (later);
+    PresetDB third;
+    ASSERT_TRUE (third.LoadDatabase());
+    const int pads = third.FindCollection ("Pads");
+    EXPECT_GE (third.FindPresetIndexByName (pads, third.FindCategory (pads, "Warm", false), "Gamma"), 0);
 }
 
 // Choosing a folder wakes the scanner once its scanning is on: a run that

@@ -137,8 +137,10 @@ TEST_F (PresetDatabase, UpdatesMakeWhatIsMissing)
     PresetInfo info;
     info.collection = "New";
     info.category = "Lead";
-    info.name = info.displayName = "Saw";
+    info.name = "Saw";
+    info.displayName = "Saw Shown";
     info.location = file.getFullPathName();
+    info.keywords = "bright";
     info.presetID = "saw-id";
     info.presetType = 4;
     info.snapshotNames = { "A", "B" };
@@ -150,14 +152,42 @@ TEST_F (PresetDatabase, UpdatesMakeWhatIsMissing)
     ASSERT_TRUE (node.isValid());
     EXPECT_EQ ((int) node["preset_File_Version"], 1);
     EXPECT_EQ (node["snaps"].getArray()->size(), 2);
+    EXPECT_EQ (node["file_date"].toString(), PresetTimeText (file.getLastModificationTime()));
     node.setProperty ("bFakeDeleted", true, nullptr);
+    node.setProperty ("isfactorypreset", true, nullptr);
+    info.bIsDeletedFactoryPreset = info.bIsEditedFactoryPreset = true;
     db.UpdatePreset (info);
     EXPECT_FALSE (node.hasProperty ("bFakeDeleted"));
+    EXPECT_FALSE ((bool) node["isfactorypreset"]);
+    // The record says what the preset now is: no deleted factory preset,
+    // and no user copy of one (there is no factory file).
+    EXPECT_FALSE (info.bIsDeletedFactoryPreset);
+    EXPECT_FALSE (info.bIsEditedFactoryPreset);
+    // A collection read from its file is marked changed by an update.
+    db.SaveDatabase();
+    {
+        PresetDB later;
+        later.LoadDatabase();
+        const int loaded = later.FindCollection ("New");
+        ASSERT_GE (loaded, 0);
+        ASSERT_FALSE (later.GetCollection (loaded).isDirty);
+        auto again = info;
+        later.UpdatePreset (again);
+        EXPECT_TRUE (later.GetCollection (loaded).isDirty);
+    }
     EXPECT_EQ (Delivered(), 0);
 
+    // The record read back holds what the update wrote, its variation names
+    // in place of any it held.
     PresetInfo found;
+    found.snapshotNames = { "stale" };
     ASSERT_TRUE (db.FindPresetByID ("saw-id", found));
     EXPECT_EQ (found.snapshotNames, (juce::StringArray { "A", "B" }));
+    EXPECT_EQ (found.presetType, 4);
+    EXPECT_EQ (found.keywords, "bright");
+    EXPECT_EQ (found.displayName, "Saw Shown");
+    EXPECT_EQ (found.name, "Saw Shown");
+    EXPECT_EQ (found.location, file.getFullPathName());
     ASSERT_TRUE (db.DeletePreset (found));
     EXPECT_FALSE (file.exists());
     EXPECT_FALSE (db.FindPresetByID ("saw-id", found));
@@ -195,10 +225,17 @@ TEST_F (PresetDatabase, FavouritesAndRecentsFollowTheirRules)
     EXPECT_EQ (entry.presetID, "p20");
     ASSERT_TRUE (db.GetRecent (19, entry));
     EXPECT_EQ (entry.presetID, "p1");
+    // Used again once the clock has moved on, it takes the new time.
+    ASSERT_TRUE (db.GetRecent (15, entry));
+    ASSERT_EQ (entry.presetID, "p5");
+    const auto firstUse = entry.timeUsed;
+    while (juce::Time::currentTimeMillis() <= firstUse)
+        juce::Thread::yield();
     db.AddRecentPreset ("p5", "");
     EXPECT_TRUE (log.Contains ("Updated recent item with time only"));
     ASSERT_TRUE (db.GetRecent (0, entry));
     EXPECT_EQ (entry.presetID, "p5");
+    EXPECT_GT (entry.timeUsed, firstUse);
     EXPECT_EQ (db.GetNumRecents(), 20);
     EXPECT_EQ (Delivered(), 0);
     EXPECT_FALSE (db.GetRecent (20, entry));
@@ -247,6 +284,11 @@ TEST_F (PresetDatabase, MovingTheUserPresets)
     RunScanner (db);
     LockFolder (locked, false);
     EXPECT_TRUE (log.Contains ("Failed  to move presets to folder: " + locked.getFullPathName() + "/"));
+    // The run ends there: only the first run scanned.
+    int scans = 0;
+    for (auto& line : log.Lines())
+        scans += line.startsWith ("Scanning presets from folder") ? 1 : 0;
+    EXPECT_EQ (scans, 1);
     EXPECT_EQ (db.GetUserPresetFolder(), target.getFullPathName() + "/");
     EXPECT_EQ (db.GetMoveToFolder(), "");
     target.deleteRecursively();

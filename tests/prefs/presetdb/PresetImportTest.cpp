@@ -95,9 +95,18 @@ TEST_F (PresetImport, UserImportWritesOnlyInsideItsCollection)
         skipped += line.startsWith ("PresetDB::ImportCollection - skipped entry") ? 1 : 0;
     EXPECT_GE (skipped, 2);
 
-    // The queued pass scans only the imported folder.
+    // The queued pass scans only the imported folder, and removes no
+    // record; the next pass is a full one again.
+    db.AddCollection ("Ghost");
+    ASSERT_TRUE (UserRoot().getChildFile ("Ghost").deleteRecursively());
+    WritePreset (UserRoot(), "Other", "Cold", "Ice");
     RunScanner (db);
     EXPECT_EQ (db.GetNumPresets (db.FindCollection ("Mine"), 0), 1);
+    EXPECT_GE (db.FindCollection ("Ghost"), 0);
+    EXPECT_EQ (db.FindCollection ("Other"), -1);
+    RunScanner (db);
+    EXPECT_EQ (db.FindCollection ("Ghost"), -1);
+    EXPECT_GE (db.FindCollection ("Other"), 0);
 }
 
 // Zips that lie, into a user and a factory collection: entries whose names
@@ -221,6 +230,9 @@ TEST_F (PresetImport, FactoryImportReplacesAndTidies)
     const auto changed = WritePreset (UserRoot(), "Pads", "Cold", "Ice", "My Ice");
     const auto zip = Zip ("Pads.zip", { Preset ("Warm/Soft.ombrixpreset"), Preset ("Cold/Ice.ombrixpreset"),
                                         Preset ("../Escape.ombrixpreset") });
+    // The old factory preset is in the database before the import.
+    RunScanner (db);
+    ASSERT_GE (db.FindCategory (db.FindCollection ("Pads"), "Old", false), 0);
     juce::ZipFile archive (zip);
     EXPECT_TRUE (db.ImportCollection (archive, "Pads", true));
     EXPECT_FALSE (FactoryRoot().getChildFile ("Pads/Old").exists());
@@ -242,6 +254,8 @@ TEST_F (PresetImport, FactoryImportReplacesAndTidies)
     const int k = db.FindCategory (c, "Cold", false);
     ASSERT_TRUE (db.GetPresetInfo (c, k, db.FindPresetIndexByName (c, k, "Ice"), info));
     EXPECT_TRUE (info.bIsEditedFactoryPreset);
+    // The factory preset the new zip no longer holds left the database.
+    EXPECT_EQ (db.FindCategory (c, "Old", false), -1);
 }
 
 // The factory path rules answer every path as the juce::File route of their
@@ -343,6 +357,11 @@ TEST_F (PresetImport, RestoringFactoryPresets)
     EXPECT_EQ (piano.name, "Piano");
     EXPECT_FALSE (piano.bIsEditedFactoryPreset);
     EXPECT_EQ (piano.location, FactoryRoot().getChildFile ("Keys/Soft/Piano.ombrixpreset").getFullPathName());
+    // The database lists it so too: the factory file's name, no user copy.
+    PresetInfo listed;
+    ASSERT_TRUE (db.GetPresetInfo (c, 0, db.FindPresetIndexByName (c, 0, "Piano"), listed));
+    EXPECT_EQ (listed.displayName, "Piano");
+    EXPECT_FALSE (listed.bIsEditedFactoryPreset);
 
     PresetInfo organ;
     ASSERT_TRUE (db.GetPresetInfo (c, 0, db.FindPresetIndexByName (c, 0, "Organ"), organ));
@@ -350,6 +369,9 @@ TEST_F (PresetImport, RestoringFactoryPresets)
     ASSERT_TRUE (db.GetCollection (c).presetTree.getChild (0).getChildWithName ("Organ").hasProperty ("bFakeDeleted"));
     db.RestoreCollectionFromFactory ("Keys", true);
     EXPECT_FALSE (db.GetCollection (c).presetTree.getChild (0).getChildWithName ("Organ").hasProperty ("bFakeDeleted"));
+    // The factory files themselves are never touched by a restore.
+    EXPECT_TRUE (FactoryRoot().getChildFile ("Keys/Soft/Piano.ombrixpreset").existsAsFile());
+    EXPECT_TRUE (FactoryRoot().getChildFile ("Keys/Soft/Organ.ombrixpreset").existsAsFile());
     EXPECT_TRUE (log.Contains ("PresetDB::RestoreCollectionFromFactory(Keys)"));
     db.RestoreCollectionFromFactory ("Nothing", false);
     EXPECT_TRUE (log.Contains ("PresetDB::RestoreCollectionFromFactory(Nothing)"));

@@ -37,11 +37,43 @@ struct UpdateCounter : public juce::ActionListener
 // rebuilt under the same id.
 TEST_F (PresetScanner, ReadsNewAndChangedFilesOnly)
 {
+    // The shown name is the file's "presetName", an empty one included, and
+    // the file's name only when it has none.
+    {
+        const auto bare = UserRoot().getChildFile ("Bare.ombrixpreset");
+        juce::ValueTree main ("main");
+        main.setProperty ("presetName", juce::String(), nullptr);
+        for (const bool named : { true, false })
+        {
+            if (! named)
+                main.removeProperty ("presetName", nullptr);
+            bare.deleteFile();
+            {
+                juce::FileOutputStream out (bare);
+                main.writeToStream (out);
+            }
+            EXPECT_EQ (PresetDB::ReadPresetDisplayName (bare), named ? "" : "Bare");
+        }
+        bare.deleteFile();
+    }
+
     LogCapture log;
     const auto soft = WritePreset (UserRoot(), "Pads", "Warm", "Soft", "Soft Pad", { "One", "Two" });
     WritePreset (UserRoot(), "Pads", "Warm", "Hard");
     WritePreset (UserRoot(), "Pads", "Warm", "Mid");
+    // A file's own version and edited mark go into its node.
+    {
+        const auto marked = UserRoot().getChildFile ("Pads/Marked/Marked.ombrixpreset");
+        marked.getParentDirectory().createDirectory();
+        juce::ValueTree main ("main");
+        main.setProperty ("preset_File_Version", 4, nullptr);
+        main.setProperty ("editedfactoryPreset", true, nullptr);
+        juce::FileOutputStream out (marked);
+        main.writeToStream (out);
+    }
     RunScanner (db);
+    EXPECT_EQ ((int) NodeOf ("Pads", "Marked", "Marked")["preset_File_Version"], 4);
+    EXPECT_TRUE ((bool) NodeOf ("Pads", "Marked", "Marked")["editedfactoryPreset"]);
     EXPECT_TRUE (log.Contains ("Scan folder Warm 3 preset(s) found")) << log.Text();
     auto node = NodeOf ("Pads", "Warm", "Soft");
     ASSERT_TRUE (node.isValid());

@@ -270,7 +270,7 @@ TEST_F (Variations, OnlyTheRightValuesTriggerTheControl)
 {
     struct Case { const char* route; double value; bool triggers; };
     const Case cases[] = {
-        { "value", 0.0, false }, { "value", 0.5, true },
+        { "value", 0.0, false }, { "value", 0.5, true }, { "value", -0.5, true },
         { "normalized-threadsafe", 0.99, false }, { "normalized-threadsafe", 1.0, true },
         { "repaint", 0.0, true },
     };
@@ -352,6 +352,9 @@ TEST_F (Variations, NamesFromFilesLeaveEmptyNamesOut)
         main.writeToStream (out);
     }
     EXPECT_EQ (SnapshotManager::GetVariationNamesFromFile (file.getFullPathName()), (juce::StringArray { "One", "Three" }));
+    // The stored count says how many children are variations.
+    main.getChildWithName ("snapshots").setProperty ("num-snaps", 1, nullptr);
+    EXPECT_EQ (SnapshotManager::GetVariationNamesFromTree (main), juce::StringArray ("One"));
 }
 
 // With the mapping hooks filled in: deleting the variation armed for
