@@ -2,6 +2,7 @@
 #include "platform/ImageDecodeCheck.h"
 #include "platform/XmlInputCheck.h"
 #include "support/HostilePictures.h"
+#include "support/KeptLog.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -9,26 +10,6 @@
 
 namespace
 {
-    // A logger that keeps the lines, for the refusals' wording.
-    struct TKeptLog : juce::Logger
-    {
-        juce::StringArray lines;
-        std::mutex lock;
-        void logMessage (const juce::String& message) override
-        {
-            const std::lock_guard<std::mutex> hold (lock);
-            lines.add (message);
-        }
-        bool Has (const juce::String& a, const juce::String& b)
-        {
-            const std::lock_guard<std::mutex> hold (lock);
-            for (const auto& line : lines)
-                if (line.contains (a) && line.contains (b))
-                    return true;
-            return false;
-        }
-    };
-
     class PictureTrialTest : public ::testing::Test
     {
     protected:

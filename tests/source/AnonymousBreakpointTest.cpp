@@ -3,12 +3,8 @@
 // held side by side with where the JDK's own line debugger stops for
 // "stop at Outer$1:<line>".
 
-#include "source/CSourceDebugSession.h"
+#include "LiveSessionFixture.h"
 #include "platform/TranslationTable.h"
-#include "services/CEmptyGlobalsServer.h"
-#include "debugger/CDebugComm.h"
-#include "debugger/jdwp/JdwpFixture.h"
-#include "editor/CCodeEditor.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -20,50 +16,19 @@ const char* const anonFile = "com/example/anon/Anon.java";
 
 int Marker (const char* name) { return JdwpTests::MarkerLine (anonFile, name); }
 
-class TServer : public CEmptyGlobalsServer
+class TServer : public TLiveSessionServer
 {
 public:
-    CDebugComm* comm = nullptr;
     juce::String GetModulePackageName() override { return "com.example.anon"; }
-    CDebugComm* GetDebugComm() override { return comm; }
-    void PostOutputPaneMessage (const juce::String& text) override
-    {
-        const std::lock_guard<std::mutex> hold (lock);
-        output.add (text);
-    }
-    juce::StringArray Output() const
-    {
-        const std::lock_guard<std::mutex> hold (lock);
-        return output;
-    }
-
-private:
-    mutable std::mutex lock;
-    juce::StringArray output;
 };
 
-class THost : public CSourceDebugSession::Host
+class THost : public TStandInSessionHost
 {
 public:
-    juce::OwnedArray<CCodeEditor> tabs;
     juce::Array<TClassFileLines> builtClasses;
 
-    const juce::OwnedArray<CCodeEditor>& GetDebuggedTabs() const override { return tabs; }
-    void ShowDebuggedTab (CCodeEditor&) override {}
-    void RepaintPane() override {}
-    void PostPaneMessage (const juce::String&) override {}
-    void RunOnMessageThread (std::function<void()> work) override
-    {
-        juce::MessageManager::callAsync ([open = open, work = std::move (work)] { if (*open) work(); });
-    }
-    std::shared_ptr<std::atomic<bool>> open = std::make_shared<std::atomic<bool>> (true);
     void ReportBreakpointHit (const TDebugLocation& location) override { Add (location); }
     void ReportStepCompleted (const TDebugLocation& location) override { Add (location); }
-    void ReportExecutionPaused() override {}
-    void ReportExecutionResumed() override {}
-    void ReportCallStack (const TJdwpID&) override {}
-    void ListDefinitions (const TBrowseInfo&) override {}
-    void LaunchDebuggerThread() override {}
     juce::Array<TClassFileLines> GetBuiltClassLines() override { return builtClasses; }
 
     bool Next (size_t& seen, TDebugLocation& location)
@@ -84,15 +49,6 @@ private:
 
     std::mutex lock;
     std::vector<TDebugLocation> stops;
-};
-
-struct TForward : public CDebugComm::Listener
-{
-    CSourceDebugSession* session = nullptr;
-    void OnBreakpointHit (const TDebugLocation& l, const juce::Uuid& id) override { session->OnBreakpointHit (l, id); }
-    void OnStepCompleted (const TDebugLocation& l) override { session->OnStepCompleted (l); }
-    void OnExecutionResumed() override { session->OnExecutionResumed(); }
-    void OnExecutionPaused() override { session->OnExecutionPaused(); }
 };
 
 // Where jdb first stops for "stop at <place>", as "<class>.<method>(), line=<n>".
@@ -118,32 +74,13 @@ juce::String JdbStop (const juce::String& place)
 }
 } // namespace AnonymousBreakpoints
 
-class AnonymousBreakpointTest : public ::testing::Test
+class AnonymousBreakpointTest : public LiveSessionTest<AnonymousBreakpoints::TServer, AnonymousBreakpoints::THost>
 {
 protected:
     void Start (const juce::Array<TClassFileLines>& builtClasses)
     {
-        vm = std::make_unique<JdwpTests::TDebugSession> ("com.example.anon.Anon", true, &server);
-        ASSERT_TRUE (vm->IsReady()) << vm->problem;
-        server.comm = &vm->comm;
         host.builtClasses = builtClasses;
-        auto* editor = host.tabs.add (new CCodeEditor (&server));
-        editor->tabName = "Anon";
-        editor->setSize (900, 300);
-        editor->ReplaceAllText (JdwpTests::FixtureSource (AnonymousBreakpoints::anonFile).loadFileAsString(), false);
-        session = std::make_unique<CSourceDebugSession> (host, &server, &forward);
-        forward.session = session.get();
-        session->OnDebuggingStarting (false);
-        ASSERT_TRUE (session->IsDebugging());
-    }
-
-    void TearDown() override
-    {
-        if (vm != nullptr)
-            vm->comm.StopThreads (2000);
-        *host.open = false;
-        session.reset();
-        vm.reset();
+        StartSession ("com.example.anon.Anon", AnonymousBreakpoints::anonFile, "Anon");
     }
 
     // F9 on the line, worked off by the debugger's thread.
@@ -159,13 +96,6 @@ protected:
     {
         return vm->MethodOf (location).replaceCharacter ('/', '.') + "(), line=" + juce::String (vm->LineOf (location));
     }
-
-    juce::ScopedJuceInitialiser_GUI gui;
-    AnonymousBreakpoints::TServer server;
-    AnonymousBreakpoints::THost host;
-    AnonymousBreakpoints::TForward forward;
-    std::unique_ptr<JdwpTests::TDebugSession> vm;
-    std::unique_ptr<CSourceDebugSession> session;
 };
 
 // F9 in the body of an anonymous class, and of one inside it, stops where jdb

@@ -4,11 +4,10 @@
 // window keeps working meanwhile, and a stopped run or a gone session never
 // completes.
 
-#include "source/CSourceDebugSession.h"
+#include "StandInSessionHost.h"
 #include "services/CEmptyGlobalsServer.h"
 #include "debugger/CDebugComm.h"
 #include "debugger/jdwp/FakeJdwpServer.h"
-#include "editor/CCodeEditor.h"
 #include "support/LogCapture.h"
 #include "support/TestSupport.h"
 
@@ -26,34 +25,6 @@ namespace
         CDebugComm* comm = nullptr;
         juce::String GetModulePackageName() override { return "com.example.answers"; }
         CDebugComm* GetDebugComm() override { return comm; }
-    };
-
-    // The pane around the session: one editor tab of the program's source.
-    class TAnswersHost : public CSourceDebugSession::Host
-    {
-    public:
-        juce::OwnedArray<CCodeEditor> tabs;
-
-        CCodeEditor& AddTab (CGlobalsServer& server, const juce::String& text)
-        {
-            auto* editor = tabs.add (new CCodeEditor (&server));
-            editor->setSize (900, 300);
-            editor->ReplaceAllText (text, false);
-            return *editor;
-        }
-
-        const juce::OwnedArray<CCodeEditor>& GetDebuggedTabs() const override { return tabs; }
-        void ShowDebuggedTab (CCodeEditor&) override {}
-        void RepaintPane() override {}
-        void PostPaneMessage (const juce::String&) override {}
-        void RunOnMessageThread (std::function<void()> work) override { juce::MessageManager::callAsync (std::move (work)); }
-        void ReportBreakpointHit (const TDebugLocation&) override {}
-        void ReportStepCompleted (const TDebugLocation&) override {}
-        void ReportExecutionPaused() override {}
-        void ReportExecutionResumed() override {}
-        void ReportCallStack (const TJdwpID&) override {}
-        void ListDefinitions (const TBrowseInfo&) override {}
-        void LaunchDebuggerThread() override {}
     };
 
     // Counts its ticks: the message thread is free while they go on.
@@ -87,7 +58,7 @@ TEST (BreakpointAnswers, TheRoadGoesOnOnceTheVirtualMachineAnsweredEveryBreakpoi
 
     TAnswersServer server;
     server.comm = &vm.comm;
-    TAnswersHost host;
+    TStandInSessionHost host;
     auto& editor = host.AddTab (server, JdwpTests::FixtureSource (answeredFile).loadFileAsString());
     editor.GetDocument().SetBreakpoint (bodyLine, true);
     editor.GetDocument().SetBreakpoint (returnLine, true);
@@ -156,7 +127,7 @@ protected:
     } };
     CDebugComm comm;
     TAnswersServer server;
-    TAnswersHost host;
+    TStandInSessionHost host;
 };
 
 TEST_F (SilentAgentAnswers, TheRoadGoesOnAfterTwoSecondsWhileTheWindowKeepsWorking)

@@ -3,11 +3,7 @@
 // often stop in one resume; the session tells only the stops the author asked
 // for, at the places the JDK's line debugger names.
 
-#include "source/CSourceDebugSession.h"
-#include "services/CEmptyGlobalsServer.h"
-#include "debugger/CDebugComm.h"
-#include "debugger/jdwp/JdwpFixture.h"
-#include "editor/CCodeEditor.h"
+#include "LiveSessionFixture.h"
 #include "support/LogCapture.h"
 #include "support/TestSupport.h"
 
@@ -21,24 +17,11 @@ const char* const workersSignature = "Lcom/example/workers/Workers;";
 
 int Marker (const char* name) { return JdwpTests::MarkerLine (workersFile, name); }
 
-class TServer : public CEmptyGlobalsServer
+class TServer : public TLiveSessionServer
 {
 public:
-    CDebugComm* comm = nullptr;
     std::atomic<juce::int64> moduleInstance { 0 };
     juce::String GetModulePackageName() override { return "com.example.workers"; }
-    CDebugComm* GetDebugComm() override { return comm; }
-    // The output pane's lines, from any thread.
-    void PostOutputPaneMessage (const juce::String& text) override
-    {
-        const std::lock_guard<std::mutex> hold (outputLock);
-        output.add (text);
-    }
-    juce::StringArray Output() const
-    {
-        const std::lock_guard<std::mutex> hold (outputLock);
-        return output;
-    }
     void SetModuleInstanceID (const juce::uint8* objectId) override
     {
         juce::int64 id = 0;
@@ -46,15 +29,11 @@ public:
             std::memcpy (&id, objectId, sizeof (id));
         moduleInstance = id;
     }
-
-private:
-    mutable std::mutex outputLock;
-    juce::StringArray output;
 };
 
-// The pane around the session: the module source in one tab, and the stops
-// reported to the pane's listeners, in order.
-class THost : public CSourceDebugSession::Host
+// The pane around the session: the stops reported to the pane's listeners,
+// in order.
+class THost : public TStandInSessionHost
 {
 public:
     struct TReport
@@ -63,26 +42,9 @@ public:
         TDebugLocation location;
     };
 
-    juce::OwnedArray<CCodeEditor> tabs;
-
-    const juce::OwnedArray<CCodeEditor>& GetDebuggedTabs() const override { return tabs; }
-    void ShowDebuggedTab (CCodeEditor&) override {}
-    void RepaintPane() override {}
-    void PostPaneMessage (const juce::String&) override {}
-    // Work still queued when the session goes is dropped: it would run on
-    // in the next test's message loop.
-    void RunOnMessageThread (std::function<void()> work) override
-    {
-        juce::MessageManager::callAsync ([open = open, work = std::move (work)] { if (*open) work(); });
-    }
-    std::shared_ptr<std::atomic<bool>> open = std::make_shared<std::atomic<bool>> (true);
     void ReportBreakpointHit (const TDebugLocation& location) override { Add ({ "hit", location }); }
     void ReportStepCompleted (const TDebugLocation& location) override { Add ({ "step", location }); }
     void ReportExecutionPaused() override { Add ({ "paused", {} }); }
-    void ReportExecutionResumed() override {}
-    void ReportCallStack (const TJdwpID&) override {}
-    void ListDefinitions (const TBrowseInfo&) override {}
-    void LaunchDebuggerThread() override {}
 
     int Count() const
     {
@@ -105,48 +67,16 @@ private:
     mutable std::mutex lock;
     std::vector<TReport> reports;
 };
-
-// The pane's side of the debugger's events: each goes to the session.
-struct TForward : public CDebugComm::Listener
-{
-    CSourceDebugSession* session = nullptr;
-    void OnBreakpointHit (const TDebugLocation& l, const juce::Uuid& id) override { session->OnBreakpointHit (l, id); }
-    void OnStepCompleted (const TDebugLocation& l) override { session->OnStepCompleted (l); }
-    void OnExecutionResumed() override { session->OnExecutionResumed(); }
-    void OnExecutionPaused() override { session->OnExecutionPaused(); }
-};
 } // namespace DebuggerStops
 
 using namespace DebuggerStops;
 
 // A session of the designer over a program started suspended before main,
 // with Workers.java in its one tab.
-class DebuggerStopsTest : public ::testing::Test
+class DebuggerStopsTest : public LiveSessionTest<TServer, THost>
 {
 protected:
-    void Start (const juce::String& mainClass)
-    {
-        vm = std::make_unique<JdwpTests::TDebugSession> (mainClass, true, &server);
-        ASSERT_TRUE (vm->IsReady()) << vm->problem;
-        server.comm = &vm->comm;
-        auto* editor = host.tabs.add (new CCodeEditor (&server));
-        editor->setSize (900, 300);
-        editor->ReplaceAllText (JdwpTests::FixtureSource (workersFile).loadFileAsString(), false);
-        session = std::make_unique<CSourceDebugSession> (host, &server, &forward);
-        forward.session = session.get();
-        session->OnDebuggingStarting (false);
-        ASSERT_TRUE (session->IsDebugging());
-    }
-
-    void TearDown() override
-    {
-        // The connection goes before the session that hears its events.
-        if (vm != nullptr)
-            vm->comm.StopThreads (2000);
-        *host.open = false;
-        session.reset();
-        vm.reset();
-    }
+    void Start (const juce::String& mainClass) { StartSession (mainClass, workersFile); }
 
     CCodeEditor& Editor() { return *host.tabs[0]; }
 
@@ -182,13 +112,7 @@ protected:
         return output.fromLastOccurrenceOf ("tick ", false, false).getIntValue();
     }
 
-    juce::ScopedJuceInitialiser_GUI gui;
     LogCapture log;
-    TServer server;
-    THost host;
-    TForward forward;
-    std::unique_ptr<JdwpTests::TDebugSession> vm;
-    std::unique_ptr<CSourceDebugSession> session;
 };
 
 // Both workers stop in the loop, often in one resume; a step in the shown one

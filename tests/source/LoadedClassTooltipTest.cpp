@@ -4,11 +4,10 @@
 // reads the classes of a real virtual machine, and the module's tab takes
 // them in before the pointer rests on the call.
 
-#include "source/CSourceDebugSession.h"
+#include "StandInSessionHost.h"
 #include "services/CEmptyGlobalsServer.h"
 #include "debugger/CDebugComm.h"
 #include "debugger/jdwp/JdwpFixture.h"
-#include "editor/CCodeEditor.h"
 #include "support/LogCapture.h"
 #include "support/TestSupport.h"
 
@@ -28,28 +27,6 @@ public:
     CDebugComm* GetDebugComm() override { return comm; }
     bool GetShouldEditorDisplayTypeTooltips() override { return true; }
     bool GetShouldEditorDisplayDebuggerTooltips() override { return true; }
-};
-
-class THost : public CSourceDebugSession::Host
-{
-public:
-    juce::OwnedArray<CCodeEditor> tabs;
-    const juce::OwnedArray<CCodeEditor>& GetDebuggedTabs() const override { return tabs; }
-    void ShowDebuggedTab (CCodeEditor&) override {}
-    void RepaintPane() override {}
-    void PostPaneMessage (const juce::String&) override {}
-    void RunOnMessageThread (std::function<void()> work) override
-    {
-        juce::MessageManager::callAsync ([open = open, work = std::move (work)] { if (*open) work(); });
-    }
-    std::shared_ptr<std::atomic<bool>> open = std::make_shared<std::atomic<bool>> (true);
-    void ReportBreakpointHit (const TDebugLocation&) override {}
-    void ReportStepCompleted (const TDebugLocation&) override {}
-    void ReportExecutionPaused() override {}
-    void ReportExecutionResumed() override {}
-    void ReportCallStack (const TJdwpID&) override {}
-    void ListDefinitions (const TBrowseInfo&) override {}
-    void LaunchDebuggerThread() override {}
 };
 
 // The pane hears the pass's end as an action message of the connection.
@@ -85,7 +62,7 @@ TEST (LoadedClassTooltip, ACallOfAHelperMethodShowsItsParametersAfterABackground
         juce::ScopedJuceInitialiser_GUI gui;
         LogCapture log;
         LoadedClassTooltip::TServer server;
-        LoadedClassTooltip::THost host;
+        TStandInSessionHost host;
         JdwpTests::TDebugSession vm ("com.example.tips.Tips", c.withDebugInfo, &server);
         ASSERT_TRUE (vm.IsReady()) << vm.problem;
         server.comm = &vm.comm;
