@@ -135,11 +135,16 @@ TEST_F (AnonymousBreakpointTest, ABreakpointInAnAnonymousClassStopsWhereJdbStops
 TEST_F (AnonymousBreakpointTest, WithoutTheBuiltClassesABreakpointInAnAnonymousClassIsRefused)
 {
     using AnonymousBreakpoints::Marker;
+    // The author's English text, with the line and the tab in it.
+    TranslationTable::SetCurrent (std::make_shared<const TranslationTable> (
+        TestSupport::GetBuiltCommonData().getChildFile ("Ombrix Trellane/english.tqs").loadFileAsString()));
+    const juce::ScopeGuard noTable { [] { TranslationTable::SetCurrent (nullptr); } };
     Start ({});
     Toggle (Marker ("inRun"));
-    EXPECT_EQ (server.Output(), juce::StringArray (Translate ("dbg.anonymousBreakpointRefused")
-                                                       .replace ("%LINE%", juce::String (Marker ("inRun") + 1))
-                                                       .replace ("%TAB%", "Anon")));
+    ASSERT_EQ (server.Output().size(), 1) << server.Output().joinIntoString ("\n");
+    EXPECT_TRUE (server.Output()[0].startsWith ("Breakpoint on line " + juce::String (Marker ("inRun") + 1)
+                                                + " of Anon not set: the line is inside an anonymous class"))
+        << server.Output()[0];
     Toggle (Marker ("after"));
     vm->comm.Resume();
     size_t seen = 0;
