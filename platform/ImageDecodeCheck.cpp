@@ -1,6 +1,8 @@
 #include "platform/ImageDecodeCheck.h"
 #include "platform/PictureTrial.h"
 #include <csetjmp>
+#include <mutex>
+#include <set>
 #include <cstdio>
 #include <png.h>
 #include <jpeglib.h>
@@ -892,9 +894,24 @@ namespace
     {
         if (whyNot != nullptr)
             *whyNot = "it " + problem;
-        if (name.isNotEmpty())
-            juce::Logger::writeToLog ("Picture " + name + " refused: it " + problem);
+        ImageDecodeCheck::LogRefusal (name, "it " + problem);
     }
+}
+
+void ImageDecodeCheck::LogRefusal (const juce::String& name, const juce::String& reason)
+{
+    if (name.isEmpty() || reason.isEmpty())
+        return;
+    // A picture is asked for by each reader that shows it (its size, its
+    // control, its skin picture): the log says once per run why it was not.
+    static std::mutex lock;
+    static std::set<juce::String> told;
+    {
+        const std::lock_guard<std::mutex> hold (lock);
+        if (! told.insert (name + "\n" + reason).second)
+            return;
+    }
+    juce::Logger::writeToLog ("Picture " + name + " refused: " + reason);
 }
 
 juce::String ImageDecodeCheck::FindProblem (const void* data, size_t size, int* width, int* height)
@@ -924,6 +941,9 @@ juce::Image ImageDecodeCheck::Decode (const void* data, size_t size, const juce:
             return {};
         }
         const auto verdict = PictureTrial::Try (PictureTrial::Kind::picture, data, size, name);
+        // Still being tried: not loaded yet, and not refused.
+        if (verdict.outcome == PictureTrial::Outcome::pending)
+            return {};
         if (! verdict.Passed())
         {
             Refuse (name, verdict.reason, whyNot);

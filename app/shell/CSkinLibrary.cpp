@@ -16,6 +16,8 @@
 #include "runtime/controls/skins/Skin.h"
 #include "ui/helpers/FileNameHelpers.h"
 
+#include <set>
+
 namespace SkinLibraryParts
 {
     // Nothing done to a temporary control may become an undo step.
@@ -229,7 +231,7 @@ void CSkinLibrary::TryUserPicturesInBackground()
                 return;
             for (size_t i = 0; i < verdicts.size(); ++i)
                 if (! verdicts[i].Passed())
-                    juce::Logger::writeToLog ("Picture " + pictures[i].name + " refused: it " + verdicts[i].reason);
+                    ImageDecodeCheck::LogRefusal (pictures[i].name, "it " + verdicts[i].reason);
             UserSkinsTried();
         });
 }
@@ -239,6 +241,21 @@ void CSkinLibrary::UserSkinsTried()
     JUCE_ASSERT_MESSAGE_THREAD
     if (--userSkinTrialsRunning > 0)
         return;
+    // The controls that wear one showed its pictures as not loaded yet:
+    // they take those that passed now.
+    if (auto* module = services.GetModule())
+    {
+        std::set<juce::Uuid> tried;
+        {
+            const juce::ScopedLock lock (services.SkinLock);
+            for (auto* entry : userSkins)
+                if (entry->skin != nullptr)
+                    tried.insert (entry->skin->GetID());
+        }
+        for (auto* control : module->GetControls())
+            if (control != nullptr && tried.count (juce::Uuid (control->GetSkinIdText())) != 0)
+                control->ReloadSkinPictures();
+    }
     // Now their pictures may be drawn: a refused picture is left out of its
     // skin's picture as it is from every control wearing it.
     const juce::ScopedLock lock (services.SkinLock);

@@ -112,6 +112,12 @@ void CEditableControl::SetSkinById (const juce::Uuid& skinId)
         panelControl->SetSkin (skinId);
 }
 
+void CEditableControl::ReloadSkinPictures()
+{
+    if (auto* panelControl = GetPanelControl())
+        panelControl->ReloadSkin();
+}
+
 juce::Point<int> CEditableControl::GetNativeSkinSize() const
 {
     if (auto* panelControl = GetPanelControl())

@@ -160,8 +160,8 @@ bool SkinImageSet::LoadSvgEntry (ImageEntry& entry, const void* data, int size, 
     ClearEntry (entry);
     juce::String why;
     auto* drawable = SvgDrawableCache::GetSharedDrawable (data, size, &why, name);
-    if (drawable == nullptr && why.isNotEmpty() && name.isNotEmpty())
-        juce::Logger::writeToLog ("Picture " + name + " refused: " + why);
+    if (drawable == nullptr)
+        ImageDecodeCheck::LogRefusal (name, why);
     if (drawable != nullptr)
     {
         entry.drawable = drawable;
