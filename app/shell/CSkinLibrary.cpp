@@ -253,7 +253,7 @@ void CSkinLibrary::UserSkinsTried()
                     tried.insert (entry->skin->GetID());
         }
         for (auto* control : module->GetControls())
-            if (control != nullptr && tried.count (juce::Uuid (control->GetSkinIdText())) != 0)
+            if (control != nullptr && tried.count (control->GetWornSkinId()) != 0)
                 control->ReloadSkinPictures();
     }
     // Now their pictures may be drawn: a refused picture is left out of its

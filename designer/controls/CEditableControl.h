@@ -147,6 +147,8 @@ public:
     // The skin worn, loaded again with its pictures (those still being tried
     // when it was put on show pass now).
     void ReloadSkinPictures();
+    // The id of the skin the control shows; null without one.
+    juce::Uuid GetWornSkinId() const;
 
     // Writes "CEditableControl.name", "display name" and "variable name", in
     // that order, without undo.

@@ -118,6 +118,13 @@ void CEditableControl::ReloadSkinPictures()
         panelControl->ReloadSkin();
 }
 
+juce::Uuid CEditableControl::GetWornSkinId() const
+{
+    if (auto* panelControl = GetPanelControl())
+        return panelControl->skin.GetID();
+    return juce::Uuid::null();
+}
+
 juce::Point<int> CEditableControl::GetNativeSkinSize() const
 {
     if (auto* panelControl = GetPanelControl())

@@ -243,8 +243,8 @@ TEST_F (PictureTrialTest, ABatchTriesWhatTheMessageThreadAskedForInOneChildLater
     EXPECT_FALSE (PictureTrial::EndBatch ({})) << "nothing asked for";
 }
 
-// A termination request ends a trial that hangs at once: its picture is
-// refused unkept for that reason, not for the time limit, and later trials
+// A termination request ends a trial that hangs at once, not at its time
+// limit: its picture is refused unkept for that reason, and later trials
 // start no child.
 TEST_F (PictureTrialTest, AnInterruptEndsARunningTrialAtOnceAndKeepsNothing)
 {
@@ -257,8 +257,11 @@ TEST_F (PictureTrialTest, AnInterruptEndsARunningTrialAtOnceAndKeepsNothing)
     std::vector<PictureTrial::TVerdict> verdicts;
     std::thread trying ([&] { verdicts = PictureTrial::TryAll (requests); });
     ASSERT_TRUE (TestSupport::PumpUntil ([before] { return PictureTrial::GetNumChildrenStarted() > before; }, 20000));
+    const auto interruptedAt = juce::Time::getMillisecondCounterHiRes();
     PictureTrial::Interrupt();
     trying.join();
+    // Well within the time limit that a trial left to hang would take.
+    EXPECT_LT (juce::Time::getMillisecondCounterHiRes() - interruptedAt, PictureTrial::timeLimitMs / 2.0);
     ASSERT_EQ (verdicts.size(), 2u);
     for (const auto& verdict : verdicts)
         EXPECT_EQ (verdict.reason, "could not be tried (the program is ending)");
