@@ -724,7 +724,8 @@ PictureTrial::TVerdict PictureTrial::Try (Kind kind, const void* data, size_t si
 void PictureTrial::TryAllInBackground (std::vector<TRequest> requests, std::function<void (std::vector<TVerdict>)> finished)
 {
     // The digests are marked as being tried before the thread starts, so
-    // that a Try made meanwhile waits for this trial instead of its own.
+    // that a Try made meanwhile waits for this trial instead of its own (or,
+    // on the message thread, is pending).
     auto& state = State();
     std::set<juce::String> marked;
     const bool skipped = TrialsSkipped();

@@ -87,7 +87,8 @@ namespace PictureTrial
 
     // The same on a thread of its own; `finished` is called on the message
     // thread with the verdicts. Until then a Try of one of these pictures
-    // waits for this trial instead of starting its own.
+    // waits for this trial instead of starting its own (on the message
+    // thread it is pending at once).
     void TryAllInBackground (std::vector<TRequest> requests, std::function<void (std::vector<TVerdict>)> finished);
 
     // A batch gathers the pictures that readers on the message thread ask

@@ -178,25 +178,9 @@ void CSkinLibrary::TryUserPicturesInBackground()
         const auto size = resource->GetDataSize();
         if (PictureTrial::IsOwn (bytes, resource->GetName()))
             return;
-        // A drawing's text begins with its mark-up; any other bytes are for
-        // the picture decoders. A drawing is tried as the text the SVG reader
-        // is given (XmlInputCheck::CreateDrawable), so that its verdict is
-        // found when it is drawn.
-        size_t first = 0;
-        while (first < size && juce::CharacterFunctions::isWhitespace ((juce::juce_wchar) (unsigned char) bytes[first]))
-            ++first;
-        PictureTrial::TRequest request;
-        request.kind = first < size && bytes[first] == '<' ? PictureTrial::Kind::drawing : PictureTrial::Kind::picture;
-        if (request.kind == PictureTrial::Kind::drawing)
-        {
-            const auto text = juce::String::createStringFromData (bytes, (int) size);
-            request.bytes = juce::MemoryBlock (text.toRawUTF8(), text.getNumBytesAsUTF8());
-        }
-        else
-        {
-            request.bytes = juce::MemoryBlock (bytes, size);
-        }
-        request.name = resource->GetName();
+        // In the form its readers ask for it later, so that their verdict
+        // is found when it is drawn.
+        auto request = PictureTrial::RequestFor (bytes, size, resource->GetName());
         if (PictureTrial::KnownVerdict (request.kind, request.bytes.getData(), request.bytes.getSize()).outcome
             != PictureTrial::Outcome::pending)
             return;
