@@ -51,8 +51,9 @@ namespace ImageDecodeCheck
     // and no reason on the message thread (PictureTrial::Try): it is not
     // loaded yet.
     // Logs "Picture <name> refused: <reason>" (the reason worded from "it "),
-    // once per name and reason in the process; nothing without a name.
-    void LogRefusal (const juce::String& name, const juce::String& reason);
+    // once per name, reason and content (the bytes the readers are given;
+    // a drawing's as UTF-8 text) in the process; nothing without a name.
+    void LogRefusal (const juce::String& name, const juce::String& reason, const void* data = nullptr, size_t size = 0);
     // The same for a file's content, named by its full path; a file larger
     // than maximumFileBytes, or that cannot be read, gives a null image.
     juce::Image Decode (const juce::File& file, juce::String* whyNot = nullptr);

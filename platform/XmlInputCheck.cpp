@@ -1176,7 +1176,7 @@ namespace XmlInputScan
                 return {};
             if (! verdict.Passed())
             {
-                ImageDecodeCheck::LogRefusal (name, "it " + verdict.reason);
+                ImageDecodeCheck::LogRefusal (name, "it " + verdict.reason, source.toRawUTF8(), source.getNumBytesAsUTF8());
                 SetReason (whyNot, "it " + verdict.reason);
                 return {};
             }

@@ -263,7 +263,8 @@ void CMainInterface::OpenProject (const juce::String& path, bool askToSave)
         {
             for (size_t i = 0; i < verdicts.size(); ++i)
                 if (! verdicts[i].Passed())
-                    ImageDecodeCheck::LogRefusal (pictures[i].name, "it " + verdicts[i].reason);
+                    ImageDecodeCheck::LogRefusal (pictures[i].name, "it " + verdicts[i].reason, pictures[i].bytes.getData(),
+                                                  pictures[i].bytes.getSize());
             LogLine ("OpenProject: the project's pictures have been tried");
             if (safe != nullptr && safe->editableModule != nullptr)
                 for (auto* control : safe->editableModule->GetControls())

@@ -162,6 +162,7 @@ namespace SkinLibraryParts
     struct TUserSkinPicture
     {
         juce::String name;
+        juce::MemoryBlock tried;   // the bytes as tried, for the log
     };
 }
 
@@ -184,8 +185,8 @@ void CSkinLibrary::TryUserPicturesInBackground()
         if (PictureTrial::KnownVerdict (request.kind, request.bytes.getData(), request.bytes.getSize()).outcome
             != PictureTrial::Outcome::pending)
             return;
+        pictures.push_back ({ resource->GetName(), request.bytes });
         requests.push_back (std::move (request));
-        pictures.push_back ({ resource->GetName() });
     };
     {
         const juce::ScopedLock lock (services.SkinLock);
@@ -215,7 +216,8 @@ void CSkinLibrary::TryUserPicturesInBackground()
                 return;
             for (size_t i = 0; i < verdicts.size(); ++i)
                 if (! verdicts[i].Passed())
-                    ImageDecodeCheck::LogRefusal (pictures[i].name, "it " + verdicts[i].reason);
+                    ImageDecodeCheck::LogRefusal (pictures[i].name, "it " + verdicts[i].reason, pictures[i].tried.getData(),
+                                                  pictures[i].tried.getSize());
             UserSkinsTried();
         });
 }

@@ -53,7 +53,7 @@ bool Decode (const juce::MemoryBlock& bytes, int& width, int& height, const juce
         drawable = XmlInputCheck::CreateSvgDrawable (text, &why, name);
     if (drawable == nullptr)
     {
-        ImageDecodeCheck::LogRefusal (name, why);
+        ImageDecodeCheck::LogRefusal (name, why, text.toRawUTF8(), text.getNumBytesAsUTF8());
         return false;
     }
     width = xml->getStringAttribute ("width").getIntValue();

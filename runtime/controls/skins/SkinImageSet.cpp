@@ -161,7 +161,7 @@ bool SkinImageSet::LoadSvgEntry (ImageEntry& entry, const void* data, int size, 
     juce::String why;
     auto* drawable = SvgDrawableCache::GetSharedDrawable (data, size, &why, name);
     if (drawable == nullptr)
-        ImageDecodeCheck::LogRefusal (name, why);
+        ImageDecodeCheck::LogRefusal (name, why, data, (size_t) juce::jmax (0, size));
     if (drawable != nullptr)
     {
         entry.drawable = drawable;
