@@ -1,6 +1,8 @@
 #include "platform/ImageDecodeCheck.h"
 #include "platform/PictureTrial.h"
 #include <csetjmp>
+#include <mutex>
+#include <set>
 #include <cstdio>
 #include <png.h>
 #include <jpeglib.h>
@@ -888,13 +890,33 @@ namespace
         return {};
     }
 
-    void Refuse (const juce::String& name, const juce::String& problem, juce::String* whyNot)
+    void Refuse (const juce::String& name, const juce::String& problem, juce::String* whyNot,
+                 const void* data = nullptr, size_t size = 0)
     {
         if (whyNot != nullptr)
             *whyNot = "it " + problem;
-        if (name.isNotEmpty())
-            juce::Logger::writeToLog ("Picture " + name + " refused: it " + problem);
+        ImageDecodeCheck::LogRefusal (name, "it " + problem, data, size);
     }
+}
+
+void ImageDecodeCheck::LogRefusal (const juce::String& name, const juce::String& reason, const void* data, size_t size)
+{
+    if (name.isEmpty() || reason.isEmpty())
+        return;
+    // A picture is asked for by each reader that shows it (its size, its
+    // control, its skin picture): the log says once per run why it was not.
+    // Other content under the same name (a file changed since) is told again.
+    auto content = (juce::uint64) 0xcbf29ce484222325ull;
+    for (size_t i = 0; data != nullptr && i < size; ++i)
+        content = (content ^ static_cast<const juce::uint8*> (data)[i]) * 0x100000001b3ull;
+    static std::mutex lock;
+    static std::set<juce::String> told;
+    {
+        const std::lock_guard<std::mutex> hold (lock);
+        if (! told.insert (name + "\n" + reason + "\n" + juce::String::toHexString ((juce::int64) content)).second)
+            return;
+    }
+    juce::Logger::writeToLog ("Picture " + name + " refused: " + reason);
 }
 
 juce::String ImageDecodeCheck::FindProblem (const void* data, size_t size, int* width, int* height)
@@ -920,20 +942,23 @@ juce::Image ImageDecodeCheck::Decode (const void* data, size_t size, const juce:
         const auto first = InspectWithoutDecoders (data, size);
         if (first.problem.isNotEmpty())
         {
-            Refuse (name, first.problem, whyNot);
+            Refuse (name, first.problem, whyNot, data, size);
             return {};
         }
         const auto verdict = PictureTrial::Try (PictureTrial::Kind::picture, data, size, name);
+        // Still being tried: not loaded yet, and not refused.
+        if (verdict.outcome == PictureTrial::Outcome::pending)
+            return {};
         if (! verdict.Passed())
         {
-            Refuse (name, verdict.reason, whyNot);
+            Refuse (name, verdict.reason, whyNot, data, size);
             return {};
         }
     }
     auto found = Inspect (data, size, true);
     if (found.problem.isNotEmpty())
     {
-        Refuse (name, found.problem, whyNot);
+        Refuse (name, found.problem, whyNot, data, size);
         return {};
     }
     // The check decoded PNG and JPEG pictures as the framework's decoder

@@ -47,6 +47,13 @@ namespace ImageDecodeCheck
     // or the check refuses them; a refusal is logged as "Picture <name>
     // refused: it ..." (when a name is given) and its reason goes to whyNot.
     juce::Image Decode (const void* data, size_t size, const juce::String& name, juce::String* whyNot = nullptr);
+    // A picture whose trial still runs in the background gives a null image
+    // and no reason on the message thread (PictureTrial::Try): it is not
+    // loaded yet.
+    // Logs "Picture <name> refused: <reason>" (the reason worded from "it "),
+    // once per name, reason and content (the bytes the readers are given;
+    // a drawing's as UTF-8 text) in the process; nothing without a name.
+    void LogRefusal (const juce::String& name, const juce::String& reason, const void* data = nullptr, size_t size = 0);
     // The same for a file's content, named by its full path; a file larger
     // than maximumFileBytes, or that cannot be read, gives a null image.
     juce::Image Decode (const juce::File& file, juce::String* whyNot = nullptr);

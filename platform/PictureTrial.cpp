@@ -14,7 +14,9 @@
 #include <set>
 #include <thread>
 #include <dlfcn.h>
+#include <fcntl.h>
 #include <poll.h>
+#include <unistd.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
 
@@ -60,7 +62,15 @@ namespace
         std::set<juce::String> beingTried;
         std::vector<juce::File> ownFolders;
         std::vector<std::pair<const char*, size_t>> ownBytes;
+        // The open batch (message thread): its requests and the digests it
+        // marked as being tried.
+        bool batchOpen = false;
+        std::vector<PictureTrial::TRequest> batch;
+        std::set<juce::String> batchMarked;
     };
+
+    // The message thread's joins to the open batch.
+    int batchJoins = 0;
 
     // Never destroyed: a background trial may still run while the program
     // ends.
@@ -72,6 +82,31 @@ namespace
 
     std::atomic<int> childrenStarted { 0 };
     std::atomic<bool> trialsOn { false };
+
+    // A termination request ends the trials: the flag, and a pipe that the
+    // waits for a child's answer watch beside its channel. Nothing reads the
+    // pipe, so that it wakes every later wait too.
+    std::atomic<bool> interrupted { false };
+    int interruptPipe[2] = { -1, -1 };
+    static_assert (std::atomic<bool>::is_always_lock_free, "the interrupt is set in a signal handler");
+
+    const char* const endingReason = "could not be tried (the program is ending)";
+
+    // Waits for the descriptor as poll does; 0 also when the trials were
+    // interrupted meanwhile (or before), with `stopped` set.
+    int PollUnlessInterrupted (int fd, short events, int timeoutMs, short& revents, bool& stopped)
+    {
+        stopped = interrupted.load();
+        if (stopped)
+            return 0;
+        pollfd p[2] = { { fd, events, 0 }, { interruptPipe[0], POLLIN, 0 } };
+        const int ready = ::poll (p, interruptPipe[0] >= 0 ? 2 : 1, timeoutMs);
+        revents = p[0].revents;
+        stopped = interrupted.load();
+        if (stopped)
+            return 0;
+        return ready > 0 && p[0].revents == 0 ? 0 : ready;
+    }
 
     bool TrialsSkipped() noexcept
     {
@@ -177,11 +212,12 @@ namespace
             const auto left = std::chrono::duration_cast<std::chrono::milliseconds> (deadline - std::chrono::steady_clock::now()).count();
             if (left <= 0)
                 return false;
-            pollfd p { fd, POLLOUT, 0 };
-            const int ready = ::poll (&p, 1, (int) left);
+            short revents = 0;
+            bool stopped = false;
+            const int ready = PollUnlessInterrupted (fd, POLLOUT, (int) left, revents, stopped);
             if (ready < 0 && errno == EINTR)
                 continue;
-            if (ready <= 0 || (p.revents & (POLLERR | POLLHUP)) != 0)
+            if (ready <= 0 || (revents & (POLLERR | POLLHUP)) != 0)
                 return false;
             const auto sent = ::send (fd, at, size, MSG_NOSIGNAL);
             if (sent < 0)
@@ -317,10 +353,19 @@ namespace
             }
 
             const auto left = duration_cast<milliseconds> (deadline - steady_clock::now()).count();
-            pollfd p { channel, POLLIN, 0 };
-            const int ready = left > 0 ? ::poll (&p, 1, (int) left) : 0;
+            short revents = 0;
+            bool stopped = false;
+            const int ready = left > 0 ? PollUnlessInterrupted (channel, POLLIN, (int) left, revents, stopped) : 0;
             if (ready < 0 && errno == EINTR)
                 continue;
+            if (stopped)
+            {
+                // Not the picture's doing: nothing of it is kept.
+                endReason = endingReason;
+                endCacheable = false;
+                current = -1;
+                break;
+            }
             if (ready == 0)
             {
                 endReason = current >= 0 ? "took longer than " + juce::String (PictureTrial::timeLimitMs / 1000.0, 1)
@@ -351,6 +396,11 @@ namespace
         }
         int state = 0;
         EndChild (child, ! childEnded, &state);
+        if (interrupted.load() && endReason.isEmpty())
+        {
+            endReason = endingReason;
+            current = -1;
+        }
         if (endReason.isEmpty())
         {
             // Ended without a word of its own (a signal from outside, as a
@@ -417,7 +467,52 @@ void PictureTrial::ForgetKnownVerdicts()
 
 void PictureTrial::TurnOn() noexcept
 {
+    if (interruptPipe[0] < 0 && ::pipe2 (interruptPipe, O_CLOEXEC | O_NONBLOCK) != 0)
+        interruptPipe[0] = interruptPipe[1] = -1;
     trialsOn = true;
+}
+
+void PictureTrial::Interrupt() noexcept
+{
+    interrupted = true;
+    if (interruptPipe[1] >= 0)
+    {
+        const auto written = ::write (interruptPipe[1], "x", 1);
+        (void) written;
+    }
+}
+
+bool PictureTrial::IsInterrupted() noexcept
+{
+    return interrupted.load();
+}
+
+void PictureTrial::ClearInterrupt() noexcept
+{
+    char drained[64];
+    while (interruptPipe[0] >= 0 && ::read (interruptPipe[0], drained, sizeof (drained)) > 0) {}
+    interrupted = false;
+}
+
+PictureTrial::TRequest PictureTrial::RequestFor (const void* data, size_t size, const juce::String& name)
+{
+    const auto* bytes = static_cast<const char*> (data);
+    size_t first = 0;
+    while (first < size && juce::CharacterFunctions::isWhitespace ((juce::juce_wchar) (unsigned char) bytes[first]))
+        ++first;
+    TRequest request;
+    request.name = name;
+    request.kind = first < size && bytes[first] == '<' ? Kind::drawing : Kind::picture;
+    if (request.kind == Kind::drawing)
+    {
+        const auto text = juce::String::createStringFromData (data, (int) size);
+        request.bytes = juce::MemoryBlock (text.toRawUTF8(), text.getNumBytesAsUTF8());
+    }
+    else
+    {
+        request.bytes = juce::MemoryBlock (data, size);
+    }
+    return request;
 }
 
 void PictureTrial::TurnOff() noexcept
@@ -485,6 +580,17 @@ bool PictureTrial::IsOwn (const void* data, const juce::String& name)
     return false;
 }
 
+void PictureTrial::KnowOwnPicture (const void* data, size_t size)
+{
+    if (data == nullptr || size == 0)
+        return;
+    const auto digest = DigestOf (Kind::picture, data, size);
+    auto& state = State();
+    const std::lock_guard<std::mutex> hold (state.lock);
+    ReadVerdicts_NoLock (state);
+    Remember_NoLock (state, digest, {});
+}
+
 PictureTrial::TVerdict PictureTrial::KnownVerdict (Kind kind, const void* data, size_t size)
 {
     const auto digest = DigestOf (kind, data, size);
@@ -508,6 +614,16 @@ namespace
         using PictureTrial::TVerdict;
         std::vector<TVerdict> verdicts (requests.size());
         auto& state = State();
+        if (interrupted.load())
+        {
+            const std::lock_guard<std::mutex> hold (state.lock);
+            for (const auto& digest : held)
+                state.beingTried.erase (digest);
+            state.answered.notify_all();
+            return std::vector<TVerdict> (requests.size(), TVerdict { Outcome::refused, endingReason });
+        }
+        // The message thread never waits for another thread's trial.
+        const bool onMessageThread = juce::MessageManager::existsAndIsCurrentThread();
         std::vector<juce::String> digests;
         for (const auto& request : requests)
             digests.push_back (DigestOf (request.kind, request.bytes.getData(), request.bytes.getSize()));
@@ -523,6 +639,20 @@ namespace
                     continue;
                 if (held.count (digests[i]) == 0)
                 {
+                    if (onMessageThread && state.beingTried.count (digests[i]) != 0)
+                    {
+                        verdicts[i] = { Outcome::pending, {} };
+                        continue;
+                    }
+                    if (onMessageThread && state.batchOpen && batchJoins > 0
+                        && state.known.find (digests[i]) == state.known.end())
+                    {
+                        state.batch.push_back (requests[i]);
+                        state.batchMarked.insert (digests[i]);
+                        state.beingTried.insert (digests[i]);
+                        verdicts[i] = { Outcome::pending, {} };
+                        continue;
+                    }
                     // Another thread's trial of the same content is waited for.
                     state.answered.wait (hold, [&] { return state.beingTried.count (digests[i]) == 0; });
                     const auto found = state.known.find (digests[i]);
@@ -594,7 +724,8 @@ PictureTrial::TVerdict PictureTrial::Try (Kind kind, const void* data, size_t si
 void PictureTrial::TryAllInBackground (std::vector<TRequest> requests, std::function<void (std::vector<TVerdict>)> finished)
 {
     // The digests are marked as being tried before the thread starts, so
-    // that a Try made meanwhile waits for this trial instead of its own.
+    // that a Try made meanwhile waits for this trial instead of its own (or,
+    // on the message thread, is pending).
     auto& state = State();
     std::set<juce::String> marked;
     const bool skipped = TrialsSkipped();
@@ -619,4 +750,62 @@ void PictureTrial::TryAllInBackground (std::vector<TRequest> requests, std::func
         if (finished)
             juce::MessageManager::callAsync ([finished, verdicts = std::move (verdicts)] { finished (verdicts); });
     }).detach();
+}
+
+void PictureTrial::BeginBatch()
+{
+    JUCE_ASSERT_MESSAGE_THREAD
+    auto& state = State();
+    const std::lock_guard<std::mutex> hold (state.lock);
+    state.batchOpen = true;
+    state.batch.clear();
+    state.batchMarked.clear();
+}
+
+bool PictureTrial::EndBatch (std::function<void (std::vector<TRequest>, std::vector<TVerdict>)> finished)
+{
+    JUCE_ASSERT_MESSAGE_THREAD
+    auto& state = State();
+    std::vector<TRequest> requests;
+    std::set<juce::String> marked;
+    {
+        const std::lock_guard<std::mutex> hold (state.lock);
+        state.batchOpen = false;
+        requests.swap (state.batch);
+        marked.swap (state.batchMarked);
+    }
+    if (requests.empty())
+        return false;
+    std::thread ([requests = std::move (requests), finished = std::move (finished), marked = std::move (marked)]
+    {
+        auto verdicts = TryAllHolding (requests, marked);
+        juce::MessageManager::callAsync ([finished, requests, verdicts = std::move (verdicts)]
+        {
+            if (finished)
+                finished (requests, verdicts);
+        });
+    }).detach();
+    return true;
+}
+
+PictureTrial::ScopedJoin::ScopedJoin() noexcept
+{
+    if (juce::MessageManager::existsAndIsCurrentThread())
+        ++batchJoins;
+}
+
+PictureTrial::ScopedJoin::~ScopedJoin()
+{
+    if (juce::MessageManager::existsAndIsCurrentThread())
+        --batchJoins;
+}
+
+bool PictureTrial::IsBeingTried (Kind kind, const void* data, size_t size)
+{
+    if (TrialsSkipped())
+        return false;
+    const auto digest = DigestOf (kind, data, size);
+    auto& state = State();
+    const std::lock_guard<std::mutex> hold (state.lock);
+    return state.beingTried.count (digest) != 0;
 }

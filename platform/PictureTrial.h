@@ -73,8 +73,10 @@ namespace PictureTrial
     bool IsOn() noexcept;
 
     // The verdict on one picture: the one kept for its content, else that of
-    // a trial in a child, which is waited for (a picture already being tried
-    // in the background is waited for too). Inside a trial child, or while
+    // a trial in a child, which is waited for. A picture already being tried
+    // in the background is waited for on any thread but the message thread,
+    // where it is pending at once: the caller shows it as not loaded yet and
+    // takes it when that trial's answer comes. Inside a trial child, or while
     // trials are off, every picture passes.
     TVerdict Try (Kind kind, const void* data, size_t size, const juce::String& name);
 
@@ -85,11 +87,48 @@ namespace PictureTrial
 
     // The same on a thread of its own; `finished` is called on the message
     // thread with the verdicts. Until then a Try of one of these pictures
-    // waits for this trial instead of starting its own.
+    // waits for this trial instead of starting its own (on the message
+    // thread it is pending at once).
     void TryAllInBackground (std::vector<TRequest> requests, std::function<void (std::vector<TVerdict>)> finished);
+
+    // A batch gathers the pictures that readers on the message thread ask
+    // for while it is open and that are joined to it (ScopedJoin): each is
+    // pending at once, and all are tried together in one child, off the
+    // message thread, once the batch ends. Message thread only; one batch at
+    // a time.
+    void BeginBatch();
+    // Ends the batch: false when it gathered nothing. Otherwise `finished`
+    // comes on the message thread with the pictures and their verdicts.
+    bool EndBatch (std::function<void (std::vector<TRequest>, std::vector<TVerdict>)> finished);
+    // While one stands, the message thread's Try of a picture not yet known
+    // joins the open batch instead of waiting for a trial.
+    struct ScopedJoin
+    {
+        ScopedJoin() noexcept;
+        ~ScopedJoin();
+        ScopedJoin (const ScopedJoin&) = delete;
+        ScopedJoin& operator= (const ScopedJoin&) = delete;
+    };
+    // Whether this content is being tried in the background (or waits in a
+    // batch).
+    bool IsBeingTried (Kind kind, const void* data, size_t size);
 
     // The kept verdict on this content, without trying it: pending when none.
     TVerdict KnownVerdict (Kind kind, const void* data, size_t size);
+
+    // The request for a picture's or drawing's bytes as the program's
+    // readers ask for them later: bytes that begin with mark-up are a
+    // drawing, tried as the text the SVG reader is given; any others are a
+    // picture for the decoders.
+    TRequest RequestFor (const void* data, size_t size, const juce::String& name);
+
+    // Ends every trial at once, those running and those to come, each
+    // refused unkept ("could not be tried"): the program is ending. Safe in
+    // a signal handler.
+    void Interrupt() noexcept;
+    bool IsInterrupted() noexcept;
+    // For a test: trials run again.
+    void ClearInterrupt() noexcept;
 
     // Whether the bytes or the named file are the program's own, never
     // tried: bytes built into the program, and files of its data folder and
@@ -100,6 +139,10 @@ namespace PictureTrial
     // Bytes the program made itself and keeps for good (a drawing's text
     // built at run time).
     void AddOwnBytes (const void* data, size_t size);
+
+    // Picture bytes the program encoded itself (a background it drew,
+    // written to a file and read back): they pass without a trial.
+    void KnowOwnPicture (const void* data, size_t size);
 
     // The file the verdicts are kept in; none without a user data folder.
     juce::File GetVerdictFile();

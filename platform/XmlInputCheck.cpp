@@ -1243,10 +1243,12 @@ namespace XmlInputScan
             const auto written = text != nullptr ? juce::String() : svg.toString();
             const auto& source = text != nullptr ? *text : written;
             const auto verdict = PictureTrial::Try (PictureTrial::Kind::drawing, source.toRawUTF8(), source.getNumBytesAsUTF8(), name);
+            // Still being tried: not loaded yet, and not refused.
+            if (verdict.outcome == PictureTrial::Outcome::pending)
+                return {};
             if (! verdict.Passed())
             {
-                if (name.isNotEmpty())
-                    juce::Logger::writeToLog ("Picture " + name + " refused: it " + verdict.reason);
+                ImageDecodeCheck::LogRefusal (name, "it " + verdict.reason, source.toRawUTF8(), source.getNumBytesAsUTF8());
                 SetReason (whyNot, "it " + verdict.reason);
                 return {};
             }
@@ -1285,6 +1287,12 @@ namespace XmlInputScan
 std::unique_ptr<juce::Drawable> XmlInputCheck::CreateSvgDrawable (const juce::String& text, juce::String* whyNot)
 {
     return XmlInputScan::SvgDrawableFromParsed (Parse (text, whyNot), whyNot, text, nullptr, {});
+}
+
+std::unique_ptr<juce::Drawable> XmlInputCheck::CreateSvgDrawable (const juce::String& text, juce::String* whyNot,
+                                                                  const juce::String& name)
+{
+    return XmlInputScan::SvgDrawableFromParsed (Parse (text, whyNot), whyNot, text, nullptr, name);
 }
 
 std::unique_ptr<juce::Drawable> XmlInputCheck::CreateSvgDrawable (const juce::File& file, juce::String* whyNot)

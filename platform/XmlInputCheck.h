@@ -100,6 +100,8 @@ namespace XmlInputCheck
     // make more than `maximumDashPieces` pieces: the reader cuts them as it
     // reads.
     std::unique_ptr<juce::Drawable> CreateSvgDrawable (const juce::String& text, juce::String* whyNot = nullptr);
+    // The same, its refusal logged under the name.
+    std::unique_ptr<juce::Drawable> CreateSvgDrawable (const juce::String& text, juce::String* whyNot, const juce::String& name);
     // Empty when the SVG reader may read the element as a drawing; otherwise
     // why not, worded to follow "it ": the checks CreateSvgDrawable makes.
     juce::String FindSvgProblem (const juce::XmlElement& svg);

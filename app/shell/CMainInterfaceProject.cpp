@@ -8,6 +8,8 @@
 #include "app/shell/CProjectPrompts.h"
 #include "app/shell/CSaveWaitWindow.h"
 #include "platform/TranslationTable.h"
+#include "platform/ImageDecodeCheck.h"
+#include "platform/PictureTrial.h"
 #include "services/TimeStampLogger.h"
 #include "designer/module/CGuiDesignerPanel.h"
 #include "designer/module/CModuleProjectReader.h"
@@ -248,9 +250,28 @@ void CMainInterface::OpenProject (const juce::String& path, bool askToSave)
     // The bytes checked above are the ones read: the file is read once.
     showProgress (0.05);
     bool loaded = false;
+    // The controls' pictures not tried before are tried together in one
+    // child once the controls are made, off the message thread: the window
+    // goes on painting and answering meanwhile, and the controls show them
+    // when the verdicts are in.
+    PictureTrial::BeginBatch();
     if (editableModule != nullptr)
         loaded = editableModule->LoadFromCheckedProjectFile (checked,
                                                              [&showProgress] (double made) { showProgress (0.05 + 0.7 * made); });
+    if (PictureTrial::EndBatch ([safe = juce::Component::SafePointer<CMainInterface> (this)]
+                                (std::vector<PictureTrial::TRequest> pictures, std::vector<PictureTrial::TVerdict> verdicts)
+        {
+            for (size_t i = 0; i < verdicts.size(); ++i)
+                if (! verdicts[i].Passed())
+                    ImageDecodeCheck::LogRefusal (pictures[i].name, "it " + verdicts[i].reason, pictures[i].bytes.getData(),
+                                                  pictures[i].bytes.getSize());
+            LogLine ("OpenProject: the project's pictures have been tried");
+            if (safe != nullptr && safe->editableModule != nullptr)
+                for (auto* control : safe->editableModule->GetControls())
+                    if (control != nullptr)
+                        control->PicturesTried();
+        }))
+        LogLine ("OpenProject: trying the project's pictures");
 
     if (! loaded)
     {

@@ -16,6 +16,8 @@
 #include "runtime/controls/skins/Skin.h"
 #include "ui/helpers/FileNameHelpers.h"
 
+#include <set>
+
 namespace SkinLibraryParts
 {
     // Nothing done to a temporary control may become an undo step.
@@ -160,6 +162,7 @@ namespace SkinLibraryParts
     struct TUserSkinPicture
     {
         juce::String name;
+        juce::MemoryBlock tried;   // the bytes as tried, for the log
     };
 }
 
@@ -176,30 +179,14 @@ void CSkinLibrary::TryUserPicturesInBackground()
         const auto size = resource->GetDataSize();
         if (PictureTrial::IsOwn (bytes, resource->GetName()))
             return;
-        // A drawing's text begins with its mark-up; any other bytes are for
-        // the picture decoders. A drawing is tried as the text the SVG reader
-        // is given (XmlInputCheck::CreateDrawable), so that its verdict is
-        // found when it is drawn.
-        size_t first = 0;
-        while (first < size && juce::CharacterFunctions::isWhitespace ((juce::juce_wchar) (unsigned char) bytes[first]))
-            ++first;
-        PictureTrial::TRequest request;
-        request.kind = first < size && bytes[first] == '<' ? PictureTrial::Kind::drawing : PictureTrial::Kind::picture;
-        if (request.kind == PictureTrial::Kind::drawing)
-        {
-            const auto text = juce::String::createStringFromData (bytes, (int) size);
-            request.bytes = juce::MemoryBlock (text.toRawUTF8(), text.getNumBytesAsUTF8());
-        }
-        else
-        {
-            request.bytes = juce::MemoryBlock (bytes, size);
-        }
-        request.name = resource->GetName();
+        // In the form its readers ask for it later, so that their verdict
+        // is found when it is drawn.
+        auto request = PictureTrial::RequestFor (bytes, size, resource->GetName());
         if (PictureTrial::KnownVerdict (request.kind, request.bytes.getData(), request.bytes.getSize()).outcome
             != PictureTrial::Outcome::pending)
             return;
+        pictures.push_back ({ resource->GetName(), request.bytes });
         requests.push_back (std::move (request));
-        pictures.push_back ({ resource->GetName() });
     };
     {
         const juce::ScopedLock lock (services.SkinLock);
@@ -229,7 +216,8 @@ void CSkinLibrary::TryUserPicturesInBackground()
                 return;
             for (size_t i = 0; i < verdicts.size(); ++i)
                 if (! verdicts[i].Passed())
-                    juce::Logger::writeToLog ("Picture " + pictures[i].name + " refused: it " + verdicts[i].reason);
+                    ImageDecodeCheck::LogRefusal (pictures[i].name, "it " + verdicts[i].reason, pictures[i].tried.getData(),
+                                                  pictures[i].tried.getSize());
             UserSkinsTried();
         });
 }
@@ -239,6 +227,21 @@ void CSkinLibrary::UserSkinsTried()
     JUCE_ASSERT_MESSAGE_THREAD
     if (--userSkinTrialsRunning > 0)
         return;
+    // The controls that wear one showed its pictures as not loaded yet:
+    // they take those that passed now.
+    if (auto* module = services.GetModule())
+    {
+        std::set<juce::Uuid> tried;
+        {
+            const juce::ScopedLock lock (services.SkinLock);
+            for (auto* entry : userSkins)
+                if (entry->skin != nullptr)
+                    tried.insert (entry->skin->GetID());
+        }
+        for (auto* control : module->GetControls())
+            if (control != nullptr && tried.count (control->GetWornSkinId()) != 0)
+                control->ReloadSkinPictures();
+    }
     // Now their pictures may be drawn: a refused picture is left out of its
     // skin's picture as it is from every control wearing it.
     const juce::ScopedLock lock (services.SkinLock);

@@ -1,4 +1,5 @@
 #include "app/shell/TerminationSignals.h"
+#include "platform/PictureTrial.h"
 #include <csignal>
 
 namespace
@@ -16,6 +17,9 @@ namespace
             return;
         }
         terminationRequested = 1;
+        // A picture trial the message thread waits for would hold the quit
+        // for its time limit: it ends now, and so does every later one.
+        PictureTrial::Interrupt();
     }
 }
 

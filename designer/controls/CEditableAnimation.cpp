@@ -6,6 +6,7 @@
 #include "designer/controls/ControlCodeLineWriter.h"
 #include "designer/controls/JavaCodeTemplate.h"
 #include "platform/TranslationTable.h"
+#include "platform/PictureTrial.h"
 
 namespace AnimationKeys
 {
@@ -126,7 +127,9 @@ void CEditableAnimation::AppendFramesFrom (const juce::ValueTree& source, juce::
     {
         const auto* bytes = original[PK::imageBuffer].getBinaryData();
         int w = 0, h = 0;
-        if (bytes == nullptr || ! ControlPictures::Decode (*bytes, w, h, original[PK::imageFileName].toString()))
+        // A frame still being tried is kept: it shows once its trial answers.
+        if (bytes == nullptr
+            || ! (ControlPictures::Decode (*bytes, w, h, original[PK::imageFileName].toString()) || ControlPictures::IsBeingTried (*bytes)))
             continue;
         auto frame = original.createCopy();
         auto name = frame[PK::imageFileName].toString();
@@ -165,6 +168,35 @@ void CEditableAnimation::ApplyEditedFrames (const juce::ValueTree& editedFrames)
     RefreshFirstFrame();
     // A list edited in the frames dialog is a setting change of the control.
     NotifyListenersWithText ("control setting");
+}
+
+void CEditableAnimation::PicturesTried()
+{
+    // The frames their trial refused go, as they would have at the open.
+    auto frames = GetFrames();
+    bool dropped = false;
+    for (int i = frames.getNumChildren(); --i >= 0;)
+    {
+        const auto frame = frames.getChild (i);
+        const auto* bytes = frame[PK::imageBuffer].getBinaryData();
+        int w = 0, h = 0;
+        if (bytes != nullptr && ! ControlPictures::IsBeingTried (*bytes)
+            && ! ControlPictures::Decode (*bytes, w, h, frame[PK::imageFileName].toString()))
+        {
+            frames.removeChild (i, nullptr);
+            dropped = true;
+        }
+    }
+    if (dropped)
+    {
+        RefreshFirstFrame();
+        return;
+    }
+    const auto shown = holds.Sync (GetGlobalsServer(), FrameList());
+    ClearImages();
+    if (! shown.isEmpty())
+        AddImage (shown.getFirst());
+    repaint();
 }
 
 juce::Array<juce::ValueTree> CEditableAnimation::FrameList()
@@ -260,7 +292,9 @@ bool CEditableAnimation::CopyFromTree (const juce::ValueTree& saved, juce::UndoM
         frames = juce::ValueTree (AK::imagesSubTree);
         tree.appendChild (frames, undoManager);
     }
-    // Every decodable frame of the source, under a name of its own.
+    // Every decodable frame of the source, under a name of its own; frames
+    // not tried yet join the open's trial.
+    const PictureTrial::ScopedJoin joined;
     frames.removeAllChildren (undoManager);
     AppendFramesFrom (saved.getChildWithName (AK::imagesSubTree).createCopy(), undoManager);
 

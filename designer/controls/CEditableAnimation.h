@@ -68,6 +68,7 @@ public:
     void RemoveInitCode (CControlCodeLines* code) override;
     void OnControlPropertyChanged (juce::ValueTree& tree, const juce::Identifier& key) override;
     bool CopyFromTree (const juce::ValueTree& saved, juce::UndoManager* undoManager) override;
+    void PicturesTried() override;
     bool OnPanelPropertyChanged (const juce::Identifier& key) override;
     bool IsInputValid (const juce::Identifier& key, const juce::String& text, const juce::Uuid& controlId,
                        juce::String& alertBody, juce::String& alertTitle) override;

@@ -144,6 +144,11 @@ public:
     bool IsHighResolution() const;
     bool WantsMouseNotifications() const;
     juce::String GetSkinIdText() const;
+    // The skin worn, loaded again with its pictures (those still being tried
+    // when it was put on show pass now).
+    void ReloadSkinPictures();
+    // The id of the skin the control shows; null without one.
+    juce::Uuid GetWornSkinId() const;
 
     // Writes "CEditableControl.name", "display name" and "variable name", in
     // that order, without undo.
@@ -455,6 +460,10 @@ public:
     // tree (the caller skips the control); otherwise the control matches the
     // tree, with the keys older files lack filled in.
     virtual bool CopyFromTree (const juce::ValueTree& saved, juce::UndoManager* undoManager);
+    // The trial of pictures the control asked for while the project opened
+    // has answered (PictureTrial): a control that showed them as not loaded
+    // yet shows what passed now.
+    virtual void PicturesTried() {}
 
     //==========================================================================
     // Generated Java lines of the control in the module's main source, each

@@ -112,6 +112,19 @@ void CEditableControl::SetSkinById (const juce::Uuid& skinId)
         panelControl->SetSkin (skinId);
 }
 
+void CEditableControl::ReloadSkinPictures()
+{
+    if (auto* panelControl = GetPanelControl())
+        panelControl->ReloadSkin();
+}
+
+juce::Uuid CEditableControl::GetWornSkinId() const
+{
+    if (auto* panelControl = GetPanelControl())
+        return panelControl->skin.GetID();
+    return juce::Uuid::null();
+}
+
 juce::Point<int> CEditableControl::GetNativeSkinSize() const
 {
     if (auto* panelControl = GetPanelControl())

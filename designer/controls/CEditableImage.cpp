@@ -4,6 +4,7 @@
 #include "designer/controls/JavaCodeTemplate.h"
 #include "platform/PlatformFolders.h"
 #include "platform/TranslationTable.h"
+#include "platform/PictureTrial.h"
 
 namespace PK = PictureKeys;
 
@@ -107,6 +108,12 @@ bool CEditableImage::SetImageFile (const juce::String& path, bool loadContents, 
     return true;
 }
 
+void CEditableImage::PicturesTried()
+{
+    if (holds.GetHeld().isEmpty() && GetControlTree()[PK::imageBuffer].isBinaryData())
+        ShowStoredPicture();
+}
+
 void CEditableImage::ShowStoredPicture()
 {
     const auto shown = holds.Sync (GetGlobalsServer(), { GetControlTree() });
@@ -138,9 +145,13 @@ bool CEditableImage::CopyFromTree (const juce::ValueTree& saved, juce::UndoManag
     auto& tree = GetControlTree();
     tree.setProperty (PK::imageUUID, juce::String(), undoManager);
 
+    // A picture not tried yet joins the open's trial: the control shows it
+    // once that has answered.
+    const PictureTrial::ScopedJoin joined;
     const auto* bytes = saved[PK::imageBuffer].getBinaryData();
     int w = 0, h = 0;
-    if (bytes != nullptr && ControlPictures::Decode (*bytes, w, h, saved[PK::imageFileName].toString()))
+    if (bytes != nullptr
+        && (ControlPictures::Decode (*bytes, w, h, saved[PK::imageFileName].toString()) || ControlPictures::IsBeingTried (*bytes)))
     {
         auto name = saved[PK::imageFileName].toString();
         if (name.isEmpty())

@@ -49,6 +49,7 @@ public:
     void RemoveInitCode (CControlCodeLines* code) override;
     void OnControlPropertyChanged (juce::ValueTree& tree, const juce::Identifier& key) override;
     bool CopyFromTree (const juce::ValueTree& saved, juce::UndoManager* undoManager) override;
+    void PicturesTried() override;
 
     // CImageFileChooserButtonPropertyComponent::Listener
     void OnImageFileChosen (const juce::String& path, const juce::Uuid& tag) override;

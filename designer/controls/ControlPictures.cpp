@@ -2,6 +2,8 @@
 #include "platform/TranslationTable.h"
 #include "runtime/controls/skins/SkinImageSet.h"
 #include "platform/XmlInputCheck.h"
+#include "platform/ImageDecodeCheck.h"
+#include "platform/PictureTrial.h"
 #include "services/CGlobalsServer.h"
 #include "designer/controls/CDesignerPrompts.h"
 #include "runtime/controls/skins/ResourceManager.h"
@@ -39,19 +41,19 @@ bool Decode (const juce::MemoryBlock& bytes, int& width, int& height, const juce
     if (refusal.isNotEmpty())
         return false;
 
-    // SVG: a drawing with an outer <svg> element.
-    const auto text = bytes.toString();
+    // SVG: a drawing with an outer <svg> element, tried as the text that
+    // the control's own drawing reads later (one trial for both).
+    const auto text = juce::String::createStringFromData (bytes.getData(), (int) bytes.getSize());
     if (! text.containsIgnoreCase ("<svg"))
         return false;
     juce::String why;
     auto xml = XmlInputCheck::Parse (text, &why);
     std::unique_ptr<juce::Drawable> drawable;
     if (xml != nullptr && xml->hasTagNameIgnoringNamespace ("svg"))
-        drawable = XmlInputCheck::CreateSvgDrawable (*xml, &why);
+        drawable = XmlInputCheck::CreateSvgDrawable (text, &why, name);
     if (drawable == nullptr)
     {
-        if (why.isNotEmpty() && name.isNotEmpty())
-            juce::Logger::writeToLog ("Picture " + name + " refused: " + why);
+        ImageDecodeCheck::LogRefusal (name, why, text.toRawUTF8(), text.getNumBytesAsUTF8());
         return false;
     }
     width = xml->getStringAttribute ("width").getIntValue();
@@ -63,6 +65,12 @@ bool Decode (const juce::MemoryBlock& bytes, int& width, int& height, const juce
         height = juce::roundToInt (bounds.getHeight());
     }
     return true;
+}
+
+bool IsBeingTried (const juce::MemoryBlock& bytes)
+{
+    const auto request = PictureTrial::RequestFor (bytes.getData(), bytes.getSize(), {});
+    return PictureTrial::IsBeingTried (request.kind, request.bytes.getData(), request.bytes.getSize());
 }
 
 juce::String FileNamePart (const juce::String& path)

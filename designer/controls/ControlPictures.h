@@ -27,6 +27,10 @@ namespace ControlPictures
     // framework decodes them, logged under the name (the picture's file).
     bool Decode (const juce::MemoryBlock& bytes, int& width, int& height, const juce::String& name = {});
 
+    // Whether the bytes are in a picture trial that has not answered yet: a
+    // control keeps them and shows them once it has (PicturesTried).
+    bool IsBeingTried (const juce::MemoryBlock& bytes);
+
     // The file name part of a path.
     juce::String FileNamePart (const juce::String& path);
 

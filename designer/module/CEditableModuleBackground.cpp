@@ -7,6 +7,7 @@
 #include "runtime/controls/skins/ResourceManager.h"
 #include "runtime/controls/skins/SkinImageSet.h"
 #include "ui/helpers/CImageFile.h"
+#include "platform/PictureTrial.h"
 
 namespace
 {
@@ -98,8 +99,10 @@ juce::String WriteTemporaryPng (const juce::String& folder, const juce::Image& i
             return {};
         }
     }
-    // The skin made from the file next would decode these very bytes again.
+    // The skin made from the file next would decode these very bytes again;
+    // they are the program's own drawing, never tried.
     SkinImageSet::KeepDecodedImage (encoded.getData(), (int) encoded.getDataSize(), image);
+    PictureTrial::KnowOwnPicture (encoded.getData(), encoded.getDataSize());
     return target.getFullPathName();
 }
 }

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <optional>
+#include <thread>
 
 namespace
 {
@@ -181,8 +183,72 @@ TEST_F (PictureTrialTest, ABackgroundTrialAnswersOnTheMessageThread)
     std::optional<std::vector<PictureTrial::TVerdict>> answered;
     PictureTrial::TryAllInBackground (requests, [&answered] (std::vector<PictureTrial::TVerdict> verdicts) { answered = verdicts; });
     EXPECT_FALSE (answered.has_value());
-    EXPECT_TRUE (PictureTrial::Try (Kind::picture, png.getData(), png.getSize(), "late.png").Passed());
+    // The message thread is never held by it: the picture is not loaded yet.
+    // Another thread waits for the same trial.
+    EXPECT_EQ (PictureTrial::Try (Kind::picture, png.getData(), png.getSize(), "late.png").outcome, PictureTrial::Outcome::pending);
+    PictureTrial::TVerdict other;
+    std::thread asker ([&other, &png] { other = PictureTrial::Try (Kind::picture, png.getData(), png.getSize(), "late.png"); });
     ASSERT_TRUE (TestSupport::PumpUntil ([&answered] { return answered.has_value(); }, 20000));
+    asker.join();
     EXPECT_TRUE (answered->front().Passed());
+    EXPECT_TRUE (other.Passed());
+    EXPECT_TRUE (PictureTrial::Try (Kind::picture, png.getData(), png.getSize(), "late.png").Passed());
     EXPECT_EQ (PictureTrial::GetNumChildrenStarted() - before, 1);
+}
+
+// A batch gathers what the message thread asks for while joined to it,
+// pending at once, and tries it all in one child off the message thread.
+TEST_F (PictureTrialTest, ABatchTriesWhatTheMessageThreadAskedForInOneChildLater)
+{
+    using PictureTrial::Kind;
+    const auto first = TestPictures::Png (17, 3), second = TestPictures::Png (3, 17);
+    const auto before = PictureTrial::GetNumChildrenStarted();
+    PictureTrial::BeginBatch();
+    {
+        const PictureTrial::ScopedJoin joined;
+        for (const auto* bytes : { &first, &second, &first })
+            EXPECT_EQ (PictureTrial::Try (Kind::picture, bytes->getData(), bytes->getSize(), "batched.png").outcome,
+                       PictureTrial::Outcome::pending);
+    }
+    std::optional<std::vector<PictureTrial::TVerdict>> answered;
+    ASSERT_TRUE (PictureTrial::EndBatch ([&answered] (std::vector<PictureTrial::TRequest> asked, std::vector<PictureTrial::TVerdict> verdicts)
+    {
+        EXPECT_EQ (asked.size(), 2u);
+        answered = verdicts;
+    }));
+    EXPECT_FALSE (answered.has_value());
+    ASSERT_TRUE (TestSupport::PumpUntil ([&answered] { return answered.has_value(); }, 20000));
+    EXPECT_TRUE (answered->at (0).Passed() && answered->at (1).Passed());
+    EXPECT_EQ (PictureTrial::GetNumChildrenStarted() - before, 1);
+    PictureTrial::BeginBatch();
+    EXPECT_FALSE (PictureTrial::EndBatch ({})) << "nothing asked for";
+}
+
+// A termination request ends a trial that hangs at once, not at its time
+// limit: its picture is refused unkept for that reason, and later trials
+// start no child.
+TEST_F (PictureTrialTest, AnInterruptEndsARunningTrialAtOnceAndKeepsNothing)
+{
+    using PictureTrial::Kind;
+    auto hanging = Marked (TestSupport::trialHangMark);
+    hanging.append ("interrupted", 11);
+    const std::vector<PictureTrial::TRequest> requests { Request (Kind::picture, hanging, "hanging.gif"),
+                                                         Request (Kind::picture, TestPictures::Png (23, 2), "next.png") };
+    const auto before = PictureTrial::GetNumChildrenStarted();
+    std::vector<PictureTrial::TVerdict> verdicts;
+    std::thread trying ([&] { verdicts = PictureTrial::TryAll (requests); });
+    ASSERT_TRUE (TestSupport::PumpUntil ([before] { return PictureTrial::GetNumChildrenStarted() > before; }, 20000));
+    const auto interruptedAt = juce::Time::getMillisecondCounterHiRes();
+    PictureTrial::Interrupt();
+    trying.join();
+    // Well within the time limit that a trial left to hang would take.
+    EXPECT_LT (juce::Time::getMillisecondCounterHiRes() - interruptedAt, PictureTrial::timeLimitMs / 2.0);
+    ASSERT_EQ (verdicts.size(), 2u);
+    for (const auto& verdict : verdicts)
+        EXPECT_EQ (verdict.reason, "could not be tried (the program is ending)");
+    EXPECT_EQ (PictureTrial::KnownVerdict (Kind::picture, hanging.getData(), hanging.getSize()).outcome, PictureTrial::Outcome::pending);
+    const auto started = PictureTrial::GetNumChildrenStarted();
+    EXPECT_FALSE (PictureTrial::TryAll (requests).front().Passed());
+    EXPECT_EQ (PictureTrial::GetNumChildrenStarted(), started);
+    PictureTrial::ClearInterrupt();
 }

@@ -443,6 +443,17 @@ bool OmbrixComponent::SetSkin (const juce::Uuid& id)
     return true;
 }
 
+void OmbrixComponent::ReloadSkin()
+{
+    JUCE_ASSERT_MESSAGE_THREAD
+    const auto id = skin.GetID();
+    if (id.isNull() || ! skin.LoadFromResource (id))
+        return;
+    ApplySkin (skin);
+    if (component != nullptr)
+        component->repaint();
+}
+
 void OmbrixComponent::handleAsyncUpdate()
 {
     if (repaintPending)

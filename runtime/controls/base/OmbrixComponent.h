@@ -85,6 +85,9 @@ public:
     // is true; on it, false when the skin resource cannot be loaded (the
     // current skin stays).
     bool SetSkin (const juce::Uuid& id);
+    // Loads the skin the control wears again, with its pictures: those that
+    // were still being tried when it was put on show now. Message thread.
+    void ReloadSkin();
     void ShowContextMenu (juce::Point<int> screenPosition, bool learnOnly, bool editOnly);
     // A left press while the rack's mapping or remote-control learn runs:
     // true when the learn took it (the control then only tells its Java

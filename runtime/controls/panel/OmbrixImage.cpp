@@ -49,7 +49,7 @@ bool OmbrixImage::AppendGifFrames (const void* data, size_t size, const juce::Uu
     return true;
 }
 
-void OmbrixImage::AddImage (const juce::Uuid& resourceId)
+void OmbrixImage::AddImage (const juce::Uuid& resourceId, const juce::String& name)
 {
     if (resourceId.isNull())
         return;
@@ -67,14 +67,14 @@ void OmbrixImage::AddImage (const juce::Uuid& resourceId)
             ResourceManager::GetInstance()->ReleaseResource (resourceId);
         return;
     }
-    if (! AppendFrame()->SetImageFromResource (resource.get(), true, 1.0f, resourceId))
+    if (! AppendFrame()->SetImageFromResource (resource.get(), true, 1.0f, resourceId, name))
         ResourceManager::GetInstance()->ReleaseResource (resourceId);
 }
 
-void OmbrixImage::SetImage (const juce::Uuid& resourceId)
+void OmbrixImage::SetImage (const juce::Uuid& resourceId, const juce::String& name)
 {
     ClearImages();
-    AddImage (resourceId);
+    AddImage (resourceId, name);
 }
 
 void OmbrixImage::AddImageFromMemory (const juce::MemoryBlock& bytes)

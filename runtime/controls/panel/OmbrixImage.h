@@ -23,9 +23,10 @@ public:
     ~OmbrixImage() override;
 
     // Appends the frame or frames of a stored image resource; a zero or
-    // unknown ID adds nothing. No repaint.
-    void AddImage (const juce::Uuid& resourceId);
-    void SetImage (const juce::Uuid& resourceId);
+    // unknown ID adds nothing. No repaint. A refused picture is logged
+    // under `name` (the module's name for it) when one is given.
+    void AddImage (const juce::Uuid& resourceId, const juce::String& name = {});
+    void SetImage (const juce::Uuid& resourceId, const juce::String& name = {});
     // Appends the frame or frames decoded from image file bytes, then repaints.
     void AddImageFromMemory (const juce::MemoryBlock& bytes);
     // Deletes every frame; the current frame index stays. No repaint.

@@ -160,8 +160,8 @@ bool SkinImageSet::LoadSvgEntry (ImageEntry& entry, const void* data, int size, 
     ClearEntry (entry);
     juce::String why;
     auto* drawable = SvgDrawableCache::GetSharedDrawable (data, size, &why, name);
-    if (drawable == nullptr && why.isNotEmpty() && name.isNotEmpty())
-        juce::Logger::writeToLog ("Picture " + name + " refused: " + why);
+    if (drawable == nullptr)
+        ImageDecodeCheck::LogRefusal (name, why, data, (size_t) juce::jmax (0, size));
     if (drawable != nullptr)
     {
         entry.drawable = drawable;
@@ -215,16 +215,18 @@ bool SkinImageSet::SetImageData (const void* data, int size, int state)
     return SetBitmapEntry (data, size, state, true, 1.0f, juce::Uuid::null());
 }
 
-bool SkinImageSet::SetImageFromResource (OmbResource* resource, bool normalSet, float opacity, const juce::Uuid& id)
+bool SkinImageSet::SetImageFromResource (OmbResource* resource, bool normalSet, float opacity, const juce::Uuid& id,
+                                         const juce::String& name)
 {
     if (resource == nullptr)
         return false;
     ClearEntry (normalSet ? normal[0] : lowQuality[0]);
     const auto* data = resource->GetDataPointer();
     const int size = (int) resource->GetDataSize();
+    const auto logged = name.isNotEmpty() ? name : NameOf (*resource);
     if (IsSvgData (data, size))
-        return SetSvgEntry (0, data, size, opacity, id, NameOf (*resource));
-    return SetBitmapEntry (data, size, 0, normalSet, opacity, id, NameOf (*resource));
+        return SetSvgEntry (0, data, size, opacity, id, logged);
+    return SetBitmapEntry (data, size, 0, normalSet, opacity, id, logged);
 }
 
 bool SkinImageSet::SetImageFromResourceID (const juce::Uuid& id, bool normalSet, float opacity)

@@ -43,7 +43,10 @@ public:
     // true when any image was placed.
     bool LoadFromSkin (const Skin& skin, const juce::String& sectionName);
     bool SetImageData (const void* data, int size, int state);
-    bool SetImageFromResource (OmbResource* resource, bool normalSet, float opacity, const juce::Uuid& id);
+    // `name` is what a refusal of the picture is logged under (the name the
+    // module knows it by); none takes the resource's own.
+    bool SetImageFromResource (OmbResource* resource, bool normalSet, float opacity, const juce::Uuid& id,
+                               const juce::String& name = {});
     bool SetImageFromResourceID (const juce::Uuid& id, bool normalSet, float opacity);
     bool SetNormalImage (const juce::Image& image, const juce::Uuid& id);
     // Bitmap bytes go through the picture check, SVG text through the SVG

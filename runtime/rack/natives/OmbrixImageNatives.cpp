@@ -42,7 +42,7 @@ void Native_OmbrixImage_SetCurrentImage (JNIEnv* env, jobject object, jstring re
     if (resourceName == nullptr)
         return;
     const auto name = StringOf (env, resourceName);
-    ApplyChange<OmbrixImage> (env, object, [name] (OmbrixImage& image) { image.SetImage (ImageNamed (image, name)); });
+    ApplyChange<OmbrixImage> (env, object, [name] (OmbrixImage& image) { image.SetImage (ImageNamed (image, name), name); });
 }
 
 void Native_OmbrixImage_AddNewImage (JNIEnv* env, jobject object, jstring resourceName)
@@ -50,7 +50,7 @@ void Native_OmbrixImage_AddNewImage (JNIEnv* env, jobject object, jstring resour
     if (resourceName == nullptr)
         return;
     const auto name = StringOf (env, resourceName);
-    ApplyChange<OmbrixImage> (env, object, [name] (OmbrixImage& image) { image.AddImage (ImageNamed (image, name)); });
+    ApplyChange<OmbrixImage> (env, object, [name] (OmbrixImage& image) { image.AddImage (ImageNamed (image, name), name); });
 }
 
 void Native_OmbrixImage_StartAnimation (JNIEnv* env, jobject object, jobject mode, jboolean loop,

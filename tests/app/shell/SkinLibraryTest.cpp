@@ -241,9 +241,11 @@ TEST_F (SkinLibraryFixture, DISABLED_HostilePicturesBody)
 // The forms that cost the framework's readers far more than their size
 // (they held or ended the designer at every start), as the pictures of user
 // skins: they are tried together off the message thread while the skins
-// show no picture yet, each is refused with its file and reason in the log,
-// and the honest skin beside them is drawn. The next start with the same
-// skins tries nothing.
+// show no picture yet, each is refused with its file and reason in the log
+// once, and the honest skin beside them is drawn. A control put on show in
+// the honest skin meanwhile shows its picture as not loaded, without waiting
+// for the trial (a picture whose trial hangs comes before it), and takes it
+// when the verdicts are in. The next start with the same skins tries nothing.
 TEST_F (SkinLibraryFixture, UserSkinPicturesAreTriedApartAtTheStartAndOnlyOnce)
 {
     PictureTrial::GetVerdictFile().deleteFile();
@@ -269,13 +271,22 @@ TEST_F (SkinLibraryFixture, UserSkinPicturesAreTriedApartAtTheStartAndOnlyOnce)
     const auto png = TestPictures::Png (28, 28);
     ASSERT_TRUE (honestPicture.replaceWithData (png.getData(), png.getSize()));
     writeSkin (n, "Honest", honestPicture);
+    // Its file name comes first: the honest picture is tried after it.
+    const auto hangingPicture = userSkins.getChildFile ("hanging.gif");
+    auto hanging = TestPictures::SoundGif();
+    hanging.append (TestSupport::trialHangMark, std::strlen (TestSupport::trialHangMark));
+    const auto unique = juce::Uuid().toString();
+    hanging.append (unique.toRawUTF8(), (size_t) unique.length());
+    ASSERT_TRUE (hangingPicture.replaceWithData (hanging.getData(), hanging.getSize()));
+    writeSkin (0x10, "Hanging", hangingPicture);
+    hostile.add (hangingPicture);
     // A user's overlay is tried in the same child.
     const juce::File overlays (ProgramFolders::GetUserOverlaysFolder());
     const juce::ScopeGuard noOverlays { [overlays] { overlays.deleteRecursively(); } };
     ASSERT_TRUE (overlays.createDirectory());
-    const auto overlay = overlays.getChildFile ("dense overlay.svg");
-    const auto dense = HostilePictures::DenseStrokedPath();
-    ASSERT_TRUE (overlay.replaceWithData (dense.getData(), dense.getSize()));
+    const auto overlay = overlays.getChildFile ("siblings overlay.svg");
+    const auto siblings = HostilePictures::ManySiblings();
+    ASSERT_TRUE (overlay.replaceWithData (siblings.getData(), siblings.getSize()));
     hostile.add (overlay);
 
     LogCapture log;
@@ -283,12 +294,31 @@ TEST_F (SkinLibraryFixture, UserSkinPicturesAreTriedApartAtTheStartAndOnlyOnce)
     {
         CMainInterface c;
         c.InitDesignerResources();
-        ASSERT_EQ (c.GetNumUserSkins(), n - 0xa0 + 1);
+        ASSERT_EQ (c.GetNumUserSkins(), n - 0xa0 + 2);
         EXPECT_TRUE (c.GetSkinLibrary().AreUserSkinsBeingTried());
         for (int i = 0; i < c.GetNumUserSkins(); ++i)
             EXPECT_FALSE (c.GetUserSkinThumbnail (i).isValid());
+
+        c.NewProject();
+        auto* knob = c.AddNewControl (CEditableKnob::typeId, { 20, 20 }, false, {}, false, false, true);
+        ASSERT_NE (knob, nullptr);
+        knob->SetSkinById (juce::Uuid (HexId (n)));
+        EXPECT_EQ (knob->GetWornSkinId(), juce::Uuid (HexId (n)));
+        EXPECT_TRUE (PictureTrial::IsBeingTried (PictureTrial::Kind::picture, png.getData(), png.getSize()))
+            << "the control waited for the trial";
+        auto* shown = knob->GetRuntimeComponent();
+        ASSERT_NE (shown, nullptr);
+        const auto notLoaded = shown->createComponentSnapshot (shown->getLocalBounds());
+
         ASSERT_TRUE (TestSupport::PumpUntil ([&c] { return c.GetSkinLibrary().GetQueuedSkins().isEmpty(); }, 120000));
         EXPECT_FALSE (c.GetSkinLibrary().AreUserSkinsBeingTried());
+        const auto loaded = shown->createComponentSnapshot (shown->getLocalBounds());
+        ASSERT_EQ (loaded.getBounds(), notLoaded.getBounds());
+        bool differs = false;
+        for (int y = 0; y < loaded.getHeight() && ! differs; ++y)
+            for (int x = 0; x < loaded.getWidth() && ! differs; ++x)
+                differs = loaded.getPixelAt (x, y) != notLoaded.getPixelAt (x, y);
+        EXPECT_TRUE (differs) << "the knob did not take its skin's picture when it passed";
         for (int i = 0; i < c.GetNumUserSkins(); ++i)
         {
             if (c.GetUserSkin (i)->GetName() == "Honest")
@@ -300,14 +330,9 @@ TEST_F (SkinLibraryFixture, UserSkinPicturesAreTriedApartAtTheStartAndOnlyOnce)
         {
             const auto text = log.Text();
             const auto refused = "Picture " + file.getFullPathName() + " refused: it ";
-            // The checks refuse most forms before a trial; the dense stroked path
-            // passes them and is refused by what its painting costs the trial.
-            EXPECT_TRUE (file.getFileName().startsWith ("dense")
-                             ? (text.contains (refused + "ran out of memory in the picture trial")
-                                || text.contains (refused + "crashed the picture trial")
-                                || text.contains (refused + "took longer than"))
-                             : text.contains (refused))
-                << file.getFileName() << text;
+            const int first = text.indexOf (refused);
+            EXPECT_GE (first, 0) << file.getFileName() << text;
+            EXPECT_LT (text.indexOf (first + 1, refused), 0) << file.getFileName() << " refused more than once\n" << text;
         }
     }
     const auto tried = PictureTrial::GetNumChildrenStarted();

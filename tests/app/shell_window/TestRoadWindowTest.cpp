@@ -26,6 +26,8 @@
 
 #include "support/XConnection.h"
 #include "support/FakeWebService.h"
+#include "support/HostilePictures.h"
+#include "platform/PictureTrial.h"
 #include "web/OmbrixWeb.h"
 #include "web/LoginWindow.h"
 #include "web/client/SharedLoginFile.h"
@@ -2157,6 +2159,11 @@ namespace
 // A JAR and a resource added through the module's own dialogs reach the
 // module in a real test client: the build compiles against the JAR, and the
 // module's Java code reads the resource by its name.
+// The module's pictures among them: a drawing whose stroked path ends the
+// framework's reader and an honest picture, shown by the author's code in two
+// image controls. The client tries them apart before it draws them: it stays
+// up, names the refused drawing and its reason in its log, shows the honest
+// picture, and a termination request ends it at once.
 TEST_F (TestRoadTest, AJarAndAResourceAddedInTheDialogsReachTheModuleInTheClient)
 {
     const juce::String jdk (TRELLANE_TEST_JDK_HOME);
@@ -2169,6 +2176,12 @@ TEST_F (TestRoadTest, AJarAndAResourceAddedInTheDialogsReachTheModuleInTheClient
     ASSERT_TRUE (RunJdkTool ({ jdk + "/bin/jar", "cf", jar.getFullPathName(), "-C", classes.getFullPathName(), "lib/Helper.class" }));
     const auto table = folder.getChildFile ("table.bin");
     ASSERT_TRUE (table.replaceWithData ("\x01\x02\x03", 3));
+    const auto densePath = folder.getChildFile ("dense-path.svg"), honest = folder.getChildFile ("honest.png");
+    const auto denseBytes = HostilePictures::DenseStrokedPath(), honestBytes = TestPictures::Png (60, 40);
+    ASSERT_TRUE (densePath.replaceWithData (denseBytes.getData(), denseBytes.getSize()));
+    ASSERT_TRUE (honest.replaceWithData (honestBytes.getData(), honestBytes.getSize()));
+    // Tried by the client itself, not answered from an earlier verdict.
+    PictureTrial::GetVerdictFile().deleteFile();
 
     TScriptedDesignerPrompts answers;
     ScopedDesignerPrompts answering (answers);
@@ -2183,9 +2196,25 @@ TEST_F (TestRoadTest, AJarAndAResourceAddedInTheDialogsReachTheModuleInTheClient
     answers.filesAnswer = { jar };
     addThrough (module.GetExtraJarFilesDialog (false)->GetWindow(), [&] { module.GetExtraJarFilesDialog (false)->AddFiles (answers.filesAnswer); });
     module.ShowExtraResourcesDialog();
-    addThrough (module.GetExtraResourcesDialog()->GetWindow(), [&] { module.GetExtraResourcesDialog()->AddResourceFile (table.getFullPathName()); });
+    addThrough (module.GetExtraResourcesDialog()->GetWindow(), [&]
+    {
+        for (const auto& file : { table, densePath, honest })
+            module.GetExtraResourcesDialog()->AddResourceFile (file.getFullPathName());
+    });
     ASSERT_TRUE (TestSupport::PumpUntil ([&] { return module.GetExtraJarFilesTree().getNumChildren() == 1
-                                                      && module.GetExtraResourcesTree().getNumChildren() == 1; }, 20000));
+                                                      && module.GetExtraResourcesTree().getNumChildren() == 3; }, 20000));
+    // The designer's own trial refused the drawing, which the module so
+    // carries as bytes; a module made elsewhere carries it as a picture.
+    for (auto record : module.GetExtraResourcesTree())
+        if (record["extra-file file name"].toString() == "dense-path.svg")
+        {
+            EXPECT_EQ ((int) record["extra-file restype"], 2);
+            record.setProperty ("extra-file restype", 1, nullptr);
+            ASSERT_TRUE (module.AddExtraResource (record, false));
+        }
+    auto* denseImage = module.AddNewControl (23, { 10, 10 }, true, {}, false, false, true);
+    auto* honestImage = module.AddNewControl (23, { 10, 80 }, true, {}, false, false, true);
+    ASSERT_TRUE (denseImage != nullptr && honestImage != nullptr);
 
     const int signature = LineWith ("public void Initialize()");
     ASSERT_GE (signature, 0);
@@ -2195,10 +2224,32 @@ TEST_F (TestRoadTest, AJarAndAResourceAddedInTheDialogsReachTheModuleInTheClient
     ASSERT_LT (hint, Source().getNumLines());
     Source().insertText (COmbrixCodeDocument::Position (Source(), hint + 1, 0),
                          "        java.nio.ByteBuffer table = GetBinaryResource (\"table.bin\");\n"
-                         "        Log (\"dialog files: resource \" + (table == null ? -1 : table.remaining()) + \", helper \" + lib.Helper.Value());\n");
+                         "        Log (\"dialog files: resource \" + (table == null ? -1 : table.remaining()) + \", helper \" + lib.Helper.Value());\n"
+                         "        " + denseImage->GetVariableName() + ".SetCurrentImage (\"dense-path.svg\");\n"
+                         "        " + honestImage->GetVariableName() + ".SetSize (60, 40);\n"
+                         "        " + honestImage->GetVariableName() + ".SetCurrentImage (\"honest.png\");\n"
+                         "        Log (\"pictures set\");\n");
     StartRun();
     EXPECT_TRUE (TestSupport::PumpUntil ([] { return ClientLog().contains ("dialog files: resource 3, helper 42"); }, 30000))
         << DesignerLog() << "\n" << ClientLog();
+
+    ASSERT_TRUE (TestSupport::PumpUntil ([] { return ClientLog().contains ("pictures set"); }, 30000)) << ClientLog();
+    ASSERT_TRUE (TestSupport::PumpUntil ([] { return ClientLog().contains ("Picture dense-path.svg refused: it "); }, 30000)) << ClientLog();
+    const auto pid = FindClientPid();
+    ASSERT_GT (pid, 0) << "the client did not stay up";
+    EXPECT_FALSE (ClientLog().contains ("honest.png refused")) << ClientLog();
+    {
+        XConnection x;
+        const auto windows = x.MappedWindowsOf (pid);
+        ASSERT_FALSE (windows.empty());
+        TestSupport::PumpUntil ([] { return false; }, 500);
+        ShootWindow (x, windows.front(), "module-pictures-in-test-client.png");
+    }
+    ::kill (pid, SIGTERM);
+    const auto sentAt = juce::Time::getMillisecondCounter();
+    ASSERT_TRUE (WaitForClientToEnd()) << ClientLog();
+    // Well within the time a picture trial may take: no trial held the quit.
+    EXPECT_LT ((int) (juce::Time::getMillisecondCounter() - sentAt), PictureTrial::timeLimitMs) << ClientLog();
 }
 
 // Ctrl+K at a test client's window opens the keyboard window over the rack;
