@@ -205,9 +205,17 @@ TEST_F (CatalogCacheTest, DamagedOrBlockedCachesLeaveTheCatalogEmpty)
     juce::MemoryBlock good;
     UserCacheFile().loadFileAsData (good);
 
+    // A read that finds nothing leaves no trace of what was there before:
+    // no category, maker or account of the records it dropped.
+    ASSERT_TRUE (catalog->ReadCatalog());
+    ASSERT_EQ (catalog->GetCategories(), juce::StringArray ({ "Filters" }));
+    catalog->SetCatalogEmail ("someone@example.com");
     catalog->SetCacheReadBlocked (true);
     EXPECT_FALSE (catalog->ReadCatalog());
     EXPECT_EQ (catalog->GetNumProducts(), 0);
+    EXPECT_TRUE (catalog->GetCategories().isEmpty());
+    EXPECT_TRUE (catalog->GetManufacturers().isEmpty());
+    EXPECT_EQ (catalog->GetCatalogEmail(), "");
     catalog->SetCacheReadBlocked (false);
 
     // Cut short, and a count far past the bytes that follow.
@@ -362,6 +370,26 @@ TEST_F (CatalogCacheTest, AWriteKilledHalfWayLeavesAWholeFile)
         ASSERT_TRUE (tree.isValid());
         EXPECT_EQ (tree.getChildWithName ("data").getNumChildren(), 3000);
     }
+}
+
+// The shut-down write: only a catalog that completed both listings in this
+// run, with the engine up when it was loaded, writes its records back.
+TEST_F (CatalogCacheTest, ShutDownWritesOnlyAfterACompleteRefreshWithTheEngineUp)
+{
+    for (bool engineRunning : { false, true })
+        for (bool libraryComplete : { false, true })
+        {
+            {
+                Catalog shuttingDown;
+                shuttingDown.InitFolders ("Ombrix Trellane");
+                shuttingDown.LoadCatalog (engineRunning);
+                shuttingDown.UpdateCatalog (Json (R"({"data": [{"id": "1", "type": "modules"}]})"), 0, true);
+                shuttingDown.UpdateCatalog (Json (R"({"data": [{"id": "1"}]})"), 1, libraryComplete);
+                UserCacheFile().deleteFile();
+            }
+            EXPECT_EQ (UserCacheFile().existsAsFile(), engineRunning && libraryComplete)
+                << "engine " << engineRunning << ", library complete " << libraryComplete;
+        }
 }
 
 TEST_F (CatalogCacheTest, DeleteCacheKeepsTheRecordsAndStaysInsideItsFolder)

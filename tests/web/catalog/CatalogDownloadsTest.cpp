@@ -401,6 +401,79 @@ TEST (ProductArchiveNames, SafeComponents)
         EXPECT_FALSE (ProductArchive::IsSafeComponent (name)) << name;
 }
 
+// What a listing's status name queues, by the asking flag, how far the two
+// listings have come and whether an installed module has an update; the
+// owned module that was never installed is always wanted.
+TEST_F (CatalogDownloads, TheDownloadDecisionFollowsAskingAndTheListings)
+{
+    struct TRow
+    {
+        bool ask, catalogComplete, libraryComplete;
+        const char* message;
+        bool withUpdate;
+        const char* queued;
+        bool initiated;
+    };
+    const TRow rows[] = {
+        { false, true, true, "user_getProducts_success", true, "new,old", true },
+        { false, true, true, "catalog_getInfo_success", false, "new", true },
+        { true, true, true, "catalog_getInfo_success", true, "", true },
+        { true, true, true, "user_getProducts_success", false, "new", true },
+        { false, true, false, "user_getProducts_success", false, "new", true },
+        { true, true, false, "user_getProducts_success", false, "", false },
+        { false, false, true, "catalog_getInfo_success", false, "", false },
+    };
+    const auto file = root.getChildFile ("a.module");
+    file.replaceWithText ("x");
+    struct TPages : CatalogPageSource
+    {
+        void TakeCatalogPages (int updateMode, juce::Array<juce::var>& pages, bool& complete) override
+        {
+            pages.add (page[updateMode]);
+            complete = listingComplete[updateMode];
+        }
+        juce::var page[2];
+        bool listingComplete[2] {};
+    };
+    for (auto& row : rows)
+    {
+        catalog->SetDownloadQueue (nullptr);
+        catalog->removeActionListener (this);
+        catalog = std::make_unique<Catalog>();
+        catalog->InitFolders ("Ombrix Trellane");
+        catalog->addActionListener (this);
+        queue = {};
+        catalog->SetDownloadQueue (&queue);
+        messages.clear();
+
+        auto installed = Module ("old", "a/Old", 1, 1);
+        installed.filePath = file.getFullPathName();
+        AddProducts ({ installed, Module ("new", "a/New", 0, 0) });
+        TPages source;
+        source.page[0] = Json (R"({"data": [{"id": "old", "type": "modules"}, {"id": "new", "type": "modules"}]})");
+        source.page[1] = Json (juce::String (R"({"data": [{"id": "new", "compatible_build": 1}, {"id": "old", "compatible_build": )")
+                               + (row.withUpdate ? "2" : "1") + "}]}");
+        source.listingComplete[0] = row.catalogComplete;
+        source.listingComplete[1] = row.libraryComplete;
+        catalog->SetAskBeforeUpdating (row.ask);
+        // The other listing arrives first, merged as its pages come.
+        const bool catalogMessage = juce::String (row.message) == "catalog_getInfo_success";
+        const int other = catalogMessage ? 1 : 0;
+        catalog->UpdateCatalog (source.page[other], other, source.listingComplete[other]);
+        catalog->SetPageSource (&source);
+        catalog->actionListenerCallback (row.message);
+        Deliver();
+        catalog->SetPageSource (nullptr);
+
+        const auto what = juce::String (row.message) + (row.ask ? ", asking" : "") + (row.withUpdate ? ", an update" : "")
+                          + ", listings " + juce::String ((int) row.catalogComplete) + juce::String ((int) row.libraryComplete);
+        auto queued = queue.queued;
+        queued.sort (false);
+        EXPECT_EQ (queued.joinIntoString (","), row.queued) << what;
+        EXPECT_EQ (CountMessages ("initiated_user_downloads"), row.initiated ? 1 : 0) << what;
+    }
+}
+
 // With asking on and an update counted, the update waits for the answer of
 // whoever asks (the host main component); without an asker it just waits.
 TEST_F (CatalogDownloads, CountedUpdatesGoToTheAskerWhenAskingIsOn)
