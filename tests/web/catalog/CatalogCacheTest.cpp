@@ -150,13 +150,34 @@ TEST_F (CatalogCacheTest, ReaderEdgeCases)
                                    .setProperty ("customCategory", "Mine", nullptr)
                                    .setProperty ("bIsFavorite", true, nullptr), nullptr);
     data.appendChild (record ("1").setProperty ("category", "Bundles", nullptr)
+                                   .setProperty ("modulePackageName", "com.fav", nullptr)
                                    .setProperty ("downloadDate", "2020-01-02T03:04:05.006Z", nullptr), nullptr);
+    // Categories come back in natural order; a local product's stays its own.
+    data.appendChild (record ("6").setProperty ("category", "Filters 10", nullptr)
+                                   .setProperty ("modulePackageName", "com.tag", nullptr)
+                                   .setProperty ("metaTags", "old tags", nullptr), nullptr);
+    data.appendChild (record ("7").setProperty ("category", "filters 9", nullptr), nullptr);
+    data.appendChild (record ("8").setProperty ("category", "Mine", nullptr).setProperty ("localProduct", true, nullptr), nullptr);
     tree.appendChild (data, nullptr);
+    tree.setProperty ("catalog_update_date", "2024-05-06 07:08:09", nullptr);
     WriteTree (UserCacheFile(), tree);
+    // The favourites and custom tags files apply to what was read.
+    SettingsFile ("favorites.txt").getParentDirectory().createDirectory();
+    SettingsFile ("favorites.txt").replaceWithText ("com.fav");
+    SettingsFile ("customtags.xml").replaceWithText (R"(<customs><t0 package="com.tag" customCategory="Picked" tag="new tags"/></customs>)");
 
     ASSERT_TRUE (catalog->ReadCatalog());
+    EXPECT_EQ (catalog->GetCatalogUpdateDate(), "2024-05-06 07:08:09");
     juce::Array<CatalogProduct> all;
-    ASSERT_EQ (catalog->GetProducts (all, nullptr), 3) << "duplicate ids are both kept";
+    ASSERT_EQ (catalog->GetProducts (all, nullptr), 6) << "duplicate ids are both kept";
+    EXPECT_TRUE (all[0].bIsFavorite) << "from favorites.txt";
+    EXPECT_EQ (all[3].customCategory, "Picked") << "from customtags.xml";
+    EXPECT_EQ (all[3].metaTags, "new tags");
+    EXPECT_EQ (catalog->GetCategories(), juce::StringArray ({ "filters 9", "Filters 10" }));
+    SettingsFile ("customtags.xml").deleteFile();
+    ASSERT_TRUE (catalog->ReadCatalog());
+    catalog->GetProducts (all, nullptr);
+    EXPECT_EQ (all[3].metaTags, "old tags") << "a key read though never written";
     EXPECT_EQ (all[0].productID, "1");
     EXPECT_EQ (all[0].ratings, 0.0f) << "a missing rating reads as 0";
     EXPECT_EQ (all[0].num_reviews, 0);
@@ -168,9 +189,8 @@ TEST_F (CatalogCacheTest, ReaderEdgeCases)
     EXPECT_EQ (all[2].acquiredDate.toMilliseconds(), 0);
     EXPECT_EQ (all[2].customCategory, "Mine");
     EXPECT_TRUE (all[2].bIsFavorite);
-    EXPECT_TRUE (catalog->GetCategories().isEmpty());
     Deliver();
-    EXPECT_EQ (CountMessages ("partial_catalog_ready"), 1);
+    EXPECT_EQ (CountMessages ("partial_catalog_ready"), 2);
 }
 
 // A rating that is no finite number (a damaged or edited cache) would make
@@ -384,11 +404,13 @@ TEST_F (CatalogCacheTest, ShutDownWritesOnlyAfterACompleteRefreshWithTheEngineUp
                 shuttingDown.InitFolders ("Ombrix Trellane");
                 shuttingDown.LoadCatalog (engineRunning);
                 shuttingDown.UpdateCatalog (Json (R"({"data": [{"id": "1", "type": "modules"}]})"), 0, true);
-                shuttingDown.UpdateCatalog (Json (R"({"data": [{"id": "1"}]})"), 1, libraryComplete);
+                shuttingDown.UpdateCatalog (Json (R"({"timestamp": "t", "data": [{"id": "1"}]})"), 1, libraryComplete);
                 UserCacheFile().deleteFile();
             }
             EXPECT_EQ (UserCacheFile().existsAsFile(), engineRunning && libraryComplete)
                 << "engine " << engineRunning << ", library complete " << libraryComplete;
+            if (UserCacheFile().existsAsFile())
+                EXPECT_EQ (ReadTree (UserCacheFile())["catalog_update_date"].toString(), "t");
         }
 }
 
