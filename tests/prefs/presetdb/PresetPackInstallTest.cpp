@@ -78,6 +78,9 @@ TEST_F (PresetPackInstall, PacksInstallThroughTheDatabase)
 
     // At the next start a pack missing from the factory folder is fetched again.
     EXPECT_FALSE (catalog->NeedsToDownload (Stored ("pads"), false, false));
+    auto moved = Stored ("pads");
+    moved.filePath = zips.getChildFile ("gone").getFullPathName();
+    EXPECT_FALSE (catalog->NeedsToDownload (moved, false, false)) << "its name is in the factory presets folder";
     FactoryRoot().getChildFile ("Pads").deleteRecursively();
     catalog->LoadCatalog (false);
     EXPECT_TRUE (Stored ("pads").filePath.isEmpty());

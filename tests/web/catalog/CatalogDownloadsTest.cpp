@@ -185,6 +185,15 @@ TEST_F (CatalogDownloads, ModuleInstallsUnderItsClassPath)
     ASSERT_TRUE (Install ("f", Bytes ("build six"), false));
     EXPECT_GT (Stored ("f").acquiredDate, earlier.acquiredDate);
     EXPECT_EQ (Stored ("f").revisionNumber, 6);
+
+    // The install is in the cache at once: the next start knows the build.
+    Catalog nextStart;
+    nextStart.InitFolders ("Ombrix Trellane");
+    ASSERT_TRUE (nextStart.ReadCatalog());
+    CatalogProduct stored;
+    ASSERT_GE (nextStart.FindProductByID ("f", stored), 0);
+    EXPECT_EQ (stored.revisionNumber, 6);
+    EXPECT_EQ (stored.filePath, target.getFullPathName());
 }
 
 // Bad module archives leave the installed module and its record as they were.
@@ -391,6 +400,52 @@ TEST_F (CatalogDownloads, ImageFormats)
     juce::Image out;
     EXPECT_FALSE (catalog->GetImage (Product ("x"), "gif", out, true, false));
     EXPECT_TRUE (queue.images.contains ("gif")) << "a missing image is queued when asked";
+}
+
+// What one product lacks (a library pick, a preset's module), the question
+// of newer software, and the existence checks of images and sounds.
+TEST_F (CatalogDownloads, OneProductsNeedsNewerSoftwareImagesAndSounds)
+{
+    catalog->GetImagesFolder().getChildFile ("have.png").replaceWithText ("not even a picture");
+    auto owned = Module ("m", "a/M", 0, 2);
+    owned.imageID = "have";
+    owned.placeholder_id = "lack";
+    auto other = owned;
+    other.productID = "other";
+    other.bOwnedByUser = false;
+    other.placeholder_id = "lack2";
+    auto local = owned;
+    local.productID = "local";
+    local.localProduct = true;
+    local.placeholder_id = "lack3";
+    AddProducts ({ owned, other, local });
+    for (auto* id : { "m", "other", "local", "404" })
+        catalog->CheckProductDownloads (id);
+    EXPECT_EQ (queue.images, juce::StringArray ({ "lack", "lack2" })) << "missing pictures of products there, local ones aside";
+    EXPECT_EQ (queue.queued, juce::StringArray ({ "m" })) << "only an owned product is fetched";
+
+    juce::Image image;
+    EXPECT_TRUE (catalog->GetImage (owned, "have", image, false, true)) << "there, whatever it holds";
+    EXPECT_FALSE (catalog->GetImage (owned, "have", image, false, false)) << "but it does not decode";
+
+    juce::File sound;
+    EXPECT_FALSE (catalog->GetSoundFile ("s1", sound, true));
+    EXPECT_EQ (queue.sounds, juce::StringArray ({ "s1" }));
+    sound.replaceWithText ("mp3");
+    EXPECT_TRUE (catalog->GetSoundFile ("s1", sound, true));
+    EXPECT_EQ (queue.sounds.size(), 1);
+
+    // Newer software: an owned module or pack whose offered build is below
+    // the installed one.
+    EXPECT_FALSE (catalog->HasProductsRequiringNewerSoftware());
+    AddProducts ({ Module ("same", "a/S", 2, 2), Owned ("box", "bundles", 3, 1) });
+    EXPECT_FALSE (catalog->HasProductsRequiringNewerSoftware());
+    auto behind = Module ("behind", "a/B", 3, 2);
+    behind.bOwnedByUser = false;
+    AddProducts ({ behind });
+    EXPECT_FALSE (catalog->HasProductsRequiringNewerSoftware()) << "not owned";
+    AddProducts ({ Owned ("pack", "presets", 3, 2) });
+    EXPECT_TRUE (catalog->HasProductsRequiringNewerSoftware());
 }
 
 TEST (ProductArchiveNames, SafeComponents)
