@@ -203,8 +203,11 @@ TEST_F (CatalogQueriesTest, BundleContentsAndHolders)
         b.relatedProducts = contents;
         return b;
     };
-    auto a = bundle ("A", { "1", "2", "B", "404" }), b = bundle ("B", { "3", "1" });
-    AddProducts ({ Product ("1"), Product ("2"), Product ("3"), a, b });
+    auto a = bundle ("A", { "1", "404", "2", "B" }), b = bundle ("B", { "3", "1" }), c = bundle ("C", { "B" });
+    // A pack that lists products is no bundle.
+    auto pack = Product ("P", "Pack", "presets");
+    pack.relatedProducts = { "1", "3" };
+    AddProducts ({ Product ("1"), Product ("2"), Product ("3"), a, b, c, pack });
 
     juce::Array<CatalogProduct> contents;
     EXPECT_TRUE (catalog->GetBundleContents ("A", contents, true));
@@ -218,17 +221,27 @@ TEST_F (CatalogQueriesTest, BundleContentsAndHolders)
     juce::Array<CatalogProduct> holders;
     catalog->GetBundlesContainingProduct ("1", holders, false);
     EXPECT_EQ (IdsOf (holders), juce::StringArray ({ "A", "B" }));
+    holders.clear();
+    catalog->GetBundlesContainingProduct ("B", holders, false);
+    EXPECT_EQ (IdsOf (holders), juce::StringArray ({ "A", "C" }));
 
     // B only inside other bundles: reported through the first that holds it.
     b.not_sold_individually = true;
     catalog->UpdateProduct (b, false);
     holders.clear();
     catalog->GetBundlesContainingProduct ("3", holders, false);
-    EXPECT_EQ (IdsOf (holders), juce::StringArray ({ "A" }));
+    EXPECT_EQ (IdsOf (holders), juce::StringArray ({ "A" })) << "the first of A and C only";
     a.bOwnedByUser = true;
+    c.bOwnedByUser = true;
     catalog->UpdateProduct (a, false);
+    catalog->UpdateProduct (c, false);
     holders.clear();
     EXPECT_FALSE (catalog->GetBundlesContainingProduct ("3", holders, true));
+    holders.clear();
+    EXPECT_FALSE (catalog->GetBundlesContainingProduct ("3", holders, false))
+        << "the bundles around one sold only inside others are never owned ones";
+    c.bOwnedByUser = false;
+    catalog->UpdateProduct (c, false);
     a.bOwnedByUser = false;
     a.bHideProduct = true;
     catalog->UpdateProduct (a, false);
