@@ -85,6 +85,9 @@ protected:
 
 TEST_F (CatalogCacheTest, LayoutAndRoundTrip)
 {
+    // A new catalog belongs to the family "Ombrix" until it is told its own.
+    for (auto* folder : { "Ombrix/Cache/Images", "Ombrix/Cache/Sounds", "Ombrix/Modules" })
+        EXPECT_TRUE (userData.getChildFile (folder).isDirectory()) << folder;
     auto owned = Full ("10"), other = Full ("9");
     other.bOwnedByUser = false;
     AddProducts ({ owned, other });
