@@ -368,6 +368,41 @@ TEST_F (CatalogCacheTest, AFailedWriteKeepsTheOldCache)
     EXPECT_EQ (catalog->GetNumProducts(), 1);
 }
 
+// A cache of this user that lost its write permission is made writable and
+// read; one the user cannot make writable is skipped. The superuser is not
+// held by permissions, so the reads run in a child under an ordinary user id.
+TEST_F (CatalogCacheTest, AReadOnlyCacheIsReadWhenItCanBeMadeWritable)
+{
+    AddProducts ({ Full ("1") });
+    ASSERT_TRUE (catalog->WriteCatalog());
+    const auto path = UserCacheFile().getFullPathName();
+    const uid_t ordinary = ::geteuid() == 0 ? 65534 : ::geteuid();
+    if (::geteuid() == 0)
+        for (auto f = UserCacheFile().getParentDirectory(); f != TestSupport::GetTestRoot().getParentDirectory();
+             f = f.getParentDirectory())
+            ::chmod (f.getFullPathName().toRawUTF8(), 0777);
+    auto readAs = [&] (uid_t owner)
+    {
+        if (::geteuid() == 0)
+            EXPECT_EQ (::chown (path.toRawUTF8(), owner, owner), 0);
+        ::chmod (path.toRawUTF8(), 0444);
+        return RunInChild ([this, ordinary]
+        {
+            if (::geteuid() == 0 && (::setgid (ordinary) != 0 || ::setuid (ordinary) != 0))
+                return 2;
+            return catalog->ReadCatalog() ? 1 : 0;
+        });
+    };
+    EXPECT_EQ (readAs (ordinary), 1) << "its own file: made writable and read";
+    struct stat status {};
+    ASSERT_EQ (::stat (path.toRawUTF8(), &status), 0);
+    EXPECT_NE (status.st_mode & S_IWUSR, 0u);
+    if (::geteuid() == 0)
+        EXPECT_EQ (readAs (0), 0) << "another's file stays read-only and is skipped";
+    ::chown (path.toRawUTF8(), ::geteuid(), ::getegid());
+    ::chmod (path.toRawUTF8(), 0644);
+}
+
 TEST_F (CatalogCacheTest, AWriteKilledHalfWayLeavesAWholeFile)
 {
     juce::Array<CatalogProduct> many;
