@@ -112,10 +112,9 @@ bool ProductMatchesSearchWords (const CatalogProduct& product, const juce::Strin
     if (words.isEmpty())
         return true;
 
+    // A text of blanks only holds no word, as there is none without them.
     auto holdsEveryWord = [&words] (const juce::String& text)
     {
-        if (text.trim().isEmpty())
-            return false;
         for (auto& word : words)
             if (! text.containsIgnoreCase (word))
                 return false;

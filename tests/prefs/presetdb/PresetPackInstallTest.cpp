@@ -78,8 +78,11 @@ TEST_F (PresetPackInstall, PacksInstallThroughTheDatabase)
 
     // At the next start a pack missing from the factory folder is fetched again.
     EXPECT_FALSE (catalog->NeedsToDownload (Stored ("pads"), false, false));
+    auto moved = Stored ("pads");
+    moved.filePath = zips.getChildFile ("gone").getFullPathName();
+    EXPECT_FALSE (catalog->NeedsToDownload (moved, false, false)) << "its name is in the factory presets folder";
     FactoryRoot().getChildFile ("Pads").deleteRecursively();
-    catalog->CheckFactoryPresets();
+    catalog->LoadCatalog (false);
     EXPECT_TRUE (Stored ("pads").filePath.isEmpty());
     EXPECT_TRUE (log.Text().contains ("to redownload again, as it is missing in the new Factory Preset folder."));
     EXPECT_TRUE (catalog->NeedsToDownload (Stored ("pads"), false, false));

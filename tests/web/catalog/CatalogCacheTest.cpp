@@ -85,6 +85,9 @@ protected:
 
 TEST_F (CatalogCacheTest, LayoutAndRoundTrip)
 {
+    // A new catalog belongs to the family "Ombrix" until it is told its own.
+    for (auto* folder : { "Ombrix/Cache/Images", "Ombrix/Cache/Sounds", "Ombrix/Modules" })
+        EXPECT_TRUE (userData.getChildFile (folder).isDirectory()) << folder;
     auto owned = Full ("10"), other = Full ("9");
     other.bOwnedByUser = false;
     AddProducts ({ owned, other });
@@ -150,13 +153,34 @@ TEST_F (CatalogCacheTest, ReaderEdgeCases)
                                    .setProperty ("customCategory", "Mine", nullptr)
                                    .setProperty ("bIsFavorite", true, nullptr), nullptr);
     data.appendChild (record ("1").setProperty ("category", "Bundles", nullptr)
+                                   .setProperty ("modulePackageName", "com.fav", nullptr)
                                    .setProperty ("downloadDate", "2020-01-02T03:04:05.006Z", nullptr), nullptr);
+    // Categories come back in natural order; a local product's stays its own.
+    data.appendChild (record ("6").setProperty ("category", "Filters 10", nullptr)
+                                   .setProperty ("modulePackageName", "com.tag", nullptr)
+                                   .setProperty ("metaTags", "old tags", nullptr), nullptr);
+    data.appendChild (record ("7").setProperty ("category", "filters 9", nullptr), nullptr);
+    data.appendChild (record ("8").setProperty ("category", "Mine", nullptr).setProperty ("localProduct", true, nullptr), nullptr);
     tree.appendChild (data, nullptr);
+    tree.setProperty ("catalog_update_date", "2024-05-06 07:08:09", nullptr);
     WriteTree (UserCacheFile(), tree);
+    // The favourites and custom tags files apply to what was read.
+    SettingsFile ("favorites.txt").getParentDirectory().createDirectory();
+    SettingsFile ("favorites.txt").replaceWithText ("com.fav");
+    SettingsFile ("customtags.xml").replaceWithText (R"(<customs><t0 package="com.tag" customCategory="Picked" tag="new tags"/></customs>)");
 
     ASSERT_TRUE (catalog->ReadCatalog());
+    EXPECT_EQ (catalog->GetCatalogUpdateDate(), "2024-05-06 07:08:09");
     juce::Array<CatalogProduct> all;
-    ASSERT_EQ (catalog->GetProducts (all, nullptr), 3) << "duplicate ids are both kept";
+    ASSERT_EQ (catalog->GetProducts (all, nullptr), 6) << "duplicate ids are both kept";
+    EXPECT_TRUE (all[0].bIsFavorite) << "from favorites.txt";
+    EXPECT_EQ (all[3].customCategory, "Picked") << "from customtags.xml";
+    EXPECT_EQ (all[3].metaTags, "new tags");
+    EXPECT_EQ (catalog->GetCategories(), juce::StringArray ({ "filters 9", "Filters 10" }));
+    SettingsFile ("customtags.xml").deleteFile();
+    ASSERT_TRUE (catalog->ReadCatalog());
+    catalog->GetProducts (all, nullptr);
+    EXPECT_EQ (all[3].metaTags, "old tags") << "a key read though never written";
     EXPECT_EQ (all[0].productID, "1");
     EXPECT_EQ (all[0].ratings, 0.0f) << "a missing rating reads as 0";
     EXPECT_EQ (all[0].num_reviews, 0);
@@ -168,9 +192,8 @@ TEST_F (CatalogCacheTest, ReaderEdgeCases)
     EXPECT_EQ (all[2].acquiredDate.toMilliseconds(), 0);
     EXPECT_EQ (all[2].customCategory, "Mine");
     EXPECT_TRUE (all[2].bIsFavorite);
-    EXPECT_TRUE (catalog->GetCategories().isEmpty());
     Deliver();
-    EXPECT_EQ (CountMessages ("partial_catalog_ready"), 1);
+    EXPECT_EQ (CountMessages ("partial_catalog_ready"), 2);
 }
 
 // A rating that is no finite number (a damaged or edited cache) would make
@@ -205,9 +228,17 @@ TEST_F (CatalogCacheTest, DamagedOrBlockedCachesLeaveTheCatalogEmpty)
     juce::MemoryBlock good;
     UserCacheFile().loadFileAsData (good);
 
+    // A read that finds nothing leaves no trace of what was there before:
+    // no category, maker or account of the records it dropped.
+    ASSERT_TRUE (catalog->ReadCatalog());
+    ASSERT_EQ (catalog->GetCategories(), juce::StringArray ({ "Filters" }));
+    catalog->SetCatalogEmail ("someone@example.com");
     catalog->SetCacheReadBlocked (true);
     EXPECT_FALSE (catalog->ReadCatalog());
     EXPECT_EQ (catalog->GetNumProducts(), 0);
+    EXPECT_TRUE (catalog->GetCategories().isEmpty());
+    EXPECT_TRUE (catalog->GetManufacturers().isEmpty());
+    EXPECT_EQ (catalog->GetCatalogEmail(), "");
     catalog->SetCacheReadBlocked (false);
 
     // Cut short, and a count far past the bytes that follow.
@@ -337,6 +368,41 @@ TEST_F (CatalogCacheTest, AFailedWriteKeepsTheOldCache)
     EXPECT_EQ (catalog->GetNumProducts(), 1);
 }
 
+// A cache of this user that lost its write permission is made writable and
+// read; one the user cannot make writable is skipped. The superuser is not
+// held by permissions, so the reads run in a child under an ordinary user id.
+TEST_F (CatalogCacheTest, AReadOnlyCacheIsReadWhenItCanBeMadeWritable)
+{
+    AddProducts ({ Full ("1") });
+    ASSERT_TRUE (catalog->WriteCatalog());
+    const auto path = UserCacheFile().getFullPathName();
+    const uid_t ordinary = ::geteuid() == 0 ? 65534 : ::geteuid();
+    if (::geteuid() == 0)
+        for (auto f = UserCacheFile().getParentDirectory(); f != TestSupport::GetTestRoot().getParentDirectory();
+             f = f.getParentDirectory())
+            ::chmod (f.getFullPathName().toRawUTF8(), 0777);
+    auto readAs = [&] (uid_t owner)
+    {
+        if (::geteuid() == 0)
+            EXPECT_EQ (::chown (path.toRawUTF8(), owner, owner), 0);
+        ::chmod (path.toRawUTF8(), 0444);
+        return RunInChild ([this, ordinary]
+        {
+            if (::geteuid() == 0 && (::setgid (ordinary) != 0 || ::setuid (ordinary) != 0))
+                return 2;
+            return catalog->ReadCatalog() ? 1 : 0;
+        });
+    };
+    EXPECT_EQ (readAs (ordinary), 1) << "its own file: made writable and read";
+    struct stat status {};
+    ASSERT_EQ (::stat (path.toRawUTF8(), &status), 0);
+    EXPECT_NE (status.st_mode & S_IWUSR, 0u);
+    if (::geteuid() == 0)
+        EXPECT_EQ (readAs (0), 0) << "another's file stays read-only and is skipped";
+    ::chown (path.toRawUTF8(), ::geteuid(), ::getegid());
+    ::chmod (path.toRawUTF8(), 0644);
+}
+
 TEST_F (CatalogCacheTest, AWriteKilledHalfWayLeavesAWholeFile)
 {
     juce::Array<CatalogProduct> many;
@@ -362,6 +428,28 @@ TEST_F (CatalogCacheTest, AWriteKilledHalfWayLeavesAWholeFile)
         ASSERT_TRUE (tree.isValid());
         EXPECT_EQ (tree.getChildWithName ("data").getNumChildren(), 3000);
     }
+}
+
+// The shut-down write: only a catalog that completed both listings in this
+// run, with the engine up when it was loaded, writes its records back.
+TEST_F (CatalogCacheTest, ShutDownWritesOnlyAfterACompleteRefreshWithTheEngineUp)
+{
+    for (bool engineRunning : { false, true })
+        for (bool libraryComplete : { false, true })
+        {
+            {
+                Catalog shuttingDown;
+                shuttingDown.InitFolders ("Ombrix Trellane");
+                shuttingDown.LoadCatalog (engineRunning);
+                shuttingDown.UpdateCatalog (Json (R"({"data": [{"id": "1", "type": "modules"}]})"), 0, true);
+                shuttingDown.UpdateCatalog (Json (R"({"timestamp": "t", "data": [{"id": "1"}]})"), 1, libraryComplete);
+                UserCacheFile().deleteFile();
+            }
+            EXPECT_EQ (UserCacheFile().existsAsFile(), engineRunning && libraryComplete)
+                << "engine " << engineRunning << ", library complete " << libraryComplete;
+            if (UserCacheFile().existsAsFile())
+                EXPECT_EQ (ReadTree (UserCacheFile())["catalog_update_date"].toString(), "t");
+        }
 }
 
 TEST_F (CatalogCacheTest, DeleteCacheKeepsTheRecordsAndStaysInsideItsFolder)

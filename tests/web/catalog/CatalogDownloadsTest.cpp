@@ -185,6 +185,15 @@ TEST_F (CatalogDownloads, ModuleInstallsUnderItsClassPath)
     ASSERT_TRUE (Install ("f", Bytes ("build six"), false));
     EXPECT_GT (Stored ("f").acquiredDate, earlier.acquiredDate);
     EXPECT_EQ (Stored ("f").revisionNumber, 6);
+
+    // The install is in the cache at once: the next start knows the build.
+    Catalog nextStart;
+    nextStart.InitFolders ("Ombrix Trellane");
+    ASSERT_TRUE (nextStart.ReadCatalog());
+    CatalogProduct stored;
+    ASSERT_GE (nextStart.FindProductByID ("f", stored), 0);
+    EXPECT_EQ (stored.revisionNumber, 6);
+    EXPECT_EQ (stored.filePath, target.getFullPathName());
 }
 
 // Bad module archives leave the installed module and its record as they were.
@@ -393,12 +402,131 @@ TEST_F (CatalogDownloads, ImageFormats)
     EXPECT_TRUE (queue.images.contains ("gif")) << "a missing image is queued when asked";
 }
 
+// What one product lacks (a library pick, a preset's module), the question
+// of newer software, and the existence checks of images and sounds.
+TEST_F (CatalogDownloads, OneProductsNeedsNewerSoftwareImagesAndSounds)
+{
+    catalog->GetImagesFolder().getChildFile ("have.png").replaceWithText ("not even a picture");
+    auto owned = Module ("m", "a/M", 0, 2);
+    owned.imageID = "have";
+    owned.placeholder_id = "lack";
+    auto other = owned;
+    other.productID = "other";
+    other.bOwnedByUser = false;
+    other.placeholder_id = "lack2";
+    auto local = owned;
+    local.productID = "local";
+    local.localProduct = true;
+    local.placeholder_id = "lack3";
+    AddProducts ({ owned, other, local });
+    for (auto* id : { "m", "other", "local", "404" })
+        catalog->CheckProductDownloads (id);
+    EXPECT_EQ (queue.images, juce::StringArray ({ "lack", "lack2" })) << "missing pictures of products there, local ones aside";
+    EXPECT_EQ (queue.queued, juce::StringArray ({ "m" })) << "only an owned product is fetched";
+
+    juce::Image image;
+    EXPECT_TRUE (catalog->GetImage (owned, "have", image, false, true)) << "there, whatever it holds";
+    EXPECT_FALSE (catalog->GetImage (owned, "have", image, false, false)) << "but it does not decode";
+
+    juce::File sound;
+    EXPECT_FALSE (catalog->GetSoundFile ("s1", sound, true));
+    EXPECT_EQ (queue.sounds, juce::StringArray ({ "s1" }));
+    sound.replaceWithText ("mp3");
+    EXPECT_TRUE (catalog->GetSoundFile ("s1", sound, true));
+    EXPECT_EQ (queue.sounds.size(), 1);
+
+    // Newer software: an owned module or pack whose offered build is below
+    // the installed one.
+    EXPECT_FALSE (catalog->HasProductsRequiringNewerSoftware());
+    AddProducts ({ Module ("same", "a/S", 2, 2), Owned ("box", "bundles", 3, 1) });
+    EXPECT_FALSE (catalog->HasProductsRequiringNewerSoftware());
+    auto behind = Module ("behind", "a/B", 3, 2);
+    behind.bOwnedByUser = false;
+    AddProducts ({ behind });
+    EXPECT_FALSE (catalog->HasProductsRequiringNewerSoftware()) << "not owned";
+    AddProducts ({ Owned ("pack", "presets", 3, 2) });
+    EXPECT_TRUE (catalog->HasProductsRequiringNewerSoftware());
+}
+
 TEST (ProductArchiveNames, SafeComponents)
 {
     for (auto name : { "a", "com.maker.Filter.module", "a b", "..." })
         EXPECT_TRUE (ProductArchive::IsSafeComponent (name)) << name;
     for (auto name : { "", ".", "..", "a/b", "a\\b", "../x", "/", "a:b", "a?b" })
         EXPECT_FALSE (ProductArchive::IsSafeComponent (name)) << name;
+}
+
+// What a listing's status name queues, by the asking flag, how far the two
+// listings have come and whether an installed module has an update; the
+// owned module that was never installed is always wanted.
+TEST_F (CatalogDownloads, TheDownloadDecisionFollowsAskingAndTheListings)
+{
+    struct TRow
+    {
+        bool ask, catalogComplete, libraryComplete;
+        const char* message;
+        bool withUpdate;
+        const char* queued;
+        bool initiated;
+    };
+    const TRow rows[] = {
+        { false, true, true, "user_getProducts_success", true, "new,old", true },
+        { false, true, true, "catalog_getInfo_success", false, "new", true },
+        { true, true, true, "catalog_getInfo_success", true, "", true },
+        { true, true, true, "user_getProducts_success", false, "new", true },
+        { false, true, false, "user_getProducts_success", false, "new", true },
+        { true, true, false, "user_getProducts_success", false, "", false },
+        { false, false, true, "catalog_getInfo_success", false, "", false },
+    };
+    const auto file = root.getChildFile ("a.module");
+    file.replaceWithText ("x");
+    struct TPages : CatalogPageSource
+    {
+        void TakeCatalogPages (int updateMode, juce::Array<juce::var>& pages, bool& complete) override
+        {
+            pages.add (page[updateMode]);
+            complete = listingComplete[updateMode];
+        }
+        juce::var page[2];
+        bool listingComplete[2] {};
+    };
+    for (auto& row : rows)
+    {
+        catalog->SetDownloadQueue (nullptr);
+        catalog->removeActionListener (this);
+        catalog = std::make_unique<Catalog>();
+        catalog->InitFolders ("Ombrix Trellane");
+        catalog->addActionListener (this);
+        queue = {};
+        catalog->SetDownloadQueue (&queue);
+        messages.clear();
+
+        auto installed = Module ("old", "a/Old", 1, 1);
+        installed.filePath = file.getFullPathName();
+        AddProducts ({ installed, Module ("new", "a/New", 0, 0) });
+        TPages source;
+        source.page[0] = Json (R"({"data": [{"id": "old", "type": "modules"}, {"id": "new", "type": "modules"}]})");
+        source.page[1] = Json (juce::String (R"({"data": [{"id": "new", "compatible_build": 1}, {"id": "old", "compatible_build": )")
+                               + (row.withUpdate ? "2" : "1") + "}]}");
+        source.listingComplete[0] = row.catalogComplete;
+        source.listingComplete[1] = row.libraryComplete;
+        catalog->SetAskBeforeUpdating (row.ask);
+        // The other listing arrives first, merged as its pages come.
+        const bool catalogMessage = juce::String (row.message) == "catalog_getInfo_success";
+        const int other = catalogMessage ? 1 : 0;
+        catalog->UpdateCatalog (source.page[other], other, source.listingComplete[other]);
+        catalog->SetPageSource (&source);
+        catalog->actionListenerCallback (row.message);
+        Deliver();
+        catalog->SetPageSource (nullptr);
+
+        const auto what = juce::String (row.message) + (row.ask ? ", asking" : "") + (row.withUpdate ? ", an update" : "")
+                          + ", listings " + juce::String ((int) row.catalogComplete) + juce::String ((int) row.libraryComplete);
+        auto queued = queue.queued;
+        queued.sort (false);
+        EXPECT_EQ (queued.joinIntoString (","), row.queued) << what;
+        EXPECT_EQ (CountMessages ("initiated_user_downloads"), row.initiated ? 1 : 0) << what;
+    }
 }
 
 // With asking on and an update counted, the update waits for the answer of

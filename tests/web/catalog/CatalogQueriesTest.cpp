@@ -41,6 +41,9 @@ TEST_F (CatalogQueriesTest, FilterTests)
     cheap.manufacturer = "maker";
     rated.ratings = 4.0f;
     rated.productType = "Modules";
+    owned.bIsFavorite = owned.bIsInBeta = true;
+    cheap.bHideProduct = cheap.localProduct = cheap.not_sold_individually = true;
+    rated.bIsUnderDevelopment = rated.bNeedsApproval = true;
 
     struct Case
     {
@@ -63,6 +66,15 @@ TEST_F (CatalogQueriesTest, FilterTests)
         { "acquired since", [] (CatalogFilter& f) { f.bCheckAcquired = true; f.acquiredSince = juce::Time (5000); }, { "1" } },
         { "a millisecond later", [] (CatalogFilter& f) { f.bCheckAcquired = true; f.acquiredSince = juce::Time (5001); }, {} },
         { "file required", [] (CatalogFilter& f) { f.bRequireFile = true; }, { "1" } },
+        { "hidden", [] (CatalogFilter& f) { f.bCheckHidden = f.bHidden = true; }, { "2" } },
+        { "not hidden", [] (CatalogFilter& f) { f.bCheckHidden = true; }, { "1", "3", "4", "5" } },
+        { "favourite", [] (CatalogFilter& f) { f.bCheckFavorite = f.bFavorite = true; }, { "1" } },
+        { "local", [] (CatalogFilter& f) { f.bCheckLocal = f.bLocal = true; }, { "2" } },
+        { "in development", [] (CatalogFilter& f) { f.bCheckDevelopment = f.bInDevelopment = true; }, { "3" } },
+        { "in beta", [] (CatalogFilter& f) { f.bCheckBeta = f.bInBeta = true; }, { "1" } },
+        { "awaiting approval", [] (CatalogFilter& f) { f.bCheckApproval = f.bApprovalNeeded = true; }, { "3" } },
+        { "not awaiting approval", [] (CatalogFilter& f) { f.bCheckApproval = true; }, { "1", "2", "4", "5" } },
+        { "only in bundles", [] (CatalogFilter& f) { f.bCheckNotSoldIndividually = f.bNotSoldIndividually = true; }, { "2" } },
     };
     AddProducts ({ owned, cheap, rated, exact, empty });
     for (auto& c : cases)
@@ -94,6 +106,7 @@ TEST_F (CatalogQueriesTest, SearchWordsAndSortedInserts)
         { "   ", { "1", "2", "3" } },
         { "", { "1", "2", "3" } },
         { "space\techo", { "3" } },      // a tab does not split
+        { "echo\t", { "3" } },           // but is trimmed from a word's ends
         { "favour", { "3" } },
     };
     for (auto& item : cases)
@@ -190,8 +203,11 @@ TEST_F (CatalogQueriesTest, BundleContentsAndHolders)
         b.relatedProducts = contents;
         return b;
     };
-    auto a = bundle ("A", { "1", "2", "B", "404" }), b = bundle ("B", { "3", "1" });
-    AddProducts ({ Product ("1"), Product ("2"), Product ("3"), a, b });
+    auto a = bundle ("A", { "1", "404", "2", "B" }), b = bundle ("B", { "3", "1" }), c = bundle ("C", { "B" });
+    // A pack that lists products is no bundle.
+    auto pack = Product ("P", "Pack", "presets");
+    pack.relatedProducts = { "1", "3" };
+    AddProducts ({ Product ("1"), Product ("2"), Product ("3"), a, b, c, pack });
 
     juce::Array<CatalogProduct> contents;
     EXPECT_TRUE (catalog->GetBundleContents ("A", contents, true));
@@ -205,17 +221,27 @@ TEST_F (CatalogQueriesTest, BundleContentsAndHolders)
     juce::Array<CatalogProduct> holders;
     catalog->GetBundlesContainingProduct ("1", holders, false);
     EXPECT_EQ (IdsOf (holders), juce::StringArray ({ "A", "B" }));
+    holders.clear();
+    catalog->GetBundlesContainingProduct ("B", holders, false);
+    EXPECT_EQ (IdsOf (holders), juce::StringArray ({ "A", "C" }));
 
     // B only inside other bundles: reported through the first that holds it.
     b.not_sold_individually = true;
     catalog->UpdateProduct (b, false);
     holders.clear();
     catalog->GetBundlesContainingProduct ("3", holders, false);
-    EXPECT_EQ (IdsOf (holders), juce::StringArray ({ "A" }));
+    EXPECT_EQ (IdsOf (holders), juce::StringArray ({ "A" })) << "the first of A and C only";
     a.bOwnedByUser = true;
+    c.bOwnedByUser = true;
     catalog->UpdateProduct (a, false);
+    catalog->UpdateProduct (c, false);
     holders.clear();
     EXPECT_FALSE (catalog->GetBundlesContainingProduct ("3", holders, true));
+    holders.clear();
+    EXPECT_FALSE (catalog->GetBundlesContainingProduct ("3", holders, false))
+        << "the bundles around one sold only inside others are never owned ones";
+    c.bOwnedByUser = false;
+    catalog->UpdateProduct (c, false);
     a.bOwnedByUser = false;
     a.bHideProduct = true;
     catalog->UpdateProduct (a, false);

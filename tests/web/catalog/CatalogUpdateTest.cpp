@@ -59,9 +59,15 @@ TEST_F (CatalogUpdateTest, ProductObjectsFillTheRecord)
     auto p = Parse (R"({"id": 123, "name": "Dual", "type": "modules", "base_price": "$9.99",
                        "package_name": "com.maker.mods", "class_name": "Dual Filter", "manufacturer_name": "Maker",
                        "manufacturer_id": "44", "current_build": 7, "url": "https://site/p/123",
+                       "description": "Two filters", "download_url": "https://site/d/123", "sounds": ["s1"],
                        "settings": {"keywords": "a, b,,c", "help_url": "https://site/help", "release_build": "1.2.3",
-                                    "hide_in_store": true}})");
+                                    "hide_in_store": true, "not_sold_individually": true}})");
     EXPECT_EQ (p.productID, "123");
+    EXPECT_EQ (p.description, "Two filters");
+    EXPECT_EQ (p.url, "https://site/p/123");
+    EXPECT_EQ (p.downloadURL, "https://site/d/123");
+    EXPECT_EQ (p.sounds, juce::StringArray ({ "s1" }));
+    EXPECT_TRUE (p.not_sold_individually);
     EXPECT_EQ (p.fullyQualifiedPackage, "com/maker/mods/DualFilter");
     EXPECT_EQ (p.imageID, "0");
     EXPECT_EQ (p.placeholder_id, "0");
@@ -81,12 +87,20 @@ TEST_F (CatalogUpdateTest, ProductObjectsFillTheRecord)
     EXPECT_TRUE (p.keywords.isEmpty());
     EXPECT_TRUE (p.release_build.isEmpty());
     EXPECT_FALSE (p.bHideProduct);
+    EXPECT_FALSE (p.not_sold_individually);
+    EXPECT_TRUE (p.sounds.isEmpty());
+    EXPECT_TRUE (p.description.isEmpty() && p.downloadURL.isEmpty());
     EXPECT_EQ (p.help_url, "https://site/help");
     EXPECT_EQ (p.base_price, "$1.00");
     EXPECT_EQ (p.localizedDisplayPrice, "$9.99") << "a display price once set stays";
     EXPECT_EQ (p.priceInUSCents, 999);
     EXPECT_EQ (p.fullyQualifiedPackage, "com/maker/mods/DualFilter") << "no package name: the path stays";
     EXPECT_TRUE (log.Contains ("Product Dual missing package name!"));
+
+    // Settings without a help address keep the one there is.
+    p = Parse (R"({"id": "123", "name": "Dual", "type": "modules", "settings": {"not_sold_individually": true}})");
+    EXPECT_EQ (p.help_url, "https://site/help");
+    EXPECT_TRUE (p.not_sold_individually);
 
     EXPECT_TRUE (catalog->ParseProductJSON (Json (R"({"name": "no id"})")).isEmpty());
     EXPECT_TRUE (catalog->ParseProductJSON (Json (R"({"id": ""})")).isEmpty());
@@ -178,6 +192,11 @@ TEST_F (CatalogUpdateTest, LibraryEntries)
     catalog->UpdateProduct (p, false);
     catalog->ParseLibraryJSON (Json (R"({"id": "9", "compatible_build": 12})"), nullptr);
     EXPECT_FALSE (Stored ("9").isNewProduct);
+    EXPECT_EQ (Stored ("9").revisionNumber, 12);
+    catalog->ParseLibraryJSON (Json (R"({"id": "9", "compatible_build": 13})"), nullptr);
+    EXPECT_TRUE (Stored ("9").isNewProduct) << "owned, and another build is offered";
+    catalog->ParseLibraryJSON (Json (R"({"id": "9"})"), nullptr);
+    EXPECT_EQ (Stored ("9").revisionNumber, 0) << "no build offered: none counts as installed";
     catalog->ParseLibraryJSON (Json (R"({"id": "10", "compatible_build": 12})"), nullptr);
     EXPECT_TRUE (Stored ("10").isNewProduct);
 
@@ -207,14 +226,20 @@ TEST_F (CatalogUpdateTest, PagesCompleteTheRefreshOnce)
         {"name": "no id"}, 5, "text"]})";
     // Records from an earlier run: one the service no longer lists, one that
     // awaits approval, one local product.
-    AddProducts ({ Product ("3", "Gone"), Product ("4", "Waiting"), Product ("5", "Local", "cabinets") });
-    auto local = Product ("5", "Local", "cabinets");
-    local.localProduct = true;
-    catalog->UpdateProduct (local, false);
     auto owned2 = Product ("2", "Dropped from the library");
     owned2.bOwnedByUser = true;
     owned2.bIsInBeta = true;
-    catalog->UpdateProduct (owned2, false);
+    owned2.bIsUnderDevelopment = true;
+    owned2.bNeedsApproval = true;
+    AddProducts ({ Product ("3", "Gone"), Product ("4", "Waiting"), Product ("5", "Local", "cabinets"), owned2 });
+    auto local = Product ("5", "Local", "cabinets");
+    local.localProduct = true;
+    local.bOwnedByUser = true;
+    catalog->UpdateProduct (local, false);
+    // The user's favourites and custom categories apply again at the end.
+    SettingsFile ("favorites.txt").getParentDirectory().createDirectory();
+    SettingsFile ("favorites.txt").replaceWithText ("p");
+    SettingsFile ("customtags.xml").replaceWithText (R"(<customs><t0 package="p" customCategory="Mine" tag="t"/></customs>)");
 
     catalog->UpdateCatalog (Json (productPage), 0, true);
     EXPECT_TRUE (log.Contains ("Update Catalog - not owned. Count = 2"));
@@ -233,10 +258,13 @@ TEST_F (CatalogUpdateTest, PagesCompleteTheRefreshOnce)
     EXPECT_LT (catalog->FindProductByID ("3", p), 0);
     EXPECT_GE (catalog->FindProductByID ("4", p), 0) << "still in the library (awaiting approval)";
     EXPECT_GE (catalog->FindProductByID ("5", p), 0) << "local products stay";
+    EXPECT_TRUE (p.bOwnedByUser) << "a local product keeps its ownership";
     ASSERT_GE (catalog->FindProductByID ("2", p), 0) << "listed, so it stays";
-    EXPECT_FALSE (p.bOwnedByUser || p.bIsInBeta) << "no longer in the library";
+    EXPECT_FALSE (p.bOwnedByUser || p.bIsInBeta || p.bIsUnderDevelopment || p.bNeedsApproval) << "no longer in the library";
     ASSERT_GE (catalog->FindProductByID ("1", p), 0);
     EXPECT_TRUE (p.bOwnedByUser);
+    EXPECT_TRUE (p.bIsFavorite);
+    EXPECT_EQ (p.customCategory, "Mine");
 
     // A page without data counts for nothing; a further last page runs the
     // final step again.
@@ -245,6 +273,22 @@ TEST_F (CatalogUpdateTest, PagesCompleteTheRefreshOnce)
     catalog->UpdateCatalog (Json (R"({"data": []})"), 1, true);
     Deliver();
     EXPECT_EQ (CountMessages ("catalog_ready"), 2);
+    EXPECT_EQ (catalog->GetCatalogUpdateDate(), "2026-01-01 00:00:00") << "a page without a timestamp keeps the date";
+
+    // Both listings complete over an empty catalog: no final step at all.
+    messages.clear();
+    Catalog empty;
+    empty.InitFolders ("Ombrix Trellane");
+    empty.addActionListener (this);
+    UserCacheFile().deleteFile();
+    empty.UpdateCatalog (Json (R"({"timestamp": "t", "data": []})"), 0, true);
+    empty.UpdateCatalog (Json (R"({"timestamp": "t", "data": []})"), 1, true);
+    empty.sendActionMessage ("empty-done");
+    ASSERT_TRUE (TestSupport::PumpUntil ([&] { return messages.contains ("empty-done"); }));
+    empty.removeActionListener (this);
+    EXPECT_EQ (CountMessages ("catalog_ready"), 0);
+    EXPECT_FALSE (UserCacheFile().exists());
+    EXPECT_EQ (empty.GetCatalogUpdateDate(), "");
 }
 
 TEST_F (CatalogUpdateTest, CategoriesStaySortedNaturallyAfterAPage)

@@ -98,6 +98,8 @@ TEST_F (CatalogUserChoicesTest, FavouritesFileReadAndWrittenByteForByte)
     catalog->UpdateProduct (a, false);
     catalog->SaveFavorites();
     EXPECT_EQ (FileBytes (file), Bytes ("com.a\r\n"));
+    catalog->SaveFavorites();
+    EXPECT_EQ (FileBytes (file), Bytes ("com.a\r\n")) << "saved again: each name once";
 }
 
 TEST_F (CatalogUserChoicesTest, CustomTagsFile)

@@ -53,8 +53,19 @@ TEST_F (LocalProducts, SaveReplacesAndSurvivesARestart)
     EXPECT_EQ (saved.category, "Mine");
     EXPECT_TRUE (catalog->GetImagesFolder().getChildFile (saved.imageID + ".png").existsAsFile());
     EXPECT_TRUE (catalog->GetLocalCategories().contains ("Mine"));
+    EXPECT_TRUE (saved.bOwnedByUser && saved.isNewProduct);
+    EXPECT_GT (saved.acquiredDate.toMilliseconds(), 0);
     Deliver();
     EXPECT_GE (CountMessages ("catalogLocalUpdate"), 2);
+
+    // The file other programs of the maker read: one tree, its properties in order.
+    juce::FileInputStream in (juce::File (saved.filePath));
+    auto tree = juce::ValueTree::readFromStream (in);
+    ASSERT_TRUE (tree.hasType ("localProduct"));
+    juce::StringArray keys;
+    for (int i = 0; i < tree.getNumProperties(); ++i)
+        keys.add (tree.getPropertyName (i).toString());
+    EXPECT_EQ (keys, juce::StringArray ({ "data", "category", "name", "productType", "image" }));
 
     Restart();
     ASSERT_EQ (Locals().size(), 1);
@@ -62,6 +73,21 @@ TEST_F (LocalProducts, SaveReplacesAndSurvivesARestart)
     juce::MemoryBlock payload;
     ASSERT_TRUE (catalog->ReadLocalProductFile (Locals()[0].filePath, payload));
     EXPECT_EQ (payload.toString(), "two");
+
+    // A file changed outside the program gives its record the new category
+    // at the next start; the record stays the same product.
+    tree.setProperty ("category", "Moved", nullptr);
+    {
+        juce::FileOutputStream out (juce::File (saved.filePath));
+        out.setPosition (0);
+        out.truncate();
+        tree.writeToStream (out);
+    }
+    Restart();
+    ASSERT_EQ (Locals().size(), 1);
+    EXPECT_EQ (Locals()[0].productID, second);
+    EXPECT_EQ (Locals()[0].category, "Moved");
+    EXPECT_TRUE (catalog->GetLocalCategories().contains ("Moved"));
 }
 
 // What changes in the folder outside the program shows at the next start: a
@@ -93,7 +119,7 @@ TEST_F (LocalProducts, StartUpScanFollowsTheFolder)
     EXPECT_EQ (locals[0].name, "Copied");
     EXPECT_EQ (locals[0].category, "Shared");
     EXPECT_NE (locals[0].productID, copied);
-    EXPECT_TRUE (locals[0].isNewProduct);
+    EXPECT_TRUE (locals[0].isNewProduct && locals[0].bOwnedByUser);
     EXPECT_TRUE (juce::ImageFileFormat::loadFrom (catalog->GetImagesFolder().getChildFile (locals[0].imageID + ".png")).isValid());
 }
 

@@ -57,6 +57,32 @@ TEST_F (PropertiesStore, FileFormAndRoundTrip)
     EXPECT_EQ (store->GetModuleProperty ("COM/maker/filter", "MODE"), "2");
 }
 
+// The makers' file comes back as the modules' does; a load adds to what the
+// store holds; an entry keeps the case of its first key; the store lives
+// while any holder does.
+TEST_F (PropertiesStore, MakersLoadsHoldersAndLetterCase)
+{
+    store->SetManufacturerProperty ("Maker", "colour", "red");
+    store->SetModuleProperty ("A", "k", "1");
+    store->SetModuleProperty ("a", "K", "2");
+    ASSERT_TRUE (store->Save());
+    EXPECT_TRUE (FileBytes (ModulePropertiesStore::GetModulePropertiesFile()).contains ("PropModulesKeys0=\"A-k\""));
+    EXPECT_TRUE (FileBytes (ModulePropertiesStore::GetModulePropertiesFile()).contains ("PropModulesValues0=\"2\""));
+
+    ModulePropertiesStore::Release();
+    ModulePropertiesStore::Acquire();
+    ModulePropertiesStore::Acquire();
+    ModulePropertiesStore::Release();
+    store = ModulePropertiesStore::GetInstance();
+    ASSERT_NE (store, nullptr) << "one holder is left";
+    store->SetModuleProperty ("x", "k", "kept");
+    store->Load();
+    EXPECT_EQ (store->GetManufacturerProperty ("maker", "COLOUR"), "red");
+    EXPECT_EQ (store->GetManufacturerProperty ("Maker", "colour-"), "");
+    EXPECT_EQ (store->GetModuleProperty ("x", "k"), "kept") << "what the file does not hold stays";
+    EXPECT_EQ (store->GetModuleProperty ("a", "k"), "2");
+}
+
 // The pairs a file holds are read whatever count it claims: a missing pair
 // is skipped, a huge count reads no further than the pairs present.
 TEST_F (PropertiesStore, CountsThatDoNotMatchThePairs)
