@@ -226,6 +226,7 @@ TEST (MainComponentServices, UpdateQuestionMessagesAndTheCableColour)
         ASSERT_EQ (ShownDialog (dialog), "askToDownloadModule") << c.count;
         EXPECT_EQ (dialog.messageLabel.getText(), c.body);
         EXPECT_EQ (dialog.GetWindow()->title, c.count > 1 ? "Download Updates?" : "Download Update?");
+        EXPECT_TRUE (dialog.icon.getImage() == SafeMsgDialog::GetIconImage (SafeMsgDialog::questionIcon));
         b.host->AskToDownloadModuleUpdates (5);
         EXPECT_EQ (dialog.messageLabel.getText(), c.body) << "the open question stays";
         Answer (dialog, SafeMsgDialog::resultNo);
@@ -244,15 +245,21 @@ TEST (MainComponentServices, UpdateQuestionMessagesAndTheCableColour)
     web->GetCatalog().askToDownloadUpdates (3);
     EXPECT_EQ (ShownDialog (dialog), "");
 
-    // A question and a message, each under its id with its data.
-    b.host->ShowMessageOrAsk ("someQuestion", "Title", "Body", 1, true, "payload");
+    // A question and a message, each under its id with its data and the
+    // icon its caller chose.
+    b.host->ShowMessageOrAsk ("someQuestion", "Title", "Body", SafeMsgDialog::warningIcon, true, "payload");
     EXPECT_EQ (ShownDialog (dialog), "someQuestion");
     EXPECT_EQ (dialog.userData.toString(), "payload");
     EXPECT_EQ (VisibleButtons (dialog), juce::StringArray ({ "Yes", "No" }));
+    EXPECT_TRUE (dialog.icon.getImage() == SafeMsgDialog::GetIconImage (SafeMsgDialog::warningIcon));
     Answer (dialog, SafeMsgDialog::resultYes);
-    b.host->ShowMessageOrAsk ("modBox", "Module says", "Hello", 3, false, {});
+    b.host->ShowMessageOrAsk ("modBox", "Module says", "Hello", SafeMsgDialog::informationIcon, false, "note");
     EXPECT_EQ (ShownDialog (dialog), "modBox");
+    EXPECT_EQ (dialog.GetWindow()->title, "Module says");
+    EXPECT_EQ (dialog.messageLabel.getText(), "Hello");
+    EXPECT_EQ (dialog.userData.toString(), "note");
     EXPECT_EQ (VisibleButtons (dialog), juce::StringArray ({ "OK" }));
+    EXPECT_TRUE (dialog.icon.getImage() == SafeMsgDialog::GetIconImage (SafeMsgDialog::informationIcon));
     Answer (dialog, SafeMsgDialog::resultOk);
 
     // The global cable colour: the layer (whose settings record keeps it
@@ -273,6 +280,12 @@ TEST (MainComponentServices, UpdateQuestionMessagesAndTheCableColour)
         EXPECT_EQ (picker->circle.colour, colour);
         EXPECT_FALSE (picker->circle.randomColour);
     }
+    b.host->SetGlobalCableColour (0xff123456, true);
+    EXPECT_TRUE (cables->IsRandomColour());
+    EXPECT_TRUE (cables->GetCableSettings().RandomCableColor);
+    EXPECT_TRUE (picker->circle.randomColour);
+    EXPECT_EQ (picker->circle.colour, juce::Colour (0xff123456));
+    b.host->SetGlobalCableColour (0xff00ff00, false);
 
     // A free jack's menu offers the global colour, which its choice sets.
     b.host->standalone = false;
