@@ -235,15 +235,37 @@ TEST (MainComponentServices, UpdateQuestionMessagesAndTheCableColour)
     // The catalog asks through the web client's active main component: the
     // one that has the focus, none once it lost it.
     auto* web = OmbrixWeb::GetInstance();
-    b.host->focusGained (juce::Component::focusChangedDirectly);
+    ASSERT_TRUE (PumpUntil ([&] { return b.host->isShowing(); }, 3000));
+    b.host->grabKeyboardFocus();
+    ASSERT_TRUE (PumpUntil ([&] { return b.host->hasKeyboardFocus (false); }, 3000));
     EXPECT_EQ (web->GetActiveMainComponent(), b.host);
     web->GetCatalog().askToDownloadUpdates (3);
     EXPECT_EQ (ShownDialog (dialog), "askToDownloadModule");
     Answer (dialog, SafeMsgDialog::resultNo);
-    b.host->focusLost (juce::Component::focusChangedDirectly);
+    juce::Component::unfocusAllComponents();
     EXPECT_EQ (web->GetActiveMainComponent(), nullptr);
     web->GetCatalog().askToDownloadUpdates (3);
     EXPECT_EQ (ShownDialog (dialog), "");
+    // Onto a child from outside, onto a child from the main component
+    // itself, and away again.
+    auto* child = b.host->GetViewport();
+    child->setWantsKeyboardFocus (true);
+    for (bool fromItself : { false, true })
+    {
+        juce::Component::unfocusAllComponents();
+        if (fromItself)
+        {
+            b.host->grabKeyboardFocus();
+            ASSERT_TRUE (PumpUntil ([&] { return b.host->hasKeyboardFocus (false); }, 3000));
+            EXPECT_EQ (web->GetActiveMainComponent(), b.host);
+        }
+        child->grabKeyboardFocus();
+        ASSERT_TRUE (PumpUntil ([&] { return child->hasKeyboardFocus (false); }, 3000));
+        EXPECT_EQ (web->GetActiveMainComponent(), b.host) << fromItself;
+        juce::Component::unfocusAllComponents();
+        EXPECT_EQ (web->GetActiveMainComponent(), nullptr) << "focus left it from a child";
+    }
+    child->setWantsKeyboardFocus (false);
 
     // A question and a message, each under its id with its data and the
     // icon its caller chose.
@@ -387,9 +409,13 @@ TEST (MainComponentStructure, LayoutWheelZoomFirstPaintAndTheLibrarySide)
     EXPECT_EQ (viewport->GetZoomPercent(), 100);
     b.host->mouseWheelMove (WheelEvent (*b.host, *b.host, {}), up);
     EXPECT_EQ (viewport->GetZoomPercent(), 100);
+    const juce::MouseWheelDetails sideways { 0.5f, 0.0f, false, false, false };
+    b.host->mouseWheelMove (WheelEvent (*b.host, *b.host, ctrl), sideways);
+    EXPECT_EQ (viewport->GetZoomPercent(), 100) << "a sideways wheel does not zoom";
 
     // The first paint of the process is noted once.
     ASSERT_TRUE (PumpUntil ([] { return OmbrixInterface::HasFirstPaintHappened(); }, 5000));
+    OmbrixPrefs::GetInstance()->settings.PluginWindowWidth = -1;
     {
         MainBench second (false, 400, 300);
         ASSERT_TRUE (PumpUntil ([&] { return second.host->isShowing(); }, 3000));
@@ -399,6 +425,7 @@ TEST (MainComponentStructure, LayoutWheelZoomFirstPaintAndTheLibrarySide)
         EXPECT_EQ (OmbrixWeb::GetRefCount(), 2);
     }
     EXPECT_EQ (OmbrixWeb::GetRefCount(), 1) << "one of two main components leaves the web client";
+    EXPECT_EQ (OmbrixPrefs::GetInstance()->settings.PluginWindowWidth, -1) << "and the host state to the last one";
 
     // Shown again, the bar and the library come in front of the rack.
     b.host->ShowLibrary (true);
@@ -420,6 +447,7 @@ TEST (MainComponentStructure, AFullScreenWindowKeepsItsRememberedSizeAndTheLastO
         client.record.presetManager = &client.manager;
         juce::DocumentWindow window ("Host", juce::Colours::black, 0, true);
         auto* host = new OmbrixInterface (&client.record);
+        host->standalone = false;
         client.record.hostInterface = host;
         window.setContentNonOwned (host, false);
         window.setBounds (50, 50, 800, 600);
@@ -431,10 +459,16 @@ TEST (MainComponentStructure, AFullScreenWindowKeepsItsRememberedSizeAndTheLastO
         host->resized();
         EXPECT_EQ (host->GetRememberedWidth(), width);
         EXPECT_EQ (OmbrixWeb::GetRefCount(), 1);
+        // The last main component saves the host state as it goes.
+        auto& settings = OmbrixPrefs::GetInstance()->settings;
+        settings.PluginWindowWidth = -1;
+        settings.ShowingLibrary = true;
         window.clearContentComponent();
         delete client.record.hostInterface;
         client.record.hostInterface = nullptr;
         client.record.presetManager = nullptr;
+        EXPECT_EQ (settings.PluginWindowWidth, width);
+        EXPECT_FALSE (settings.ShowingLibrary);
     }
     EXPECT_EQ (OmbrixWeb::GetRefCount(), 0) << "the last main component deletes the web client";
 }
@@ -546,6 +580,15 @@ TEST (MainComponentStructure, TheStatusStripTakesItsRowAtTheFootAndGoesWithTheCo
         EXPECT_EQ (b.host->getIndexOfChildComponent (strip.getComponent()), b.host->getNumChildComponents() - 1)
             << "in front of the library";
         EXPECT_EQ (b.library->panel.getHeight(), below);
+        // At twice the scale the strip keeps the foot of the halved room.
+        HostInstanceCount = 1;
+        OmbrixPrefs::GetInstance()->settings.HiDefMode = true;
+        b.host->ApplyInterfaceScale();
+        EXPECT_EQ (strip->getBounds(), juce::Rectangle<int> (0, 350 - WebStatusNoticeWindow::stripHeight, 632,
+                                                             WebStatusNoticeWindow::stripHeight));
+        OmbrixPrefs::GetInstance()->settings.HiDefMode = false;
+        b.host->ApplyInterfaceScale();
+        HostInstanceCount = 0;
     }
     EXPECT_EQ (strip.getComponent(), nullptr) << "deleted with the main component";
 }
@@ -926,6 +969,7 @@ TEST (MainComponentCommands, ToolbarItemsActAsTheirCommands)
     EXPECT_EQ (cablesToggle->toggle.getToggleState(), ! cablesShown);
     b.host->perform (juce::ApplicationCommandTarget::InvocationInfo (0x7012));
     EXPECT_EQ (cables->IsShowingCables(), cablesShown);
+    EXPECT_EQ (cablesToggle->toggle.getToggleState(), cablesShown) << "the command's switch shows on the toggle";
 
     const bool libraryShown = b.host->IsLibraryShowing();
     b.host->changeListenerCallback (item (MainToolbarItemFactory::showLibrary));
