@@ -986,6 +986,79 @@ TEST (MainComponentCommands, ToolbarItemsActAsTheirCommands)
     EXPECT_EQ (b.library->searchFocus, 1);
 }
 
+// Next and previous preset, by command and by toolbar click, step the
+// right way; with ctrl held the New and Save buttons skip their question
+// and their window.
+TEST (MainComponentCommands, PresetStepsAndTheButtonsCtrlRoads)
+{
+    MainBench b;
+    AddUserPresets (b, "Strings", 5);
+    ASSERT_TRUE (PumpUntil ([&] { return b.manager.GetCategoryCount ("Strings") == 5; }));
+    ASSERT_TRUE (b.manager.SetCurrentCategory ("Strings"));
+    ASSERT_TRUE (b.manager.SelectPreset (1));
+    ASSERT_TRUE (PumpUntil ([&] { return ! b.manager.IsLoadingPreset(); }));
+    ASSERT_TRUE (PumpUntil ([&] { return b.host->isShowing(); }, 3000));
+
+    auto click = [&b] (int itemId)
+    {
+        auto* item = b.host->FindToolbarItem (itemId);
+        ASSERT_NE (item, nullptr);
+        GuiTestKit::Click (*item, item->getLocalBounds().getCentre());
+    };
+    struct { int command, item, index; } steps[] = {
+        { 0x700E, 0, 2 }, { 0, MainToolbarItemFactory::nextPreset, 3 },
+        { 0x700F, 0, 2 }, { 0, MainToolbarItemFactory::previousPreset, 1 },
+    };
+    for (const auto& step : steps)
+    {
+        if (step.command != 0)
+            b.host->perform (juce::ApplicationCommandTarget::InvocationInfo (step.command));
+        else
+            click (step.item);
+        EXPECT_TRUE (PumpUntil ([&] { return b.manager.GetCurrentPresetIndex() == step.index && ! b.manager.IsLoadingPreset(); }, 5000))
+            << step.command << " " << step.item << " gave " << b.manager.GetCurrentPresetIndex();
+    }
+
+    // A preset with a file, changed: ctrl+Save saves it in place, plain Save
+    // opens the save window; ctrl+New makes a new preset without asking. The
+    // display's own events would reset the framework's modifiers under a
+    // synthetic click, so the held key reaches the button's announcement.
+    auto announce = [&b] (int itemId)
+    {
+        b.host->changeListenerCallback (dynamic_cast<juce::ChangeBroadcaster*> (b.host->FindToolbarItem (itemId)));
+    };
+    auto& dialog = b.host->GetMessageDialog();
+    PresetInfo current;
+    b.manager.GetCurrentPresetInfo (current);
+    ASSERT_TRUE (current.location.isNotEmpty());
+    const auto file = juce::File (current.location);
+    const auto written = file.getLastModificationTime();
+    struct TCtrlHeld
+    {
+        TCtrlHeld() { juce::ModifierKeys::currentModifiers = juce::ModifierKeys (juce::ModifierKeys::commandModifier); }
+        ~TCtrlHeld() { juce::ModifierKeys::currentModifiers = {}; }
+    };
+    const int saves = b.browser.saveWindows;
+    b.host->SetPresetDirty (true, false);
+    click (MainToolbarItemFactory::savePreset);
+    EXPECT_TRUE (PumpUntil ([&] { return b.browser.saveWindows == saves + 1; }, 3000)) << "plain: the save window";
+    {
+        file.setLastModificationTime (written - juce::RelativeTime::seconds (60));
+        const auto before = file.getLastModificationTime();
+        TCtrlHeld ctrl;
+        announce (MainToolbarItemFactory::savePreset);
+        EXPECT_TRUE (PumpUntil ([&] { return file.getLastModificationTime() != before; }, 3000)) << "saved in place";
+        EXPECT_EQ (b.browser.saveWindows, saves + 1);
+    }
+    b.host->SetPresetDirty (true, false);
+    {
+        TCtrlHeld ctrl;
+        announce (MainToolbarItemFactory::newPreset);
+        EXPECT_TRUE (PumpUntil ([&] { return b.manager.GetCurrentPresetIndex() == -1; }, 3000)) << "a new preset";
+        EXPECT_EQ (ShownDialog (dialog), "") << "not asked";
+    }
+}
+
 // The undo and redo tips name the step to undo or redo with the key of
 // their command; with nothing to undo or redo the tip is the key alone and
 // the button is disabled.

@@ -1,5 +1,7 @@
 #include "host/GuiTestKit.h"
 #include "hostmain/IOModule.h"
+#include "hostmain/OmbrixInterface.h"
+#include "hostmain/ToolbarTempoControl.h"
 #include "runtime/rack/SnapshotManager.h"
 #include "host/dialogs/SafeMsgDialog.h"
 #include "runtime/engine/OmbrixObjects.h"
@@ -317,4 +319,20 @@ TEST (IOModule, TheStagingMarkTheRecordingFolderAndTheNotesItIsGiven)
     EXPECT_EQ (first.samplePosition, 0);
     EXPECT_TRUE (first.getMessage().isNoteOn());
     EXPECT_EQ (first.getMessage().getNoteNumber(), 60);
+}
+
+// A tempo typed into the main component's toolbar field reaches the rack's
+// input/output module and its Java side.
+TEST (IOModule, TheToolbarsTempoFieldSetsItsTempo)
+{
+    IOBench b;
+    ASSERT_NE (b.io, nullptr);
+    auto host = std::make_unique<OmbrixInterface> (&b.record);
+    auto* field = dynamic_cast<ToolbarTempoControl*> (host->FindToolbarItem (MainToolbarItemFactory::tempo));
+    ASSERT_NE (field, nullptr);
+    b.TakeCalls();
+    field->GetLabel().setText ("133", juce::sendNotificationSync);
+    ASSERT_TRUE (TestSupport::PumpUntil ([&] { return b.io->tempo == 133.0; }, 3000));
+    EXPECT_EQ (b.TakeCalls(), "SetTempo 133.0;");
+    host.reset();
 }
