@@ -1314,11 +1314,19 @@ TEST (MainComponentDrops, PresetsZipsAndLibraryDrags)
     EXPECT_FALSE (b.host->isInterestedInFileDrag ({ capital.getFullPathName(), desktop.getChildFile ("a.ZIP").getFullPathName() }));
     EXPECT_FALSE (b.host->isInterestedInFileDrag ({}));
     EXPECT_TRUE (b.host->isInterestedInFileDrag ({ capital.getFullPathName(), outside.getFullPathName() }));
+    EXPECT_TRUE (b.host->isInterestedInFileDrag ({ desktop.getChildFile ("notes.txt").getFullPathName(),
+                                                   desktop.getChildFile ("Set.zip").getFullPathName() }));
 
     // A preset from the user folder: no save window; one from the desktop: the save window.
     b.host->filesDropped ({ mine.getFullPathName() }, 0, 0);
     ASSERT_TRUE (PumpUntil ([&] { return ! b.manager.IsLoadingPreset(); }));
     EXPECT_EQ (b.browser.saveWindows, 0);
+    const auto factory = WritePreset (PresetDBTests::FactoryRoot().getChildFile ("Drop Set/Pads/Factory Pad.ombrixpreset"), "Factory Pad");
+    b.host->filesDropped ({ factory.getFullPathName() }, 0, 0);
+    ASSERT_TRUE (PumpUntil ([&] { return ! b.manager.IsLoadingPreset(); }));
+    EXPECT_EQ (b.manager.GetCurrentPresetLocation(), factory.getFullPathName());
+    EXPECT_EQ (b.browser.saveWindows, 0) << "a factory preset needs no saving either";
+    factory.getParentDirectory().getParentDirectory().deleteRecursively();
     b.host->filesDropped ({ outside.getFullPathName() }, 0, 0);
     ASSERT_TRUE (PumpUntil ([&] { return ! b.manager.IsLoadingPreset(); }));
     EXPECT_EQ (b.browser.saveWindows, 1);
@@ -1366,16 +1374,27 @@ TEST (MainComponentDrops, PresetsZipsAndLibraryDrags)
     other.addAndMakeVisible (foreign);
     EXPECT_FALSE (b.host->isInterestedInDragSource (Details ("library-module m1", &foreign, overViewport)));
 
+    // A product not built yet (build number 0) cannot be dragged in.
+    b.catalog.AddProduct ({ "m0", "Unbuilt", ClassOf (b.catalog), b.file.getFullPathName(), "modules", 0 });
+    EXPECT_FALSE (b.host->isInterestedInDragSource (Details ("library-module m0", &source, overViewport)));
+
+    // What the rack hears: its module drag starts and ends with the
+    // viewport's border, however often the pointer crosses it.
     b.host->itemDragEnter (Details ("library-module m1", &source, { 300, 10 }));
     EXPECT_FALSE (b.host->IsLibraryDragActive());
+    EXPECT_FALSE (b.cabinet.IsModuleDragActive());
     b.host->itemDragMove (Details ("library-module m1", &source, overViewport));
     EXPECT_TRUE (b.host->IsLibraryDragActive());
+    EXPECT_TRUE (b.cabinet.IsModuleDragActive());
     b.host->itemDragMove (Details ("library-module m1", &source, { 300, 10 }));
     EXPECT_FALSE (b.host->IsLibraryDragActive());
+    EXPECT_FALSE (b.cabinet.IsModuleDragActive()) << "left over the toolbar";
     b.host->itemDragMove (Details ("library-module m1", &source, overViewport));
     EXPECT_TRUE (b.host->IsLibraryDragActive());
+    EXPECT_TRUE (b.cabinet.IsModuleDragActive()) << "back over the viewport";
     b.host->itemDragExit (Details ("library-module m1", &source, overViewport));
     EXPECT_FALSE (b.host->IsLibraryDragActive());
+    EXPECT_FALSE (b.cabinet.IsModuleDragActive());
 }
 
 // The rack gets a library module and a known saved cabinet dropped over the
