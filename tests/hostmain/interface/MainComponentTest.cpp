@@ -1449,6 +1449,26 @@ TEST (MainComponentDrops, LibraryDropsReachTheRackAndFailedPresetsGoOn)
     ASSERT_TRUE (PumpUntil ([&] { return added->GetNumModules() == 1; }));
     b.host->removeChildComponent (&source);
 
+    // The whole gesture: a library row dragged with the mouse onto the
+    // first cabinet puts a second module there.
+    struct TLibraryRow : juce::Component
+    {
+        void mouseDrag (const juce::MouseEvent&) override
+        {
+            if (auto* container = juce::DragAndDropContainer::findParentDragContainerFor (this); container != nullptr
+                && ! container->isDragAndDropActive())
+                container->startDragging ("library-module m1", this);
+        }
+    } row;
+    b.host->addAndMakeVisible (row);
+    row.setBounds (b.host->GetToolbar().getRight() - 120, 40, 100, 20);
+    ASSERT_TRUE (PumpUntil ([&] { return row.isShowing(); }, 3000));
+    const auto target = row.getLocalPoint (b.host, overCabinet.translated (-200, 0));
+    GuiTestKit::Drag (row, { 50, 10 }, target, 8);
+    EXPECT_TRUE (PumpUntil ([&] { return cabinet->GetNumModules() == 2; }, 5000)) << "dropped by the mouse";
+    EXPECT_FALSE (b.host->IsLibraryDragActive());
+    b.host->removeChildComponent (&row);
+
     const auto broken = b.folder.getChildFile ("Broken.ombrixpreset");
     broken.replaceWithText ("no preset in here");
     const auto good = WritePreset (b.folder.getChildFile ("Good.ombrixpreset"), "Good");
