@@ -176,6 +176,7 @@ struct MainBench : PresetClient
             };
         parts.openInBrowser = [this] (const juce::URL& url) { opened.add (url.toString (false)); };
         parts.askToUpdateSoftware = [this] { ++updateAsks; };
+        parts.saveSoftwareUpdaterSettings = [] (juce::PropertiesFile& file) { file.setValue ("updaterMark", "kept"); };
         parts.quitApplication = [this] { ++quits; };
         host = new OmbrixInterface (&record, std::move (parts), [this] {
             return deviceState != nullptr ? std::make_unique<juce::XmlElement> (*deviceState) : nullptr;
@@ -1529,6 +1530,7 @@ TEST (MainComponentProjectState, RestoreProgramChangeAndSave)
     EXPECT_EQ (viewport->GetZoomPercent(), 100);
     EXPECT_TRUE (b.host->IsLibraryShowing());
     EXPECT_TRUE (b.cabinet.GetCableMgr()->IsShowingCables());
+    EXPECT_EQ (ShownDialog (b.host->GetMessageDialog()), "") << "no module is missing";
 
     // Values of the wrong type read as their defaults' types do; the
     // library pages take theirs.
@@ -1538,6 +1540,8 @@ TEST (MainComponentProjectState, RestoreProgramChangeAndSave)
         ui.setProperty ("Showing Cables", false, nullptr);
         ui.setProperty ("Zoom Percent", "eighty", nullptr);
         ui.setProperty ("LibViewType1", 2, nullptr);
+        ui.setProperty ("LibFilterType0", 3, nullptr);
+        ui.setProperty ("LibSortType2", 1, nullptr);
         ui.setProperty ("ActiveLibTab", 4, nullptr);
         project.appendChild (ui, nullptr);
         juce::MemoryOutputStream out;
@@ -1549,6 +1553,8 @@ TEST (MainComponentProjectState, RestoreProgramChangeAndSave)
     EXPECT_FALSE (b.cabinet.GetCableMgr()->IsShowingCables());
     EXPECT_EQ (viewport->GetZoomPercent(), 30) << "a text zooms to the lowest step";
     EXPECT_EQ (b.library->types[1][0], 2);
+    EXPECT_EQ (b.library->types[0][1], 3);
+    EXPECT_EQ (b.library->types[2][2], 1);
     EXPECT_EQ (b.library->tab, 4);
 
     // Program changes over 8 presets.
@@ -1666,6 +1672,17 @@ TEST (MainComponentProjectState, PendingJobsRunInTheirOrderEachOnce)
     ASSERT_TRUE (settingsFile.existsAsFile());
     juce::PropertiesFile saved (settingsFile, OmbrixPrefs::GetHostFileOptions());
     EXPECT_EQ (saved.getValue ("CurrentCategory"), "Keys");
+    EXPECT_EQ (saved.getValue ("updaterMark"), "kept") << "the only main component saves the updater's settings";
+    EXPECT_TRUE (saved.containsKey ("ModuleNoteStyle")) << "the rack's own part";
+    EXPECT_TRUE (saved.getValue ("Perform Mappings").contains ("performer")) << "the perform mappings";
+
+    // A focus request: the main component takes the keyboard focus.
+    ASSERT_TRUE (PumpUntil ([&] { return b.host->isShowing(); }, 3000));
+    juce::Component::unfocusAllComponents();
+    b.host->focusRequestPending = true;
+    b.host->triggerAsyncUpdate();
+    EXPECT_TRUE (PumpUntil ([&] { return b.host->hasKeyboardFocus (false); }, 3000));
+    EXPECT_FALSE (b.host->focusRequestPending);
 }
 
 // A project's preset comes back with its list entry, the cable items of the
@@ -1891,6 +1908,49 @@ TEST (MainComponentProjectState, TheLastPresetReloads)
     }
     settings.LastPresetLoadedForStandalone.clear();
     settings.lastPreset = {};
+}
+
+// The rack's perform panel: a project shows or hides it with its toolbar
+// toggle (shown when the project does not say), the command switches both,
+// and the host state keeps whether it shows.
+TEST (MainComponentProjectState, ThePerformPanelFollowsTheProjectTheCommandAndTheHostState)
+{
+    MainBench b;
+    PerformPanelModule panel (&b.record);
+    ASSERT_TRUE (panel.IsLoaded());
+    b.cabinet.SetPerformPanelModule (&panel);
+    auto* toggle = dynamic_cast<CustomToolbarToggle*> (b.host->FindToolbarItem (MainToolbarItemFactory::showPerformer));
+    ASSERT_NE (toggle, nullptr);
+    auto restore = [&b] (juce::ValueTree project)
+    {
+        juce::MemoryOutputStream out;
+        project.writeToStream (out);
+        juce::MemoryInputStream in (out.getData(), out.getDataSize(), false);
+        return b.host->RestoreProjectState (in);
+    };
+    juce::ValueTree hidden ("project"), ui ("boringStuff");
+    ui.setProperty ("Showing Perform", false, nullptr);
+    hidden.appendChild (ui, nullptr);
+    ASSERT_TRUE (restore (hidden));
+    EXPECT_FALSE (panel.isVisible());
+    EXPECT_FALSE (toggle->toggle.getToggleState());
+    ASSERT_TRUE (restore (juce::ValueTree ("project")));
+    EXPECT_TRUE (panel.isVisible()) << "shown by default";
+    EXPECT_TRUE (toggle->toggle.getToggleState());
+
+    b.host->perform (juce::ApplicationCommandTarget::InvocationInfo (0x7006));
+    EXPECT_FALSE (panel.isVisible());
+    EXPECT_FALSE (toggle->toggle.getToggleState());
+    auto& settings = OmbrixPrefs::GetInstance()->settings;
+    settings.ShowingPerform = true;
+    b.host->SaveHostState();
+    EXPECT_FALSE (settings.ShowingPerform);
+    b.host->perform (juce::ApplicationCommandTarget::InvocationInfo (0x7006));
+    EXPECT_TRUE (panel.isVisible());
+    EXPECT_TRUE (toggle->toggle.getToggleState());
+    b.host->SaveHostState();
+    EXPECT_TRUE (settings.ShowingPerform);
+    b.cabinet.SetPerformPanelModule (nullptr);
 }
 
 // "login_failed" opens one login window, however often it comes while it

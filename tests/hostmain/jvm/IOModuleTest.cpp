@@ -336,3 +336,18 @@ TEST (IOModule, TheToolbarsTempoFieldSetsItsTempo)
     EXPECT_EQ (b.TakeCalls(), "SetTempo 133.0;");
     host.reset();
 }
+
+// A stand-alone host keeps the input/output module's tempo for its next start.
+TEST (IOModule, AStandaloneHostStateKeepsItsTempo)
+{
+    IOBench b;
+    ASSERT_NE (b.io, nullptr);
+    auto host = std::make_unique<OmbrixInterface> (&b.record);
+    host->standalone = true;
+    b.io->SetTempo (97.0);
+    auto& settings = OmbrixPrefs::GetInstance()->settings;
+    settings.LastStandaloneTempo = 0.0f;
+    host->SaveHostState();
+    EXPECT_EQ (settings.LastStandaloneTempo, 97.0f);
+    host.reset();
+}
