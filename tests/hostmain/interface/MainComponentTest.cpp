@@ -44,12 +44,17 @@ struct SaveWindowRecorder : public PresetBrowser
     void UpdatePresetListContent (bool) override {}
     bool ShowDropList (juce::Component*, int) override { ++dropsShown; return true; }
     bool IsDropListShowing() const override { return dropShowing; }
-    void ShowSaveWindow (bool, const juce::String&, const PresetInfo*) override { ++saveWindows; }
+    void ShowSaveWindow (bool afterwards, const juce::String&, const PresetInfo*) override
+    {
+        ++saveWindows;
+        newPresetAfterwards = afterwards;
+    }
     juce::ActionBroadcaster* GetBroadcaster() override { return &broadcaster; }
     juce::ActionListener* GetListener() override { return nullptr; }
 
     juce::String shown { PresetManager::userCollectionName };
     int saveWindows = 0;
+    bool newPresetAfterwards = false;
     // The drop list's showing is the test's to set: the real list closes
     // itself on a click outside it.
     bool dropShowing = false;
@@ -1853,9 +1858,16 @@ TEST (MainComponentAnswers, WebStatusMessagesAndDialogAnswers)
     }
     EXPECT_TRUE (b.host->dialogButtonPressed ("newDoc", SafeMsgDialog::resultCancel));
     EXPECT_EQ (b.browser.saveWindows, 0);
-    // "newDoc" Yes: the save window; No: a new preset.
+    // "newDoc" Yes: the save window, with a new preset after the save; the
+    // other questions' Yes saves alone.
     EXPECT_TRUE (b.host->dialogButtonPressed ("newDoc", SafeMsgDialog::resultYes));
     EXPECT_EQ (b.browser.saveWindows, 1);
+    EXPECT_TRUE (b.browser.newPresetAfterwards);
+    for (const char* id : { "quitSave", "droppedPresetFile", "programChangeSwitchDirty" })
+    {
+        EXPECT_TRUE (b.host->dialogButtonPressed (id, SafeMsgDialog::resultYes));
+        EXPECT_FALSE (b.browser.newPresetAfterwards) << id;
+    }
     // The user guide from the help item.
     auto* help = dynamic_cast<juce::ChangeBroadcaster*> (b.host->FindToolbarItem (MainToolbarItemFactory::help));
     ASSERT_NE (help, nullptr);
@@ -2062,7 +2074,8 @@ TEST (MainComponentDrops, ACollectionZipIsImportedUnderTheNameGiven)
                                         TestZip::File ("Warm/Hard.ombrixpreset", preset.getMemoryBlock()) });
     ASSERT_TRUE (zip.replaceWithData (bytes.getData(), bytes.getSize()));
 
-    struct { const char* name; bool imported; } cases[] = { { "My Pads", true }, { "", false } };
+    // The name is made a legal folder name first.
+    struct { const char* name; bool imported; } cases[] = { { "My: Pads", true }, { "", false } };
     for (const auto& c : cases)
     {
         b.host->filesDropped ({ zip.getFullPathName() }, 0, 0);
@@ -2075,6 +2088,8 @@ TEST (MainComponentDrops, ACollectionZipIsImportedUnderTheNameGiven)
         Answer (dialog, SafeMsgDialog::resultOk);
         const auto imported = PresetDBTests::UserRoot().getChildFile ("My Pads/Warm/Soft.ombrixpreset");
         EXPECT_EQ (imported.existsAsFile(), true) << c.name;
+        if (c.imported)
+            EXPECT_EQ (b.manager.GetShownCollection(), "My Pads") << "the lists show the new collection";
         if (! c.imported)
         {
             ASSERT_TRUE (PumpUntil ([&] { return ShownDialog (dialog) == "errorImporting"; }, 3000));
