@@ -351,3 +351,17 @@ TEST (IOModule, AStandaloneHostStateKeepsItsTempo)
     EXPECT_EQ (settings.LastStandaloneTempo, 97.0f);
     host.reset();
 }
+
+// Stretched past its skin, the panel shows its tile from the left edge on.
+TEST (IOModule, ThePanelBeyondItsSkinShowsTheTile)
+{
+    IOBench b;
+    ASSERT_NE (b.io, nullptr);
+    const auto tile = b.io->GetTileImage();
+    ASSERT_TRUE (tile.isValid());
+    b.io->setSize (1300, b.io->getHeight());
+    const auto shot = b.io->createComponentSnapshot (b.io->getLocalBounds(), true, 1.0f);
+    for (int x : { 1000, 1111, 1290 })
+        EXPECT_EQ (shot.getPixelAt (x, 30), tile.getPixelAt (x % tile.getWidth(), 30 % tile.getHeight())) << x;
+    TestSupport::WriteScreenshot (juce::File (TRELLANE_SCREENSHOT_DIR), "io-module-stretched.png", shot);
+}
