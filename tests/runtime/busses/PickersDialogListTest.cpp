@@ -197,6 +197,15 @@ TEST (BusDialog, AddsEditsAndRefusesWhatCannotBe)
     b.Undo().beginNewTransaction();
     dialog.buttonClicked (&dialog.GetOkButton());
     EXPECT_EQ (b.Undo().getNumActionsInCurrentTransaction(), 0);
+    // Moved to another channel: the bus it was opened for goes there.
+    busses.EditBus (2, 4, {});
+    chooser.setSelectedId (6, juce::dontSendNotification);
+    dialog.buttonClicked (&dialog.GetOkButton());
+    EXPECT_FALSE (busses.HasBus (2, 4));
+    BusInfo moved;
+    ASSERT_GE (busses.FindBus (2, 6, moved), 0);
+    EXPECT_EQ (moved.name, "keys");
+    busses.AddBus (2, 6, keys, false);
 
     // Near the lower right corner it moves 30 up and 50 left.
     const int W = b.rack->getWidth(), H = b.rack->getHeight();

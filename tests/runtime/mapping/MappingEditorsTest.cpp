@@ -526,6 +526,7 @@ TEST (MappingTable, TheTabsButtonFollowsLearnModeAndOpensOneTransaction)
     tab.setSize (500, 300);
     EXPECT_EQ (tab.GetLearnButton().getButtonText(), "MIDI Learn");
     EXPECT_EQ (manager.GetTable(), &tab.GetTable());
+    EXPECT_EQ (tab.GetTable().getBounds(), juce::Rectangle<int> (4, 44, 492, 252)) << "the tab less 8 across and 48 down";
     // Two clicks around a learnt controller: one "MIDI Learn" step.
     auto& knob = rack.AddKnob (rack.AddModule ("synth"), "Cutoff");
     tab.GetLearnButton().triggerClick();
@@ -538,6 +539,19 @@ TEST (MappingTable, TheTabsButtonFollowsLearnModeAndOpensOneTransaction)
     TestSupport::PumpUntil ([&] { return ! manager.IsLearnMode(); });
     EXPECT_EQ (tab.GetLearnButton().getButtonText(), "MIDI Learn");
     EXPECT_EQ (rack.Undo().getUndoDescriptions(), juce::StringArray ({ "MIDI Learn" }));
+    // The way out opens no step: what follows still joins the step open before.
+    struct TEmptyStep : juce::UndoableAction
+    {
+        bool perform() override { return true; }
+        bool undo() override { return true; }
+    };
+    tab.GetLearnButton().triggerClick();
+    TestSupport::PumpUntil ([&] { return manager.IsLearnMode(); });
+    rack.Undo().beginNewTransaction ("Meanwhile");
+    tab.GetLearnButton().triggerClick();
+    TestSupport::PumpUntil ([&] { return ! manager.IsLearnMode(); });
+    rack.Undo().perform (new TEmptyStep());
+    EXPECT_EQ (rack.Undo().getUndoDescription(), "Meanwhile");
 
     // Learn mode switched elsewhere shows too.
     manager.SetLearnMode (true);
