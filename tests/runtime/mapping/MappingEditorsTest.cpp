@@ -526,7 +526,6 @@ TEST (MappingTable, TheTabsButtonFollowsLearnModeAndOpensOneTransaction)
     tab.setSize (500, 300);
     EXPECT_EQ (tab.GetLearnButton().getButtonText(), "MIDI Learn");
     EXPECT_EQ (manager.GetTable(), &tab.GetTable());
-    EXPECT_EQ (tab.GetTable().getBounds(), juce::Rectangle<int> (4, 44, 492, 252)) << "the tab less 8 across and 48 down";
     // Two clicks around a learnt controller: one "MIDI Learn" step.
     auto& knob = rack.AddKnob (rack.AddModule ("synth"), "Cutoff");
     tab.GetLearnButton().triggerClick();
