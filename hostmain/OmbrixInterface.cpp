@@ -558,14 +558,18 @@ void OmbrixInterface::focusGained (FocusChangeType)
     OmbrixWeb::GetInstance()->SetActiveMainComponent (this);
 }
 
+// The framework calls these as the focus leaves one component, before the
+// next one gains it, and tells a parent only when focus enters or leaves its
+// children as a whole: focus that moves from this component onto a child, or
+// from a child to somewhere else, is decided by where the focus now is.
 void OmbrixInterface::focusOfChildComponentChanged (FocusChangeType)
 {
-    OmbrixWeb::GetInstance()->SetActiveMainComponent (this);
+    OmbrixWeb::GetInstance()->SetActiveMainComponent (hasKeyboardFocus (true) ? this : nullptr);
 }
 
 void OmbrixInterface::focusLost (FocusChangeType)
 {
-    OmbrixWeb::GetInstance()->SetActiveMainComponent (nullptr);
+    OmbrixWeb::GetInstance()->SetActiveMainComponent (hasKeyboardFocus (true) ? this : nullptr);
 }
 
 //==============================================================================

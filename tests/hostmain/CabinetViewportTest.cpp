@@ -77,6 +77,26 @@ TEST (CabinetViewport, KeysPinchesAndTheirLimits)
     EXPECT_FALSE (v.keyPressed (juce::KeyPress ('+'), nullptr));
     EXPECT_EQ (v.GetZoomPercent(), 30);
 
+    // A key zooms about the middle of the view: the rack point there stays.
+    v.SetZoomPercent (100);
+    v.setViewPosition (120, 90);
+    const auto middle = v.getLocalBounds().getCentre().toFloat();
+    const auto before = b.rack.getLocalPoint (&v, middle);
+    EXPECT_TRUE (b.Key ('+'));
+    const auto after = b.rack.getLocalPoint (&v, middle);
+    EXPECT_NEAR (after.x, before.x, 1.0f);
+    EXPECT_NEAR (after.y, before.y, 1.0f);
+
+    // A scale below a tenth is raised to it, and the percent stays. A zoom
+    // draws the cables from their cached picture.
+    auto* cables = b.rack.GetCableMgr();
+    ASSERT_NE (cables, nullptr);
+    cables->SetBufferedToImage (false);
+    v.SetZoom (0.05f, {});
+    EXPECT_FLOAT_EQ (v.GetCurrentScale(), 0.1f);
+    EXPECT_EQ (v.GetZoomPercent(), 110);
+    EXPECT_NE (cables->GetCableDrawer().getCachedComponentImage(), nullptr);
+
     struct Pinch { float amount; int percent; };
     v.SetZoomPercent (100);
     for (auto p : { Pinch { 1.004f, 100 }, Pinch { 1.2f, 120 }, Pinch { 0.2f, 30 }, Pinch { 1.6f, 150 } })
@@ -111,6 +131,15 @@ TEST (CabinetViewport, FitsByTheRatiosAndTheMenuTicksTheZoom)
                                                  << v.getWidth() << "x" << v.getHeight() << " rack " << b.rack.GetRequiredWidth (false)
                                                  << "x" << b.rack.GetRackHeight() << " was " << width << "x" << height;
     }
+    // A vertical scroll bar takes its width from the room to fit into.
+    v.setScrollBarsShown (true, true);
+    v.SetZoomPercent (100);
+    v.setSize ((int) std::floor (width * 0.8) + v.getScrollBarThickness() - 1, 120);
+    ASSERT_TRUE (v.isVerticalScrollBarShown());
+    v.ZoomToFit (CabinetMgrViewport::fitHorizontal);
+    EXPECT_EQ (v.GetZoomPercent(), 70);
+    v.setScrollBarsShown (false, false);
+
     v.setSize ((int) std::floor (width * 0.87), (int) std::floor (height * 1.45));
     v.HandleZoomMenuChoice (CabinetMgrViewport::fitItem);
     EXPECT_EQ (v.GetZoomPercent(), 80);
@@ -148,6 +177,24 @@ TEST (CabinetViewport, ZoomAboutAPointKeepsTheContentUnderIt)
             const auto after = rackPointAt (anchor);
             EXPECT_NEAR (after.x, before.x, 1.0f) << scroll.toString() << " " << percent;
             EXPECT_NEAR (after.y, before.y, 1.0f) << scroll.toString() << " " << percent;
+        }
+        // A Ctrl+wheel and a pinch zoom about the pointer the same way.
+        juce::MouseWheelDetails up {};
+        up.deltaY = 0.5f;
+        const std::function<void()> roads[] = {
+            [&] { v.mouseWheelMove (b.EventAt (v, anchor, juce::ModifierKeys (juce::ModifierKeys::commandModifier)), up); },
+            [&] { v.mouseMagnify (b.EventAt (v, anchor), 1.3f); },
+        };
+        for (const auto& road : roads)
+        {
+            v.SetZoomPercent (100);
+            v.setViewPosition (scroll);
+            const auto before = rackPointAt (anchor);
+            road();
+            const auto after = rackPointAt (anchor);
+            EXPECT_GT (v.GetZoomPercent(), 100);
+            EXPECT_NEAR (after.x, before.x, 1.0f) << scroll.toString();
+            EXPECT_NEAR (after.y, before.y, 1.0f) << scroll.toString();
         }
     }
 }
@@ -277,9 +324,24 @@ TEST (CabinetViewport, TheMenuItsKeysAndTheStoredZoom)
         EXPECT_EQ (v.GetZoomPercent(), step.second);
         EXPECT_EQ (settings.DefaultZoom, step.second);
     }
+    settings.DefaultZoom = -1;
+    v.HandleZoomMenuChoice (CabinetMgrViewport::fitVerticalItem);
+    EXPECT_EQ (settings.DefaultZoom, v.GetZoomPercent()) << "a fit is stored too";
+    v.HandleZoomMenuChoice (CabinetMgrViewport::normalItem);
     HostInstanceCount = 0;
     v.SetZoomPercent (40);
     EXPECT_EQ (settings.DefaultZoom, 100) << "no active settings to store it in";
+
+    // Shown, the menu opens inside the main component the record names.
+    b.window.addAndMakeVisible (host);
+    host.setBounds (b.window.getLocalBounds());
+    ASSERT_TRUE (TestSupport::PumpUntil ([&] { return host.isShowing(); }, 3000));
+    ASSERT_EQ (host.getNumChildComponents(), 0);
+    v.ShowZoomMenu (host.localPointToGlobal (juce::Point<int> (100, 100)));
+    EXPECT_TRUE (TestSupport::PumpUntil ([&] { return host.getNumChildComponents() > 0; }, 3000));
+    juce::PopupMenu::dismissAllActiveMenus();
+    TestSupport::PumpUntil ([&] { return host.getNumChildComponents() == 0; }, 3000);
+    b.window.removeChildComponent (&host);
     settings.DefaultZoom = keptZoom;
 }
 
@@ -359,6 +421,11 @@ TEST (CabinetViewport, WheelsPinchesTheTimerAndTheContentHolder)
     EXPECT_EQ (capture.lines, logged);
     b.window.addAndMakeVisible (v);
     b.window.removeChildComponent (&parent);
+
+    // The scroll bars move the view, each along its own axis.
+    v.setViewPosition (0, 0);
+    v.scrollBarMoved (&v.getVerticalScrollBar(), 37.4);
+    EXPECT_EQ (v.getViewPosition(), juce::Point<int> (0, 37));
 
     auto* cables = b.rack.GetCableMgr();
     ASSERT_NE (cables, nullptr);

@@ -89,6 +89,11 @@ TEST (CookieCrumbBar, APathOfThreeHitTestsByItsPaintedStartsAndCopiesCutIt)
     ASSERT_EQ (starts.size(), 3);
     EXPECT_EQ (starts[0], 0);
     EXPECT_LT (starts[1], starts[2]);
+    // Each crumb and each ">" takes its width and a gap of 2.
+    const auto font = juce::Font().withStyle (juce::Font::italic);
+    auto width = [&font] (const char* text) { return (int) std::ceil (font.getStringWidthFloat (text)); };
+    EXPECT_EQ (starts[1], width ("Modules") + 2 + width (">") + 2);
+    EXPECT_EQ (starts[2], starts[1] + width ("Filters") + 2 + width (">") + 2);
 
     path.mouseMove (PointerOver (path, starts[2] + 1));
     EXPECT_EQ (path.GetHoveredIndex(), 2);
@@ -97,8 +102,10 @@ TEST (CookieCrumbBar, APathOfThreeHitTestsByItsPaintedStartsAndCopiesCutIt)
     path.mouseMove (PointerOver (path, starts[1]));
     EXPECT_EQ (path.GetHoveredIndex(), 1);
     shot = path.createComponentSnapshot (path.getLocalBounds());
-    const juce::Rectangle<int> hovered (starts[1], 0, starts[2] - starts[1], 20);
+    // The crumb's own name, without the ">" after it.
+    const juce::Rectangle<int> hovered (starts[1], 0, width ("Filters"), 20);
     EXPECT_GT (CountNear (shot, juce::Colours::white, hovered), 10) << "the hovered crumb is white";
+    EXPECT_EQ (CountNear (shot, juce::Colours::yellow, hovered), 0);
     EXPECT_GT (CountNear (shot, juce::Colours::yellow, { 0, 0, starts[1], 20 }), 10);
 
     struct Case { int lastIndex; int kept; };

@@ -120,6 +120,10 @@ TEST (ToolbarItemBase, ContentAreaFollowsTheStyleAndKeysPassOn)
         EXPECT_EQ (lookAndFeel.labels, c.label.isEmpty() ? Areas() : Areas ({ c.label })) << (int) c.style;
     }
     EXPECT_EQ (lookAndFeel.texts, juce::StringArray ({ "Label", "Label" }));
+    // 0.55 of the height is rounded to the nearest row: 41 high gives 23.
+    item.setStyle (juce::Toolbar::iconsWithText);
+    item.setBounds (0, 0, 60, 41);
+    EXPECT_EQ (item.GetContentArea(), juce::Rectangle<int> (0, 0, 60, 23));
     EXPECT_EQ (lookAndFeel.backgrounds, 0);
     EXPECT_FALSE (item.keyPressed (juce::KeyPress (juce::KeyPress::returnKey)));
     item.setLookAndFeel (nullptr);
@@ -246,6 +250,9 @@ TEST (ToolbarButtons, LogoSendsOnALeftPressAndTogglesFlipBeforeTheirMessage)
     EXPECT_TRUE (listener.states[0]);
     EXPECT_NE (Snapshot (cables).getPixelAt (19, 25), offLook.getPixelAt (19, 25));   // the on artwork
     cables.removeChangeListener (&listener);
+    // In a wider item the toggle sits in the middle.
+    cables.setBounds (cables.getX(), cables.getY(), 60, 37);
+    EXPECT_EQ (cables.toggle.getBounds(), juce::Rectangle<int> (11, 0, 38, 37));
     EXPECT_EQ (cables.getTooltip(), "");
     EXPECT_EQ (cables.toggle.getTooltip(), "Show/Hide Cables");
 }
@@ -407,6 +414,10 @@ TEST (ColourSwatches, ToolbarCircleSitsInItsItemAndItsPickerClosesWithoutReopeni
     item.setBounds (0, 0, 40, 37);
     EXPECT_EQ (item.circle.getBounds(), juce::Rectangle<int> (11, 10, 16, 16));
     EXPECT_EQ (item.getTooltip(), "Cable Color");
+    // The toolbar's circle is a plain disc: no outline ring at its edge.
+    item.circle.colour = juce::Colours::red;
+    const auto disc = Snapshot (item.circle);
+    EXPECT_FALSE (ImageHasColour (disc, juce::Colours::black, { 0, 6, 2, 4 }, 40)) << "no ring on the left edge";
     auto& picker = item.circle.GetPicker();
     ChangeCount heard (item);
 

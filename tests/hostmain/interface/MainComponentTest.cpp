@@ -45,12 +45,17 @@ struct SaveWindowRecorder : public PresetBrowser
     void UpdatePresetListContent (bool) override {}
     bool ShowDropList (juce::Component*, int) override { ++dropsShown; return true; }
     bool IsDropListShowing() const override { return dropShowing; }
-    void ShowSaveWindow (bool, const juce::String&, const PresetInfo*) override { ++saveWindows; }
+    void ShowSaveWindow (bool afterwards, const juce::String&, const PresetInfo*) override
+    {
+        ++saveWindows;
+        newPresetAfterwards = afterwards;
+    }
     juce::ActionBroadcaster* GetBroadcaster() override { return &broadcaster; }
     juce::ActionListener* GetListener() override { return nullptr; }
 
     juce::String shown { PresetManager::userCollectionName };
     int saveWindows = 0;
+    bool newPresetAfterwards = false;
     // The drop list's showing is the test's to set: the real list closes
     // itself on a click outside it.
     bool dropShowing = false;
@@ -179,6 +184,7 @@ struct MainBench : PresetClient
         if (withBrowser)
             parts.openInBrowser = [this] (const juce::URL& url) { opened.add (url.toString (false)); };
         parts.askToUpdateSoftware = [this] { ++updateAsks; };
+        parts.saveSoftwareUpdaterSettings = [] (juce::PropertiesFile& file) { file.setValue ("updaterMark", "kept"); };
         parts.quitApplication = [this] { ++quits; };
         host = new OmbrixInterface (&record, std::move (parts), [this] {
             return deviceState != nullptr ? std::make_unique<juce::XmlElement> (*deviceState) : nullptr;
@@ -229,6 +235,7 @@ TEST (MainComponentServices, UpdateQuestionMessagesAndTheCableColour)
         ASSERT_EQ (ShownDialog (dialog), "askToDownloadModule") << c.count;
         EXPECT_EQ (dialog.messageLabel.getText(), c.body);
         EXPECT_EQ (dialog.GetWindow()->title, c.count > 1 ? "Download Updates?" : "Download Update?");
+        EXPECT_TRUE (dialog.icon.getImage() == SafeMsgDialog::GetIconImage (SafeMsgDialog::questionIcon));
         b.host->AskToDownloadModuleUpdates (5);
         EXPECT_EQ (dialog.messageLabel.getText(), c.body) << "the open question stays";
         Answer (dialog, SafeMsgDialog::resultNo);
@@ -237,25 +244,53 @@ TEST (MainComponentServices, UpdateQuestionMessagesAndTheCableColour)
     // The catalog asks through the web client's active main component: the
     // one that has the focus, none once it lost it.
     auto* web = OmbrixWeb::GetInstance();
-    b.host->focusGained (juce::Component::focusChangedDirectly);
+    ASSERT_TRUE (PumpUntil ([&] { return b.host->isShowing(); }, 3000));
+    b.host->grabKeyboardFocus();
+    ASSERT_TRUE (PumpUntil ([&] { return b.host->hasKeyboardFocus (false); }, 3000));
     EXPECT_EQ (web->GetActiveMainComponent(), b.host);
     web->GetCatalog().askToDownloadUpdates (3);
     EXPECT_EQ (ShownDialog (dialog), "askToDownloadModule");
     Answer (dialog, SafeMsgDialog::resultNo);
-    b.host->focusLost (juce::Component::focusChangedDirectly);
+    juce::Component::unfocusAllComponents();
     EXPECT_EQ (web->GetActiveMainComponent(), nullptr);
     web->GetCatalog().askToDownloadUpdates (3);
     EXPECT_EQ (ShownDialog (dialog), "");
+    // Onto a child from outside, onto a child from the main component
+    // itself, and away again.
+    auto* child = b.host->GetViewport();
+    child->setWantsKeyboardFocus (true);
+    for (bool fromItself : { false, true })
+    {
+        juce::Component::unfocusAllComponents();
+        if (fromItself)
+        {
+            b.host->grabKeyboardFocus();
+            ASSERT_TRUE (PumpUntil ([&] { return b.host->hasKeyboardFocus (false); }, 3000));
+            EXPECT_EQ (web->GetActiveMainComponent(), b.host);
+        }
+        child->grabKeyboardFocus();
+        ASSERT_TRUE (PumpUntil ([&] { return child->hasKeyboardFocus (false); }, 3000));
+        EXPECT_EQ (web->GetActiveMainComponent(), b.host) << fromItself;
+        juce::Component::unfocusAllComponents();
+        EXPECT_EQ (web->GetActiveMainComponent(), nullptr) << "focus left it from a child";
+    }
+    child->setWantsKeyboardFocus (false);
 
-    // A question and a message, each under its id with its data.
-    b.host->ShowMessageOrAsk ("someQuestion", "Title", "Body", 1, true, "payload");
+    // A question and a message, each under its id with its data and the
+    // icon its caller chose.
+    b.host->ShowMessageOrAsk ("someQuestion", "Title", "Body", SafeMsgDialog::warningIcon, true, "payload");
     EXPECT_EQ (ShownDialog (dialog), "someQuestion");
     EXPECT_EQ (dialog.userData.toString(), "payload");
     EXPECT_EQ (VisibleButtons (dialog), juce::StringArray ({ "Yes", "No" }));
+    EXPECT_TRUE (dialog.icon.getImage() == SafeMsgDialog::GetIconImage (SafeMsgDialog::warningIcon));
     Answer (dialog, SafeMsgDialog::resultYes);
-    b.host->ShowMessageOrAsk ("modBox", "Module says", "Hello", 3, false, {});
+    b.host->ShowMessageOrAsk ("modBox", "Module says", "Hello", SafeMsgDialog::informationIcon, false, "note");
     EXPECT_EQ (ShownDialog (dialog), "modBox");
+    EXPECT_EQ (dialog.GetWindow()->title, "Module says");
+    EXPECT_EQ (dialog.messageLabel.getText(), "Hello");
+    EXPECT_EQ (dialog.userData.toString(), "note");
     EXPECT_EQ (VisibleButtons (dialog), juce::StringArray ({ "OK" }));
+    EXPECT_TRUE (dialog.icon.getImage() == SafeMsgDialog::GetIconImage (SafeMsgDialog::informationIcon));
     Answer (dialog, SafeMsgDialog::resultOk);
 
     // The global cable colour: the layer (whose settings record keeps it
@@ -276,6 +311,12 @@ TEST (MainComponentServices, UpdateQuestionMessagesAndTheCableColour)
         EXPECT_EQ (picker->circle.colour, colour);
         EXPECT_FALSE (picker->circle.randomColour);
     }
+    b.host->SetGlobalCableColour (0xff123456, true);
+    EXPECT_TRUE (cables->IsRandomColour());
+    EXPECT_TRUE (cables->GetCableSettings().RandomCableColor);
+    EXPECT_TRUE (picker->circle.randomColour);
+    EXPECT_EQ (picker->circle.colour, juce::Colour (0xff123456));
+    b.host->SetGlobalCableColour (0xff00ff00, false);
 
     // A free jack's menu offers the global colour, which its choice sets.
     b.host->standalone = false;
@@ -377,9 +418,13 @@ TEST (MainComponentStructure, LayoutWheelZoomFirstPaintAndTheLibrarySide)
     EXPECT_EQ (viewport->GetZoomPercent(), 100);
     b.host->mouseWheelMove (WheelEvent (*b.host, *b.host, {}), up);
     EXPECT_EQ (viewport->GetZoomPercent(), 100);
+    const juce::MouseWheelDetails sideways { 0.5f, 0.0f, false, false, false };
+    b.host->mouseWheelMove (WheelEvent (*b.host, *b.host, ctrl), sideways);
+    EXPECT_EQ (viewport->GetZoomPercent(), 100) << "a sideways wheel does not zoom";
 
     // The first paint of the process is noted once.
     ASSERT_TRUE (PumpUntil ([] { return OmbrixInterface::HasFirstPaintHappened(); }, 5000));
+    OmbrixPrefs::GetInstance()->settings.PluginWindowWidth = -1;
     {
         MainBench second (false, 400, 300);
         ASSERT_TRUE (PumpUntil ([&] { return second.host->isShowing(); }, 3000));
@@ -389,6 +434,7 @@ TEST (MainComponentStructure, LayoutWheelZoomFirstPaintAndTheLibrarySide)
         EXPECT_EQ (OmbrixWeb::GetRefCount(), 2);
     }
     EXPECT_EQ (OmbrixWeb::GetRefCount(), 1) << "one of two main components leaves the web client";
+    EXPECT_EQ (OmbrixPrefs::GetInstance()->settings.PluginWindowWidth, -1) << "and the host state to the last one";
 
     // Shown again, the bar and the library come in front of the rack.
     b.host->ShowLibrary (true);
@@ -410,6 +456,7 @@ TEST (MainComponentStructure, AFullScreenWindowKeepsItsRememberedSizeAndTheLastO
         client.record.presetManager = &client.manager;
         juce::DocumentWindow window ("Host", juce::Colours::black, 0, true);
         auto* host = new OmbrixInterface (&client.record);
+        host->standalone = false;
         client.record.hostInterface = host;
         window.setContentNonOwned (host, false);
         window.setBounds (50, 50, 800, 600);
@@ -421,10 +468,16 @@ TEST (MainComponentStructure, AFullScreenWindowKeepsItsRememberedSizeAndTheLastO
         host->resized();
         EXPECT_EQ (host->GetRememberedWidth(), width);
         EXPECT_EQ (OmbrixWeb::GetRefCount(), 1);
+        // The last main component saves the host state as it goes.
+        auto& settings = OmbrixPrefs::GetInstance()->settings;
+        settings.PluginWindowWidth = -1;
+        settings.ShowingLibrary = true;
         window.clearContentComponent();
         delete client.record.hostInterface;
         client.record.hostInterface = nullptr;
         client.record.presetManager = nullptr;
+        EXPECT_EQ (settings.PluginWindowWidth, width);
+        EXPECT_FALSE (settings.ShowingLibrary);
     }
     EXPECT_EQ (OmbrixWeb::GetRefCount(), 0) << "the last main component deletes the web client";
 }
@@ -536,6 +589,15 @@ TEST (MainComponentStructure, TheStatusStripTakesItsRowAtTheFootAndGoesWithTheCo
         EXPECT_EQ (b.host->getIndexOfChildComponent (strip.getComponent()), b.host->getNumChildComponents() - 1)
             << "in front of the library";
         EXPECT_EQ (b.library->panel.getHeight(), below);
+        // At twice the scale the strip keeps the foot of the halved room.
+        HostInstanceCount = 1;
+        OmbrixPrefs::GetInstance()->settings.HiDefMode = true;
+        b.host->ApplyInterfaceScale();
+        EXPECT_EQ (strip->getBounds(), juce::Rectangle<int> (0, 350 - WebStatusNoticeWindow::stripHeight, 632,
+                                                             WebStatusNoticeWindow::stripHeight));
+        OmbrixPrefs::GetInstance()->settings.HiDefMode = false;
+        b.host->ApplyInterfaceScale();
+        HostInstanceCount = 0;
     }
     EXPECT_EQ (strip.getComponent(), nullptr) << "deleted with the main component";
 }
@@ -916,6 +978,7 @@ TEST (MainComponentCommands, ToolbarItemsActAsTheirCommands)
     EXPECT_EQ (cablesToggle->toggle.getToggleState(), ! cablesShown);
     b.host->perform (juce::ApplicationCommandTarget::InvocationInfo (0x7012));
     EXPECT_EQ (cables->IsShowingCables(), cablesShown);
+    EXPECT_EQ (cablesToggle->toggle.getToggleState(), cablesShown) << "the command's switch shows on the toggle";
 
     const bool libraryShown = b.host->IsLibraryShowing();
     b.host->changeListenerCallback (item (MainToolbarItemFactory::showLibrary));
@@ -930,6 +993,79 @@ TEST (MainComponentCommands, ToolbarItemsActAsTheirCommands)
     EXPECT_TRUE (b.host->IsLibraryShowing());
     EXPECT_EQ (b.library->tab, 0);
     EXPECT_EQ (b.library->searchFocus, 1);
+}
+
+// Next and previous preset, by command and by toolbar click, step the
+// right way; with ctrl held the New and Save buttons skip their question
+// and their window.
+TEST (MainComponentCommands, PresetStepsAndTheButtonsCtrlRoads)
+{
+    MainBench b;
+    AddUserPresets (b, "Strings", 5);
+    ASSERT_TRUE (PumpUntil ([&] { return b.manager.GetCategoryCount ("Strings") == 5; }));
+    ASSERT_TRUE (b.manager.SetCurrentCategory ("Strings"));
+    ASSERT_TRUE (b.manager.SelectPreset (1));
+    ASSERT_TRUE (PumpUntil ([&] { return ! b.manager.IsLoadingPreset(); }));
+    ASSERT_TRUE (PumpUntil ([&] { return b.host->isShowing(); }, 3000));
+
+    auto click = [&b] (int itemId)
+    {
+        auto* item = b.host->FindToolbarItem (itemId);
+        ASSERT_NE (item, nullptr);
+        GuiTestKit::Click (*item, item->getLocalBounds().getCentre());
+    };
+    struct { int command, item, index; } steps[] = {
+        { 0x700E, 0, 2 }, { 0, MainToolbarItemFactory::nextPreset, 3 },
+        { 0x700F, 0, 2 }, { 0, MainToolbarItemFactory::previousPreset, 1 },
+    };
+    for (const auto& step : steps)
+    {
+        if (step.command != 0)
+            b.host->perform (juce::ApplicationCommandTarget::InvocationInfo (step.command));
+        else
+            click (step.item);
+        EXPECT_TRUE (PumpUntil ([&] { return b.manager.GetCurrentPresetIndex() == step.index && ! b.manager.IsLoadingPreset(); }, 5000))
+            << step.command << " " << step.item << " gave " << b.manager.GetCurrentPresetIndex();
+    }
+
+    // A preset with a file, changed: ctrl+Save saves it in place, plain Save
+    // opens the save window; ctrl+New makes a new preset without asking. The
+    // display's own events would reset the framework's modifiers under a
+    // synthetic click, so the held key reaches the button's announcement.
+    auto announce = [&b] (int itemId)
+    {
+        b.host->changeListenerCallback (dynamic_cast<juce::ChangeBroadcaster*> (b.host->FindToolbarItem (itemId)));
+    };
+    auto& dialog = b.host->GetMessageDialog();
+    PresetInfo current;
+    b.manager.GetCurrentPresetInfo (current);
+    ASSERT_TRUE (current.location.isNotEmpty());
+    const auto file = juce::File (current.location);
+    const auto written = file.getLastModificationTime();
+    struct TCtrlHeld
+    {
+        TCtrlHeld() { juce::ModifierKeys::currentModifiers = juce::ModifierKeys (juce::ModifierKeys::commandModifier); }
+        ~TCtrlHeld() { juce::ModifierKeys::currentModifiers = {}; }
+    };
+    const int saves = b.browser.saveWindows;
+    b.host->SetPresetDirty (true, false);
+    click (MainToolbarItemFactory::savePreset);
+    EXPECT_TRUE (PumpUntil ([&] { return b.browser.saveWindows == saves + 1; }, 3000)) << "plain: the save window";
+    {
+        file.setLastModificationTime (written - juce::RelativeTime::seconds (60));
+        const auto before = file.getLastModificationTime();
+        TCtrlHeld ctrl;
+        announce (MainToolbarItemFactory::savePreset);
+        EXPECT_TRUE (PumpUntil ([&] { return file.getLastModificationTime() != before; }, 3000)) << "saved in place";
+        EXPECT_EQ (b.browser.saveWindows, saves + 1);
+    }
+    b.host->SetPresetDirty (true, false);
+    {
+        TCtrlHeld ctrl;
+        announce (MainToolbarItemFactory::newPreset);
+        EXPECT_TRUE (PumpUntil ([&] { return b.manager.GetCurrentPresetIndex() == -1; }, 3000)) << "a new preset";
+        EXPECT_EQ (ShownDialog (dialog), "") << "not asked";
+    }
 }
 
 // The undo and redo tips name the step to undo or redo with the key of
@@ -1187,11 +1323,19 @@ TEST (MainComponentDrops, PresetsZipsAndLibraryDrags)
     EXPECT_FALSE (b.host->isInterestedInFileDrag ({ capital.getFullPathName(), desktop.getChildFile ("a.ZIP").getFullPathName() }));
     EXPECT_FALSE (b.host->isInterestedInFileDrag ({}));
     EXPECT_TRUE (b.host->isInterestedInFileDrag ({ capital.getFullPathName(), outside.getFullPathName() }));
+    EXPECT_TRUE (b.host->isInterestedInFileDrag ({ desktop.getChildFile ("notes.txt").getFullPathName(),
+                                                   desktop.getChildFile ("Set.zip").getFullPathName() }));
 
     // A preset from the user folder: no save window; one from the desktop: the save window.
     b.host->filesDropped ({ mine.getFullPathName() }, 0, 0);
     ASSERT_TRUE (PumpUntil ([&] { return ! b.manager.IsLoadingPreset(); }));
     EXPECT_EQ (b.browser.saveWindows, 0);
+    const auto factory = WritePreset (PresetDBTests::FactoryRoot().getChildFile ("Drop Set/Pads/Factory Pad.ombrixpreset"), "Factory Pad");
+    b.host->filesDropped ({ factory.getFullPathName() }, 0, 0);
+    ASSERT_TRUE (PumpUntil ([&] { return ! b.manager.IsLoadingPreset(); }));
+    EXPECT_EQ (b.manager.GetCurrentPresetLocation(), factory.getFullPathName());
+    EXPECT_EQ (b.browser.saveWindows, 0) << "a factory preset needs no saving either";
+    factory.getParentDirectory().getParentDirectory().deleteRecursively();
     b.host->filesDropped ({ outside.getFullPathName() }, 0, 0);
     ASSERT_TRUE (PumpUntil ([&] { return ! b.manager.IsLoadingPreset(); }));
     EXPECT_EQ (b.browser.saveWindows, 1);
@@ -1239,16 +1383,27 @@ TEST (MainComponentDrops, PresetsZipsAndLibraryDrags)
     other.addAndMakeVisible (foreign);
     EXPECT_FALSE (b.host->isInterestedInDragSource (Details ("library-module m1", &foreign, overViewport)));
 
+    // A product not built yet (build number 0) cannot be dragged in.
+    b.catalog.AddProduct ({ "m0", "Unbuilt", ClassOf (b.catalog), b.file.getFullPathName(), "modules", 0 });
+    EXPECT_FALSE (b.host->isInterestedInDragSource (Details ("library-module m0", &source, overViewport)));
+
+    // What the rack hears: its module drag starts and ends with the
+    // viewport's border, however often the pointer crosses it.
     b.host->itemDragEnter (Details ("library-module m1", &source, { 300, 10 }));
     EXPECT_FALSE (b.host->IsLibraryDragActive());
+    EXPECT_FALSE (b.cabinet.IsModuleDragActive());
     b.host->itemDragMove (Details ("library-module m1", &source, overViewport));
     EXPECT_TRUE (b.host->IsLibraryDragActive());
+    EXPECT_TRUE (b.cabinet.IsModuleDragActive());
     b.host->itemDragMove (Details ("library-module m1", &source, { 300, 10 }));
     EXPECT_FALSE (b.host->IsLibraryDragActive());
+    EXPECT_FALSE (b.cabinet.IsModuleDragActive()) << "left over the toolbar";
     b.host->itemDragMove (Details ("library-module m1", &source, overViewport));
     EXPECT_TRUE (b.host->IsLibraryDragActive());
+    EXPECT_TRUE (b.cabinet.IsModuleDragActive()) << "back over the viewport";
     b.host->itemDragExit (Details ("library-module m1", &source, overViewport));
     EXPECT_FALSE (b.host->IsLibraryDragActive());
+    EXPECT_FALSE (b.cabinet.IsModuleDragActive());
 }
 
 // The rack gets a library module and a known saved cabinet dropped over the
@@ -1302,6 +1457,26 @@ TEST (MainComponentDrops, LibraryDropsReachTheRackAndFailedPresetsGoOn)
     auto* added = b.cabinet.GetCabinet (b.cabinet.GetCabinetCount() - 1);
     ASSERT_TRUE (PumpUntil ([&] { return added->GetNumModules() == 1; }));
     b.host->removeChildComponent (&source);
+
+    // The whole gesture: a library row dragged with the mouse onto the
+    // first cabinet puts a second module there.
+    struct TLibraryRow : juce::Component
+    {
+        void mouseDrag (const juce::MouseEvent&) override
+        {
+            if (auto* container = juce::DragAndDropContainer::findParentDragContainerFor (this); container != nullptr
+                && ! container->isDragAndDropActive())
+                container->startDragging ("library-module m1", this);
+        }
+    } row;
+    b.host->addAndMakeVisible (row);
+    row.setBounds (b.host->GetToolbar().getRight() - 120, 40, 100, 20);
+    ASSERT_TRUE (PumpUntil ([&] { return row.isShowing(); }, 3000));
+    const auto target = row.getLocalPoint (b.host, overCabinet.translated (-200, 0));
+    GuiTestKit::Drag (row, { 50, 10 }, target, 8);
+    EXPECT_TRUE (PumpUntil ([&] { return cabinet->GetNumModules() == 2; }, 5000)) << "dropped by the mouse";
+    EXPECT_FALSE (b.host->IsLibraryDragActive());
+    b.host->removeChildComponent (&row);
 
     const auto broken = b.folder.getChildFile ("Broken.ombrixpreset");
     broken.replaceWithText ("no preset in here");
@@ -1363,6 +1538,7 @@ TEST (MainComponentProjectState, RestoreProgramChangeAndSave)
     EXPECT_EQ (viewport->GetZoomPercent(), 100);
     EXPECT_TRUE (b.host->IsLibraryShowing());
     EXPECT_TRUE (b.cabinet.GetCableMgr()->IsShowingCables());
+    EXPECT_EQ (ShownDialog (b.host->GetMessageDialog()), "") << "no module is missing";
 
     // Values of the wrong type read as their defaults' types do; the
     // library pages take theirs.
@@ -1372,6 +1548,8 @@ TEST (MainComponentProjectState, RestoreProgramChangeAndSave)
         ui.setProperty ("Showing Cables", false, nullptr);
         ui.setProperty ("Zoom Percent", "eighty", nullptr);
         ui.setProperty ("LibViewType1", 2, nullptr);
+        ui.setProperty ("LibFilterType0", 3, nullptr);
+        ui.setProperty ("LibSortType2", 1, nullptr);
         ui.setProperty ("ActiveLibTab", 4, nullptr);
         project.appendChild (ui, nullptr);
         juce::MemoryOutputStream out;
@@ -1383,6 +1561,8 @@ TEST (MainComponentProjectState, RestoreProgramChangeAndSave)
     EXPECT_FALSE (b.cabinet.GetCableMgr()->IsShowingCables());
     EXPECT_EQ (viewport->GetZoomPercent(), 30) << "a text zooms to the lowest step";
     EXPECT_EQ (b.library->types[1][0], 2);
+    EXPECT_EQ (b.library->types[0][1], 3);
+    EXPECT_EQ (b.library->types[2][2], 1);
     EXPECT_EQ (b.library->tab, 4);
 
     // Program changes over 8 presets.
@@ -1500,6 +1680,17 @@ TEST (MainComponentProjectState, PendingJobsRunInTheirOrderEachOnce)
     ASSERT_TRUE (settingsFile.existsAsFile());
     juce::PropertiesFile saved (settingsFile, OmbrixPrefs::GetHostFileOptions());
     EXPECT_EQ (saved.getValue ("CurrentCategory"), "Keys");
+    EXPECT_EQ (saved.getValue ("updaterMark"), "kept") << "the only main component saves the updater's settings";
+    EXPECT_TRUE (saved.containsKey ("ModuleNoteStyle")) << "the rack's own part";
+    EXPECT_TRUE (saved.getValue ("Perform Mappings").contains ("performer")) << "the perform mappings";
+
+    // A focus request: the main component takes the keyboard focus.
+    ASSERT_TRUE (PumpUntil ([&] { return b.host->isShowing(); }, 3000));
+    juce::Component::unfocusAllComponents();
+    b.host->focusRequestPending = true;
+    b.host->triggerAsyncUpdate();
+    EXPECT_TRUE (PumpUntil ([&] { return b.host->hasKeyboardFocus (false); }, 3000));
+    EXPECT_FALSE (b.host->focusRequestPending);
 }
 
 // A project's preset comes back with its list entry, the cable items of the
@@ -1670,9 +1861,16 @@ TEST (MainComponentAnswers, WebStatusMessagesAndDialogAnswers)
     }
     EXPECT_TRUE (b.host->dialogButtonPressed ("newDoc", SafeMsgDialog::resultCancel));
     EXPECT_EQ (b.browser.saveWindows, 0);
-    // "newDoc" Yes: the save window; No: a new preset.
+    // "newDoc" Yes: the save window, with a new preset after the save; the
+    // other questions' Yes saves alone.
     EXPECT_TRUE (b.host->dialogButtonPressed ("newDoc", SafeMsgDialog::resultYes));
     EXPECT_EQ (b.browser.saveWindows, 1);
+    EXPECT_TRUE (b.browser.newPresetAfterwards);
+    for (const char* id : { "quitSave", "droppedPresetFile", "programChangeSwitchDirty" })
+    {
+        EXPECT_TRUE (b.host->dialogButtonPressed (id, SafeMsgDialog::resultYes));
+        EXPECT_FALSE (b.browser.newPresetAfterwards) << id;
+    }
     // The user guide from the help item.
     auto* help = dynamic_cast<juce::ChangeBroadcaster*> (b.host->FindToolbarItem (MainToolbarItemFactory::help));
     ASSERT_NE (help, nullptr);
@@ -1745,6 +1943,49 @@ TEST (MainComponentProjectState, TheLastPresetReloads)
     }
     settings.LastPresetLoadedForStandalone.clear();
     settings.lastPreset = {};
+}
+
+// The rack's perform panel: a project shows or hides it with its toolbar
+// toggle (shown when the project does not say), the command switches both,
+// and the host state keeps whether it shows.
+TEST (MainComponentProjectState, ThePerformPanelFollowsTheProjectTheCommandAndTheHostState)
+{
+    MainBench b;
+    PerformPanelModule panel (&b.record);
+    ASSERT_TRUE (panel.IsLoaded());
+    b.cabinet.SetPerformPanelModule (&panel);
+    auto* toggle = dynamic_cast<CustomToolbarToggle*> (b.host->FindToolbarItem (MainToolbarItemFactory::showPerformer));
+    ASSERT_NE (toggle, nullptr);
+    auto restore = [&b] (juce::ValueTree project)
+    {
+        juce::MemoryOutputStream out;
+        project.writeToStream (out);
+        juce::MemoryInputStream in (out.getData(), out.getDataSize(), false);
+        return b.host->RestoreProjectState (in);
+    };
+    juce::ValueTree hidden ("project"), ui ("boringStuff");
+    ui.setProperty ("Showing Perform", false, nullptr);
+    hidden.appendChild (ui, nullptr);
+    ASSERT_TRUE (restore (hidden));
+    EXPECT_FALSE (panel.isVisible());
+    EXPECT_FALSE (toggle->toggle.getToggleState());
+    ASSERT_TRUE (restore (juce::ValueTree ("project")));
+    EXPECT_TRUE (panel.isVisible()) << "shown by default";
+    EXPECT_TRUE (toggle->toggle.getToggleState());
+
+    b.host->perform (juce::ApplicationCommandTarget::InvocationInfo (0x7006));
+    EXPECT_FALSE (panel.isVisible());
+    EXPECT_FALSE (toggle->toggle.getToggleState());
+    auto& settings = OmbrixPrefs::GetInstance()->settings;
+    settings.ShowingPerform = true;
+    b.host->SaveHostState();
+    EXPECT_FALSE (settings.ShowingPerform);
+    b.host->perform (juce::ApplicationCommandTarget::InvocationInfo (0x7006));
+    EXPECT_TRUE (panel.isVisible());
+    EXPECT_TRUE (toggle->toggle.getToggleState());
+    b.host->SaveHostState();
+    EXPECT_TRUE (settings.ShowingPerform);
+    b.cabinet.SetPerformPanelModule (nullptr);
 }
 
 // "login_failed" opens one login window, however often it comes while it
@@ -1856,7 +2097,8 @@ TEST (MainComponentDrops, ACollectionZipIsImportedUnderTheNameGiven)
                                         TestZip::File ("Warm/Hard.ombrixpreset", preset.getMemoryBlock()) });
     ASSERT_TRUE (zip.replaceWithData (bytes.getData(), bytes.getSize()));
 
-    struct { const char* name; bool imported; } cases[] = { { "My Pads", true }, { "", false } };
+    // The name is made a legal folder name first.
+    struct { const char* name; bool imported; } cases[] = { { "My: Pads", true }, { "", false } };
     for (const auto& c : cases)
     {
         b.host->filesDropped ({ zip.getFullPathName() }, 0, 0);
@@ -1869,6 +2111,8 @@ TEST (MainComponentDrops, ACollectionZipIsImportedUnderTheNameGiven)
         Answer (dialog, SafeMsgDialog::resultOk);
         const auto imported = PresetDBTests::UserRoot().getChildFile ("My Pads/Warm/Soft.ombrixpreset");
         EXPECT_EQ (imported.existsAsFile(), true) << c.name;
+        if (c.imported)
+            EXPECT_EQ (b.manager.GetShownCollection(), "My Pads") << "the lists show the new collection";
         if (! c.imported)
         {
             ASSERT_TRUE (PumpUntil ([&] { return ShownDialog (dialog) == "errorImporting"; }, 3000));

@@ -1,5 +1,7 @@
 #include "host/GuiTestKit.h"
 #include "hostmain/IOModule.h"
+#include "hostmain/OmbrixInterface.h"
+#include "hostmain/ToolbarTempoControl.h"
 #include "runtime/rack/SnapshotManager.h"
 #include "host/dialogs/SafeMsgDialog.h"
 #include "runtime/engine/OmbrixObjects.h"
@@ -336,4 +338,49 @@ TEST (IOModule, TheStagingMarkTheRecordingFolderAndTheNotesItIsGiven)
     EXPECT_EQ (first.samplePosition, 0);
     EXPECT_TRUE (first.getMessage().isNoteOn());
     EXPECT_EQ (first.getMessage().getNoteNumber(), 60);
+}
+
+// A tempo typed into the main component's toolbar field reaches the rack's
+// input/output module and its Java side.
+TEST (IOModule, TheToolbarsTempoFieldSetsItsTempo)
+{
+    IOBench b;
+    ASSERT_NE (b.io, nullptr);
+    auto host = std::make_unique<OmbrixInterface> (&b.record);
+    auto* field = dynamic_cast<ToolbarTempoControl*> (host->FindToolbarItem (MainToolbarItemFactory::tempo));
+    ASSERT_NE (field, nullptr);
+    b.TakeCalls();
+    field->GetLabel().setText ("133", juce::sendNotificationSync);
+    ASSERT_TRUE (TestSupport::PumpUntil ([&] { return b.io->tempo == 133.0; }, 3000));
+    EXPECT_EQ (b.TakeCalls(), "SetTempo 133.0;");
+    host.reset();
+}
+
+// A stand-alone host keeps the input/output module's tempo for its next start.
+TEST (IOModule, AStandaloneHostStateKeepsItsTempo)
+{
+    IOBench b;
+    ASSERT_NE (b.io, nullptr);
+    auto host = std::make_unique<OmbrixInterface> (&b.record);
+    host->standalone = true;
+    b.io->SetTempo (97.0);
+    auto& settings = OmbrixPrefs::GetInstance()->settings;
+    settings.LastStandaloneTempo = 0.0f;
+    host->SaveHostState();
+    EXPECT_EQ (settings.LastStandaloneTempo, 97.0f);
+    host.reset();
+}
+
+// Stretched past its skin, the panel shows its tile from the left edge on.
+TEST (IOModule, ThePanelBeyondItsSkinShowsTheTile)
+{
+    IOBench b;
+    ASSERT_NE (b.io, nullptr);
+    const auto tile = b.io->GetTileImage();
+    ASSERT_TRUE (tile.isValid());
+    b.io->setSize (1300, b.io->getHeight());
+    const auto shot = b.io->createComponentSnapshot (b.io->getLocalBounds(), true, 1.0f);
+    for (int x : { 1000, 1111, 1290 })
+        EXPECT_EQ (shot.getPixelAt (x, 30), tile.getPixelAt (x % tile.getWidth(), 30 % tile.getHeight())) << x;
+    TestSupport::WriteScreenshot (juce::File (TRELLANE_SCREENSHOT_DIR), "io-module-stretched.png", shot);
 }

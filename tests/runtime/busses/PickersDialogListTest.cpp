@@ -197,6 +197,15 @@ TEST (BusDialog, AddsEditsAndRefusesWhatCannotBe)
     b.Undo().beginNewTransaction();
     dialog.buttonClicked (&dialog.GetOkButton());
     EXPECT_EQ (b.Undo().getNumActionsInCurrentTransaction(), 0);
+    // Moved to another channel: the bus it was opened for goes there.
+    busses.EditBus (2, 4, {});
+    chooser.setSelectedId (6, juce::dontSendNotification);
+    dialog.buttonClicked (&dialog.GetOkButton());
+    EXPECT_FALSE (busses.HasBus (2, 4));
+    BusInfo moved;
+    ASSERT_GE (busses.FindBus (2, 6, moved), 0);
+    EXPECT_EQ (moved.name, "keys");
+    busses.AddBus (2, 6, keys, false);
 
     // Near the lower right corner it moves 30 up and 50 left.
     const int W = b.rack->getWidth(), H = b.rack->getHeight();
@@ -375,10 +384,14 @@ TEST (BusList, RowsSortingWidthClicksAndMenu)
 
     // Return edits the row's bus as well; a plain click flashes the labels
     // of the bus's multi-jacks.
+    b.Undo().beginNewTransaction ("Earlier");
     model.returnKeyPressed (1);
     EXPECT_EQ (dialog.GetTitle(), "Edit Bus");
     EXPECT_EQ (dialog.GetNameEditor().getText(), "midi");
-    dialog.GetWindow()->Close();
+    dialog.GetNameEditor().setText ("notes", false);
+    dialog.buttonClicked (&dialog.GetOkButton());
+    EXPECT_EQ (b.Undo().getUndoDescription(), "Edit Bus") << "a step of its own";
+    ASSERT_TRUE (b.Undo().undo());
     model.cellClicked (3, 1, PressAt (list, { 5, 5 }));
     EXPECT_TRUE (jack->isTimerRunning (OmbrixMultiJack::highlightTimer));
 
@@ -387,6 +400,9 @@ TEST (BusList, RowsSortingWidthClicksAndMenu)
     const int steps = b.Undo().getNumActionsInCurrentTransaction();
     auto menu = model.BuildMenu (3);
     EXPECT_EQ (Describe (menu), "1:Edit...+|2:Delete+|-|4:Convert Bus To Cables-");
+    for (juce::PopupMenu::MenuItemIterator it (menu); it.next();)
+        if (it.getItem().itemID == BusListModel::menuDelete)
+            EXPECT_EQ (it.getItem().shortcutKeyDescription, juce::KeyPress (juce::KeyPress::deleteKey).getTextDescription());
     EXPECT_EQ (b.Undo().getNumActionsInCurrentTransaction(), steps);
     b.Platter (0, audioOut)->AssignBus (3, false);
     EXPECT_EQ (Describe (model.BuildMenu (3)), "1:Edit...+|2:Delete+|-|4:Convert Bus To Cables+");
@@ -398,6 +414,7 @@ TEST (BusList, RowsSortingWidthClicksAndMenu)
     EXPECT_EQ (b.Undo().getUndoDescription(), "Remove Bus");
     PumpPickers (50);
     EXPECT_EQ (model.getNumRows(), 3);
+    b.Undo().beginNewTransaction ("Earlier");
     model.deleteKeyPressed (2);
     EXPECT_FALSE (busses.HasBus (1, 2));
     EXPECT_EQ (b.Undo().getUndoDescription(), "Remove Bus");

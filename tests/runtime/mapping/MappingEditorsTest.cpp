@@ -538,6 +538,19 @@ TEST (MappingTable, TheTabsButtonFollowsLearnModeAndOpensOneTransaction)
     TestSupport::PumpUntil ([&] { return ! manager.IsLearnMode(); });
     EXPECT_EQ (tab.GetLearnButton().getButtonText(), "MIDI Learn");
     EXPECT_EQ (rack.Undo().getUndoDescriptions(), juce::StringArray ({ "MIDI Learn" }));
+    // The way out opens no step: what follows still joins the step open before.
+    struct TEmptyStep : juce::UndoableAction
+    {
+        bool perform() override { return true; }
+        bool undo() override { return true; }
+    };
+    tab.GetLearnButton().triggerClick();
+    TestSupport::PumpUntil ([&] { return manager.IsLearnMode(); });
+    rack.Undo().beginNewTransaction ("Meanwhile");
+    tab.GetLearnButton().triggerClick();
+    TestSupport::PumpUntil ([&] { return ! manager.IsLearnMode(); });
+    rack.Undo().perform (new TEmptyStep());
+    EXPECT_EQ (rack.Undo().getUndoDescription(), "Meanwhile");
 
     // Learn mode switched elsewhere shows too.
     manager.SetLearnMode (true);

@@ -100,6 +100,7 @@ TEST (VariationsDialog, MovesKeepTheSelectionAndAreOneStep)
         { { 1, 3 }, true, "A,C,B,D", { 2, 3 } },
         { { 0, 2 }, false, "A,C,B,D", { 0, 1 } },   // the top row stays; the step is still one
         { { 2, 3 }, true, "A,B,C,D", { 2, 3 } },    // a block at the bottom
+        { { 0, 1 }, false, "A,B,C,D", { 0, 1 } },   // a block at the top
     };
     for (const auto& c : cases)
     {
@@ -155,6 +156,21 @@ TEST (VariationsDialog, RenamesAndDeletions)
     b.List().textEditorReturnKeyPressed (*b.List().GetRenameEditor());
     EXPECT_EQ (b.Names(), "A,Bee,C");
     EXPECT_EQ (b.rack.Undo().getUndoDescription(), "Rename Variation");
+
+    // Two rows deleted together come back with one undo.
+    EXPECT_TRUE (b.Store().SaveVariation ("D"));
+    EXPECT_TRUE (b.Store().SaveVariation ("E"));
+    b.List().updateContent();
+    b.rack.Undo().clearUndoHistory();
+    b.Select ({ 3, 4 });
+    b.List().DeleteSelected();
+    EXPECT_EQ (b.Names(), "A,Bee,C");
+    EXPECT_EQ (b.rack.Undo().getUndoDescription(), "Remove Variation");
+    ASSERT_TRUE (b.rack.Undo().undo());
+    EXPECT_EQ (b.Names(), "A,Bee,C,D,E") << "one step";
+    b.List().updateContent();
+    b.Select ({ 3, 4 });
+    b.List().DeleteSelected();
 
     // The last row deleted: the new last row is selected; all of them: none.
     b.Select ({ 2 });
