@@ -245,6 +245,10 @@ public:
     static void TokenizeText (const juce::String& text, juce::OwnedArray<CodeEditorLine>& destination,
                               COmbrixCodeDocument& copy);
     void InstallBrowseInfo (const TBrowseInfo& tree);
+    // The tree of a parse with the token lines it was read from, which
+    // become the whole-document token lines; the replaced lines go back in
+    // `tokenLines`.
+    void InstallParsedSource (const TBrowseInfo& tree, juce::OwnedArray<CodeEditorLine>& tokenLines);
     TBrowseInfo GetBrowseInfoCopy();
 
     // The column at which character `index` of the line starts, tabs of

@@ -360,6 +360,14 @@ void COmbrixCodeEditorComponent::InstallBrowseInfo (const TBrowseInfo& tree)
     browseInfo = tree;
 }
 
+void COmbrixCodeEditorComponent::InstallParsedSource (const TBrowseInfo& tree,
+                                                      juce::OwnedArray<CodeEditorLine>& tokenLines)
+{
+    CAutoCriticalSection hold (&lock, {}, lockThresholdMs);
+    browseInfo = tree;
+    allLines.swapWith (tokenLines);
+}
+
 TBrowseInfo COmbrixCodeEditorComponent::GetBrowseInfoCopy()
 {
     CAutoCriticalSection hold (&lock, {}, lockThresholdMs);

@@ -199,10 +199,15 @@ bool CSourcePane::RunParse (CParserThread& thread, std::unique_ptr<juce::String>
 
     const bool changed = ! TBrowseInfo::HasSameDefinitions (tree, GetListedDefinitions());
 
-    // The new tree reaches the editor and the snapshot on the message thread.
+    // The new tree reaches the editor and the snapshot on the message thread,
+    // and with it the token lines it was read from: the hover lookups walk
+    // them beside the tree, and without them they read the lines of an
+    // older text (or none), so no tooltip came over the code typed since.
+    auto tokenLines = std::make_shared<juce::OwnedArray<CodeEditorLine>>();
+    tokenLines->swapWith (lines);
     juce::Component::SafePointer<CSourcePane> safePane (this);
     juce::Component::SafePointer<CCodeEditor> safeEditor (editor);
-    juce::MessageManager::callAsync ([safePane, safeEditor, tree, changed, opened, generation]
+    juce::MessageManager::callAsync ([safePane, safeEditor, tree, tokenLines, changed, opened, generation]
     {
         auto* pane = safePane.getComponent();
         auto* parsed = safeEditor.getComponent();
@@ -210,7 +215,7 @@ bool CSourcePane::RunParse (CParserThread& thread, std::unique_ptr<juce::String>
             || pane->parseGeneration.load() != generation)
             return;
         if (auto* target = parsed->GetEditorComponent())
-            target->InstallBrowseInfo (tree);
+            target->InstallParsedSource (tree, *tokenLines);
         bool report = changed || pane->bForceParse;
         {
             const juce::ScopedLock sl (pane->parseLock);

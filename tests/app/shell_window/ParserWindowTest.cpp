@@ -90,3 +90,40 @@ TEST_F (ProjectWindowTest, AParseReadsTheTextAsItStoodWhenItWasAskedFor)
     EXPECT_TRUE (pane.StopParser (10000));
     pane.removeActionListener (&messages);
 }
+
+// The pointer resting over code typed since the project opened: the parse of
+// the edit brings the tree and the token lines the hover lookups walk, so the
+// tooltip names the declarations in the new lines (a field, a local of a
+// method, a call of a method of a class of the source).
+TEST_F (ProjectWindowTest, TooltipsOverTypedCodeComeFromTheParseOfTheEdit)
+{
+    auto& pane = Pane();
+    auto& controller = Controller();
+    auto* editor = pane.GetModuleSourceEditor();
+    auto& component = *editor->GetEditorComponent();
+    const auto userLine = LineWith ("Add your own variables and functions here");
+    ASSERT_GE (userLine, 0);
+
+    TPaneMessages messages;
+    pane.addActionListener (&messages);
+    Source().insertText (COmbrixCodeDocument::Position (Source(), userLine + 1, 0),
+                         "    static class Doubler\n    {\n        int Twice (int v) { return v * 2; }\n    }\n"
+                         "    int hoverField = 3;\n"
+                         "    int UseTwice() { Doubler d = new Doubler(); return d.Twice (hoverField); }\n");
+    pane.RequestParse (editor);
+    ASSERT_TRUE (TestSupport::PumpUntil ([&] { return messages.received.size() == 1; }, 20000));
+
+    // Over the character after `skip` ones of the first `word` of the line.
+    auto tooltipOver = [&] (const juce::String& lineText, const juce::String& word, int skip = 0)
+    {
+        const int line = LineWith (lineText);
+        const COmbrixCodeDocument::Position at (Source(), line, Source().getLine (line).indexOf (word) + skip + 1);
+        component.ScrollToShowLine (line);
+        controller.mouseMovedSinceKey = true;
+        return component.GetTooltipAt (component.getCharacterBounds (at).getCentre());
+    };
+    EXPECT_EQ (tooltipOver ("int hoverField = 3;", "hoverField"), "int hoverField");
+    EXPECT_EQ (tooltipOver ("return d.Twice", "d.Twice", 2), "int Twice(int v)");
+    EXPECT_EQ (tooltipOver ("return d.Twice", "d.Twice", -1), "Doubler d");
+    pane.removeActionListener (&messages);
+}
