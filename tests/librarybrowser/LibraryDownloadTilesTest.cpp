@@ -121,3 +121,23 @@ TEST_F (LibraryDownloadTiles, TheRefreshButtonAsksForARefreshAndRescansCabinetsO
     Catalog().removeActionListener (&fromCatalog);
     web->SetRefreshRequested (false);
 }
+
+// The modules tab counts dots in its message while the user's products are
+// still on their way, and stops at the first refresh after they are all in.
+TEST_F (LibraryDownloadTiles, TheLoadingDotsRunUntilTheLibraryIsCompleteAndStopAtTheNextRefresh)
+{
+    Fresh (15000);
+    panel = std::make_unique<OmbLibrary> (&objects, LibraryCategories::modulesTab);
+    panel->setBounds (0, 0, 420, 400);
+    panel->RefreshLibrary (false);
+    auto* label = panel->GetMessageLabel();
+    ASSERT_TRUE (TestSupport::PumpUntil ([&] { return label->getText().startsWith ("Loading."); }, 5000))
+        << label->getText();
+    EXPECT_TRUE (label->getText().trimCharactersAtEnd (".") == "Loading") << label->getText();
+    EXPECT_LE (label->getText().length(), 7 + 7);
+
+    LogIn();
+    panel->RefreshLibrary (false);
+    EXPECT_EQ (label->getText(), "No Items Available");
+    EXPECT_FALSE (panel->isTimerRunning());
+}
