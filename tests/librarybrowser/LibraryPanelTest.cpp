@@ -312,7 +312,11 @@ TEST_F (LibraryPanelTest, AddAllSelectedStopsAtTheFirstRefusal)
     EXPECT_FALSE (log.Text().contains ("C third"));
     EXPECT_EQ (main.ShownIds(), juce::StringArray ({ "updateNeeded" }));
 
-    EXPECT_EQ (OmbLibrary::BuildItemMenu (Module ("1", "A"), 1).getNumItems(), 3);
+    const auto single = OmbLibrary::BuildItemMenu (Module ("1", "A"), 1);
+    EXPECT_EQ (single.getNumItems(), 3);
+    juce::PopupMenu::MenuItemIterator first (single);
+    ASSERT_TRUE (first.next());
+    EXPECT_EQ (first.getItem().text, "Add To Cabinet");
     const auto menu = OmbLibrary::BuildItemMenu (Module ("1", "A"), 3);
     juce::PopupMenu::MenuItemIterator items (menu);
     ASSERT_TRUE (items.next());
