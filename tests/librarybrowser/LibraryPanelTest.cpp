@@ -188,6 +188,16 @@ TEST_F (LibraryPanelTest, ARefreshKeepsTheExpandedCategoryAndRestoresItsScrollOn
     EXPECT_GT (filters.iconView->getHeight(), 20);
     EXPECT_NEAR (filters.iconView->getVerticalPosition(), 0.0, 0.001);
     EXPECT_LE (panel.GetCategory ("All").iconView->getHeight(), 20);
+
+    // A search that still lists everything shows the open category from
+    // its top.
+    filters.iconView->setVerticalPosition (0.5);
+    ASSERT_GT (filters.iconView->getVerticalPosition(), 0.1);
+    panel.GetSearchHeader().GetSearchEditor().setText ("Module", true);
+    Settle();
+    filters = panel.GetCategory ("Filters");
+    EXPECT_GT (filters.iconView->getHeight(), 20);
+    EXPECT_NEAR (filters.iconView->getVerticalPosition(), 0.0, 0.001);
 }
 
 TEST_F (LibraryPanelTest, DeferredSortsAskOnceAndSettersWithTheCurrentValueDoNothing)
