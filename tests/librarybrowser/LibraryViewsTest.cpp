@@ -484,3 +484,23 @@ TEST_F (LibraryViewsTest, ATileShowsItsPictureWhenTheWebClientReportsItDownloade
     OmbrixWeb::GetInstance()->sendActionMessage ("downloaded_image_late");
     EXPECT_TRUE (TestSupport::PumpUntil ([&] { return tile->GetImageComponent().getImage().isValid(); }, 3000));
 }
+
+// A click in one category's table leaves the other tables unselected.
+TEST_F (LibraryViewsTest, AClickInATableClearsTheOtherCategoriesTables)
+{
+    auto liked = Module ("1", "Liked");
+    liked.bIsFavorite = true;
+    Add (liked);
+    Add (Module ("2", "Plain"));
+    auto& panel = MakePanel (modulesTab, 1, 0);
+    Settle();
+    auto favourites = panel.GetCategory ("Favorites").table;
+    auto all = panel.GetCategory ("All").table;
+    ASSERT_NE (favourites, nullptr);
+    ASSERT_NE (all, nullptr);
+    favourites->selectRow (0, false, true);
+    all->selectRow (1, false, true);
+    panel.GetCategory ("All").tableModel->cellClicked (1, LibraryColumns::name, MakeMouseEvent (*all, { 5, 5 }, { 5, 5 }));
+    EXPECT_EQ (favourites->getNumSelectedRows(), 0);
+    EXPECT_EQ (all->getNumSelectedRows(), 1);
+}
