@@ -516,8 +516,12 @@ void OmbLibrary::resized()
     const int d = r / 2 + 20 * n;
     if (messageLabel != nullptr && messageLabel->getParentComponent() != nullptr)
     {
+        // The viewport keeps its content at its own top left, so the margins
+        // are the label's border: its text stands in (x, width) of the area.
         const int x = juce::jmin (juce::jmax (w - 150, 0), 150);
-        messageLabel->setBounds (x, c, juce::jmax (w - 150, 0) - x, r);
+        const int textWidth = juce::jmax (w - 150, 0) - x;
+        messageLabel->setBorderSize (juce::BorderSize<int> (0, x, 0, w - x - textWidth));
+        messageLabel->setBounds (0, 0, w, r);
     }
     else
         categoryStack.setSize (d >= r ? w - contentArea->getScrollBarThickness() : w, juce::jmax (d, r));

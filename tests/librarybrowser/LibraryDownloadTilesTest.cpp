@@ -121,3 +121,55 @@ TEST_F (LibraryDownloadTiles, TheRefreshButtonAsksForARefreshAndRescansCabinetsO
     Catalog().removeActionListener (&fromCatalog);
     web->SetRefreshRequested (false);
 }
+
+// The modules tab counts dots in its message while the user's products are
+// still on their way, and stops at the first refresh after they are all in.
+TEST_F (LibraryDownloadTiles, TheLoadingDotsRunUntilTheLibraryIsCompleteAndStopAtTheNextRefresh)
+{
+    Fresh (15000);
+    panel = std::make_unique<OmbLibrary> (&objects, LibraryCategories::modulesTab);
+    panel->setBounds (0, 0, 420, 400);
+    panel->RefreshLibrary (false);
+    auto* label = panel->GetMessageLabel();
+    ASSERT_TRUE (TestSupport::PumpUntil ([&] { return label->getText().startsWith ("Loading."); }, 5000))
+        << label->getText();
+    EXPECT_TRUE (label->getText().trimCharactersAtEnd (".") == "Loading") << label->getText();
+    EXPECT_LE (label->getText().length(), 7 + 7);
+
+    LogIn();
+    panel->RefreshLibrary (false);
+    EXPECT_EQ (label->getText(), "No Items Available");
+    EXPECT_FALSE (panel->isTimerRunning());
+}
+
+// A module whose file is not there yet is fetched when the author acts on it:
+// the default action says so and queues it, and adding it without a rack to
+// add it to queues it too.
+TEST_F (LibraryDownloadTiles, ActingOnAModuleWithoutItsFileQueuesItsDownload)
+{
+    Fresh (15000);
+    LogIn();
+    RecordingMainComponent main;
+    objects.hostInterface = &main;
+    panel = std::make_unique<OmbLibrary> (&objects, LibraryCategories::modulesTab);
+    for (auto id : { "m1", "m2" })
+    {
+        auto module = Product (id, "modules", 2);
+        module.revisionNumber = 2;
+        AddToCatalog (module);
+        ServeBuild (id, Build (juce::String ("bytes of ") + id));
+    }
+    auto first = Product ("m1", "modules", 2);
+    first.revisionNumber = 2;
+    EXPECT_FALSE (panel->DoAction (first));
+    EXPECT_EQ (main.ShownIds(), juce::StringArray ({ "downloadingFile" }));
+    EXPECT_TRUE (WaitForBuildRequests ("m1"));
+
+    auto second = Product ("m2", "modules", 2);
+    second.revisionNumber = 2;
+    second.filePath = "/no/such/file.module";
+    EXPECT_TRUE (panel->AddItem (second, true));
+    EXPECT_TRUE (WaitForBuildRequests ("m2"));
+    panel.reset();
+    objects.hostInterface = nullptr;
+}

@@ -103,20 +103,62 @@ TEST_F (LibraryPanelTest, EmptyCategoriesGetNoPanelAndTheMessageLabelShrinksOnNa
     CatalogProduct p;
     EXPECT_FALSE (panel.GetItem ("No such key", 0, p));
 
-    const struct { int width, labelWidth; } widths[] = { { 500, 200 }, { 300, 0 }, { 290, 0 }, { 100, 0 } };
+    const struct { int width, labelX, labelWidth; } widths[] = { { 500, 150, 200 }, { 300, 150, 0 }, { 290, 140, 0 },
+                                                                 { 100, 0, 0 }, { 700, 150, 400 } };
     for (auto& w : widths)
     {
         panel.setSize (w.width, 400);
-        EXPECT_EQ (panel.GetMessageLabel()->getWidth(), w.labelWidth) << w.width;
+        // Where the text stands on the screen, from the panel's left edge.
+        auto* label = panel.GetMessageLabel();
+        const auto text = label->getBorderSize().subtractedFrom (label->getLocalBounds());
+        EXPECT_EQ (label->getScreenX() + text.getX() - panel.getScreenX(), w.labelX) << w.width;
+        EXPECT_EQ (text.getWidth(), w.labelWidth) << w.width;
+        EXPECT_EQ (label->getScreenY(), panel.getScreenY() + 40) << w.width;
     }
+    TestSupport::WriteScreenshot (juce::File (TRELLANE_SCREENSHOT_DIR), "library-no-items.png",
+                                  panel.createComponentSnapshot (panel.getLocalBounds()));
+    // A width or a height of 0 leaves the layout of the last real size.
     const auto before = panel.GetMessageLabel()->getBounds();
+    const auto header = panel.GetSearchHeader().getBounds();
     panel.setSize (0, 400);
+    panel.setSize (700, 0);
     EXPECT_EQ (panel.GetMessageLabel()->getBounds(), before);
+    EXPECT_EQ (panel.GetSearchHeader().getBounds(), header);
 
     // No loading animation covers the empty saved-cabinets tab.
     auto& cabinets = MakePanel (cabinetsTab, 0, 0);
     TestSupport::PumpUntil ([] { return false; }, 400);
     EXPECT_EQ (cabinets.GetMessageLabel()->getText(), "No Items Available");
+}
+
+TEST_F (LibraryPanelTest, TheHeaderTakesFortyPixelsAndTheStackTheRestLessTheScrollBarOnceItsHeadersFillHalf)
+{
+    // Three categories under filter 1: half the content area plus three
+    // headers is less than the area, so the stack is exactly the area.
+    for (auto* category : { "Filters", "Delays" })
+        Add (Module (juce::String (category) + "1", juce::String ("Mod ") + category, category));
+    auto& panel = MakePanel (modulesTab, 0, 1, 0, 420, 400);
+    Settle();
+    EXPECT_EQ (panel.GetSearchHeader().getBounds(), juce::Rectangle<int> (0, 0, 420, 40));
+    EXPECT_EQ (panel.GetContentArea().getBounds(), juce::Rectangle<int> (0, 40, 420, 360));
+    auto& stack = panel.GetCategoryStack();
+    ASSERT_EQ (stack.getNumPanels(), 3);
+    EXPECT_EQ (stack.getBounds().getWidth(), 420);
+    EXPECT_EQ (stack.getHeight(), 360);
+    // The first category is the open one: the stack less the three headers.
+    EXPECT_EQ (stack.getPanel (0)->getHeight(), 360 - 3 * 20);
+    EXPECT_EQ (panel.GetCategory ("All").header->getHeight(), 20);
+
+    // Nine letter categories: their headers and half the area reach the
+    // area's height, so the scroll bar takes its width from the stack.
+    panels.clear();
+    for (char c = 'A'; c <= 'Y'; c = (char) (c + 3))
+        Add (Module (juce::String ("L") + c, juce::String::charToString (c) + "ero", "Filters"));
+    auto& letters = MakePanel (modulesTab, 0, 5, 0, 420, 400);
+    Settle();
+    ASSERT_EQ (letters.GetCategoryStack().getNumPanels(), 9);
+    EXPECT_EQ (letters.GetCategoryStack().getHeight(), 360);
+    EXPECT_EQ (letters.GetCategoryStack().getWidth(), 420 - letters.GetContentArea().getScrollBarThickness());
 }
 
 TEST_F (LibraryPanelTest, ARefreshKeepsTheExpandedCategoryAndRestoresItsScrollOnlyWhenAsked)
@@ -146,6 +188,16 @@ TEST_F (LibraryPanelTest, ARefreshKeepsTheExpandedCategoryAndRestoresItsScrollOn
     EXPECT_GT (filters.iconView->getHeight(), 20);
     EXPECT_NEAR (filters.iconView->getVerticalPosition(), 0.0, 0.001);
     EXPECT_LE (panel.GetCategory ("All").iconView->getHeight(), 20);
+
+    // A search that still lists everything shows the open category from
+    // its top.
+    filters.iconView->setVerticalPosition (0.5);
+    ASSERT_GT (filters.iconView->getVerticalPosition(), 0.1);
+    panel.GetSearchHeader().GetSearchEditor().setText ("Module", true);
+    Settle();
+    filters = panel.GetCategory ("Filters");
+    EXPECT_GT (filters.iconView->getHeight(), 20);
+    EXPECT_NEAR (filters.iconView->getVerticalPosition(), 0.0, 0.001);
 }
 
 TEST_F (LibraryPanelTest, DeferredSortsAskOnceAndSettersWithTheCurrentValueDoNothing)
@@ -270,7 +322,11 @@ TEST_F (LibraryPanelTest, AddAllSelectedStopsAtTheFirstRefusal)
     EXPECT_FALSE (log.Text().contains ("C third"));
     EXPECT_EQ (main.ShownIds(), juce::StringArray ({ "updateNeeded" }));
 
-    EXPECT_EQ (OmbLibrary::BuildItemMenu (Module ("1", "A"), 1).getNumItems(), 3);
+    const auto single = OmbLibrary::BuildItemMenu (Module ("1", "A"), 1);
+    EXPECT_EQ (single.getNumItems(), 3);
+    juce::PopupMenu::MenuItemIterator first (single);
+    ASSERT_TRUE (first.next());
+    EXPECT_EQ (first.getItem().text, "Add To Cabinet");
     const auto menu = OmbLibrary::BuildItemMenu (Module ("1", "A"), 3);
     juce::PopupMenu::MenuItemIterator items (menu);
     ASSERT_TRUE (items.next());

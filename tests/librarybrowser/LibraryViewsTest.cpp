@@ -395,3 +395,112 @@ TEST_F (LibraryViewsTest, AnActionCellWaitsForItsModulesFileAndTheDragPictureFol
     auto none = Module ("7", "No pictures");
     EXPECT_FALSE (BigLibView::DragImageFor (panel, none).isValid());
 }
+
+// The star of a tile turns the product into a favourite and back: the
+// catalog saves it, and the tile shows the filled star; a click on a tile
+// leaves only its own category's selection; a module's file arriving enables
+// its tile's button.
+TEST_F (LibraryViewsTest, ATilesStarSavesTheFavouriteAndFillsAClickKeepsOneCategorysSelection)
+{
+    auto liked = Module ("1", "Liked");
+    liked.bIsFavorite = true;
+    liked.modulePackageName = "com.maker.liked";
+    auto plain = Module ("2", "Plain");
+    plain.modulePackageName = "com.maker.plain";
+    Add (liked);
+    Add (plain);
+    // The pointer away from the headers, which light up under it.
+    juce::Desktop::setMousePosition ({ 1500, 1100 });
+    auto& panel = MakePanel (modulesTab, 0, 0);
+    Settle();
+    const auto starFill = [] (BigLibItem& tile)
+    {
+        auto* star = tile.GetFavouriteButton();
+        const auto centre = star->getBounds().getCentre();
+        return Snapshot (tile).getPixelAt (centre.x, centre.y + 1);
+    };
+    auto view = panel.GetCategory ("All").iconView;
+    panel.GetCategoryStack().expandPanelFully (view.get(), false);
+    auto* tile = dynamic_cast<BigLibItem*> (view->getComponentForRowNumber (1));
+    ASSERT_NE (tile, nullptr);
+    ASSERT_EQ (tile->GetProduct().productID, "2");
+    EXPECT_LT (starFill (*tile).getRed(), 120) << "an outlined star";
+    tile->GetFavouriteButton()->triggerClick();
+    Settle();
+    CatalogProduct stored;
+    catalog->FindProductByID ("2", stored);
+    EXPECT_TRUE (stored.bIsFavorite);
+    EXPECT_EQ (catalog->LoadFavorites(), juce::StringArray ({ "com.maker.liked", "com.maker.plain" }));
+    tile = dynamic_cast<BigLibItem*> (view->getComponentForRowNumber (1));
+    ASSERT_NE (tile, nullptr);
+    const auto filled = starFill (*tile);
+    EXPECT_TRUE (filled.getRed() > 200 && filled.getBlue() < 80) << filled.toDisplayString (true);
+
+    // A click in "All" clears the selection of "Favorites".
+    auto favourites = panel.GetCategory ("Favorites").iconView;
+    ASSERT_NE (favourites, nullptr);
+    favourites->selectRow (0, false, true);
+    view->selectRow (0, false, true);
+    view->getModel()->listBoxItemClicked (0, MakeMouseEvent (*view, { 5, 5 }, { 5, 5 }));
+    EXPECT_EQ (favourites->getNumSelectedRows(), 0);
+    EXPECT_EQ (view->getNumSelectedRows(), 1);
+
+    tile = dynamic_cast<BigLibItem*> (view->getComponentForRowNumber (1));
+    ASSERT_NE (tile, nullptr);
+    ASSERT_FALSE (tile->GetActionButton().isEnabled());
+    EXPECT_TRUE (tile->IsListeningToWeb());
+    tile->actionListenerCallback ("downloaded_file_ 2");
+    EXPECT_TRUE (tile->GetActionButton().isEnabled());
+    // The button keeps to the right edge of a wide tile.
+    EXPECT_EQ (tile->GetActionButton().getRight(), tile->getWidth() - 5);
+
+    // An open category's header is drawn in the accent, a closed one grey.
+    const auto outline = [] (juce::Component& header) { return Snapshot (header).getPixelAt (0, 10).getARGB(); };
+    EXPECT_EQ (outline (*panel.GetCategory ("All").header), 0xffffff00u);
+    EXPECT_EQ (outline (*panel.GetCategory ("Favorites").header), 0xff808080u);
+
+    // Two rows of one category stay selected through a rebuild.
+    view->selectRow (0, false, true);
+    view->selectRow (1, false, false);
+    panel.RefreshLibrary (false);
+    EXPECT_EQ (panel.GetCategory ("All").iconView->getNumSelectedRows(), 2);
+}
+
+// A tile whose picture is not there yet shows it once the web client reports
+// it downloaded.
+TEST_F (LibraryViewsTest, ATileShowsItsPictureWhenTheWebClientReportsItDownloaded)
+{
+    auto late = Module ("1", "Late picture");
+    late.imageID = "late";
+    Add (late);
+    auto& panel = MakePanel (modulesTab, 0, 0);
+    Settle();
+    auto* tile = dynamic_cast<BigLibItem*> (panel.GetCategory ("All").iconView->getComponentForRowNumber (0));
+    ASSERT_NE (tile, nullptr);
+    Snapshot (*tile);
+    EXPECT_FALSE (tile->GetImageComponent().getImage().isValid());
+    WritePicture ("late", 48, 48);
+    OmbrixWeb::GetInstance()->sendActionMessage ("downloaded_image_other");
+    OmbrixWeb::GetInstance()->sendActionMessage ("downloaded_image_late");
+    EXPECT_TRUE (TestSupport::PumpUntil ([&] { return tile->GetImageComponent().getImage().isValid(); }, 3000));
+}
+
+// A click in one category's table leaves the other tables unselected.
+TEST_F (LibraryViewsTest, AClickInATableClearsTheOtherCategoriesTables)
+{
+    auto liked = Module ("1", "Liked");
+    liked.bIsFavorite = true;
+    Add (liked);
+    Add (Module ("2", "Plain"));
+    auto& panel = MakePanel (modulesTab, 1, 0);
+    Settle();
+    auto favourites = panel.GetCategory ("Favorites").table;
+    auto all = panel.GetCategory ("All").table;
+    ASSERT_NE (favourites, nullptr);
+    ASSERT_NE (all, nullptr);
+    favourites->selectRow (0, false, true);
+    all->selectRow (1, false, true);
+    panel.GetCategory ("All").tableModel->cellClicked (1, LibraryColumns::name, MakeMouseEvent (*all, { 5, 5 }, { 5, 5 }));
+    EXPECT_EQ (favourites->getNumSelectedRows(), 0);
+    EXPECT_EQ (all->getNumSelectedRows(), 1);
+}

@@ -135,3 +135,11 @@ TEST_F (SearchBoxFixture, ClickOnThePromptPutsTheCaretIntoTheEditor)
     ASSERT_TRUE (TestSupport::PumpUntil ([this] { return box->GetEditor().hasKeyboardFocus (false); }, 3000));
     EXPECT_EQ (box->getComponentAt (30, 12), &box->GetEditor());
 }
+
+TEST_F (SearchBoxFixture, AClickIntoAFilledFieldSelectsItsWholeText)
+{
+    box->GetEditor().setText ("reverb", true);
+    Click (box->GetEditor(), { 30, 12 });
+    ASSERT_TRUE (TestSupport::PumpUntil ([this] { return box->GetEditor().hasKeyboardFocus (false); }, 3000));
+    EXPECT_EQ (box->GetEditor().getHighlightedText(), "reverb");
+}

@@ -126,6 +126,8 @@ namespace GeneralPageTests
         // "Set Default" asks with the default folder.
         Click (Child<juce::TextButton> (*page, "Set Default Preset Folder"));
         EXPECT_EQ (page->GetQuestionDialog().userData.toString(), defaultFolder);
+        EXPECT_EQ (page->GetQuestionDialog().messageLabel.getText(),
+                   "Would you like to move your existing presets to the default location?");
         Answer (SafeMsgDialog::resultNo);
         EXPECT_EQ (db->GetUserPresetFolder(), defaultFolder);
         Click (Child<juce::TextButton> (*page, "Set Default Preset Folder"));
@@ -226,6 +228,15 @@ namespace GeneralPageTests
         }
 
         MakePage();
+        // The log folder can be shown exactly while logging is on.
+        auto& logToggle = Child<juce::ToggleButton> (*page, "Log File");
+        auto& logFolder = Child<juce::TextButton> (*page, "Show Log Folder");
+        const bool logging = logToggle.getToggleState();
+        EXPECT_EQ (logFolder.isEnabled(), logging);
+        Click (logToggle);
+        EXPECT_EQ (logFolder.isEnabled(), ! logging);
+        Click (logToggle);
+        EXPECT_EQ (logFolder.isEnabled(), logging);
         Click (Child<juce::TextButton> (*page, "clearModules"));
         ASSERT_EQ (host->messages.size(), 2u);
         EXPECT_EQ (host->messages[1].id, "delModuleFiles");
