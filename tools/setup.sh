@@ -219,9 +219,11 @@ run_tests() {
 # threads run beside the message thread, and whose launcher thread starts a
 # debug session while the author closes a tab. Left out there: tests whose size is
 # what they test (a catalog of huge pages, a 20-second walk of every kind of
-# edit, answers of thousands of header lines), a child killed mid-write, and
-# tables held to the jar by a child JVM, none of which shares state between
-# threads of its own.
+# edit, answers of thousands of header lines), a child killed mid-write,
+# tables held to the jar by a child JVM, and the count of the messages an open
+# posts (an open there lasts seconds, in which the framework's timer thread
+# posts its own wake-ups), none of which shares state between threads of its
+# own.
 tsan_build() {
   use_compiler_cache
   build_tree "$build-tsan" Debug -DTRELLANE_TSAN=ON -- controls_tests audio_tests javamodule_tests test_signals_tests mapping_tests presetdb_tests mapping_display_tests designer_module_tests platform_tests \
@@ -260,7 +262,7 @@ tsan_other_tests() {
   echo "Project opening and threaded source writing under ThreadSanitizer:"
   tsan_run "$options" platform_tests --gtest_filter='ValueTreeReader.*' || return 1
   tsan_run "$options" designer_module_tests \
-    --gtest_filter='ProjectReader.*:ControlLinesOnThreads.*:ManyControlsOpen.*:ProjectSourceOnOpen.ManyControlsAreChecked*:ProjectSourceOnOpen.LineInformationInAnotherForm*' || return 1
+    --gtest_filter='ProjectReader.*:ControlLinesOnThreads.*:ManyControlsOpen.*:ProjectSourceOnOpen.ManyControlsAreChecked*:ProjectSourceOnOpen.LineInformationInAnotherForm*-ManyControlsOpen.AnOpenPostsAFewMessagesWhateverItsControls' || return 1
   echo "The debugger's message channel under ThreadSanitizer:"
   tsan_run "$options" debugger_tests || return 1
   echo "The source pane's parser and build threads under ThreadSanitizer:"
