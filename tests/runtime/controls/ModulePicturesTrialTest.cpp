@@ -2,28 +2,9 @@
 #include "runtime/controls/skins/SkinImageSet.h"
 #include "platform/PictureTrial.h"
 #include "support/HostilePictures.h"
+#include "support/KeptLog.h"
 #include "support/TestSupport.h"
 #include <gtest/gtest.h>
-#include <mutex>
-
-namespace
-{
-    struct TRefusalLog : juce::Logger
-    {
-        juce::StringArray lines;
-        std::mutex lock;
-        void logMessage (const juce::String& message) override
-        {
-            const std::lock_guard<std::mutex> hold (lock);
-            lines.add (message);
-        }
-        juce::String Text()
-        {
-            const std::lock_guard<std::mutex> hold (lock);
-            return lines.joinIntoString ("\n");
-        }
-    };
-}
 
 // A module file's pictures reach the store as its resources, as the test
 // client loads the module, and are drawn by its controls' image sets: each
@@ -55,7 +36,7 @@ TEST (ModuleFilePictures, HostilePicturesOfAModuleAreRefusedByTheirTrialAndHones
     auto* store = ResourceManager::GetInstance();
     store->AddResourcesFromTree (list);
 
-    TRefusalLog log;
+    TKeptLog log;
     juce::Logger::setCurrentLogger (&log);
     const auto before = PictureTrial::GetNumChildrenStarted();
     for (const auto& picture : pictures)
