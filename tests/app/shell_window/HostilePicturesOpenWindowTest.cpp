@@ -1,4 +1,5 @@
 #include "app/shell_window/ProjectWindowFixture.h"
+#include <algorithm>
 #include "platform/PictureTrial.h"
 #include "support/HostilePictures.h"
 #include "platform/PlatformFolders.h"
@@ -82,8 +83,10 @@ TEST_F (HostilePicturesOpen, ACommandLineProjectsHostilePicturesAreRefusedAndThe
         return logFile.loadFileAsString().contains ("OpenProject: the project's pictures have been tried");
     }, 60000));
     EXPECT_FALSE (Module().GetResourceIdByName ("honest.png").isNull()) << "the honest picture is not shown";
-    // The dense path ends its child; the rest share the next.
-    EXPECT_EQ (PictureTrial::GetNumChildrenStarted() - childrenBefore, 2);
+    // The dense path (where the build has it) ends its child; the rest
+    // share the next.
+    const bool dense = std::any_of (forms.begin(), forms.end(), [] (const auto& form) { return juce::String (form.name).startsWith ("dense"); });
+    EXPECT_EQ (PictureTrial::GetNumChildrenStarted() - childrenBefore, dense ? 2 : 1);
     TestSupport::PumpUntil ([] { return false; }, 300);
     text = logFile.loadFileAsString();
     for (const auto& form : forms)
