@@ -351,3 +351,47 @@ TEST (SourceFileBesideProject, PathTakesJavaExtensionAndBackupHoldsTheReplacedTe
     EXPECT_EQ (backup.loadFileAsString(), first);
     EXPECT_NE (backup.loadFileAsString(), source.loadFileAsString());
 }
+
+// The bypass code of an imported file is kept aside while the module cannot
+// be bypassed, and is what the method shows once it can again; an empty
+// section in the file empties what was kept.
+TEST (SourceImport, TheFilesBypassCodeIsKeptWhileTheMethodIsAbsent)
+{
+    ModuleFixture f;
+    auto& tree = f.module.GetModuleTree();
+    tree.setProperty (ModuleKeys::bypassable, true, nullptr);
+    f.Generate();
+    TypeIntoSection (f, "ProcessBypassedSample.pre-user", "designerBypass();");
+    const auto exported = ExportedText (f);
+
+    tree.setProperty (ModuleKeys::bypassable, false, nullptr);
+    f.module.RegenerateSourceKeepingUserCode (nullptr, nullptr, false);
+    ASSERT_LT (FindTag (f.editor, "ProcessBypassedSample.pre-user"), 0);
+
+    const auto file = Folder ("bypass").getChildFile ("Module.java");
+    file.replaceWithText (exported.replace ("designerBypass();", "editedOutside();"));
+    ASSERT_TRUE (f.module.ImportSourceFile (file)) << f.module.GetLastImportError();
+    EXPECT_LT (FindTag (f.editor, "ProcessBypassedSample.pre-user"), 0);
+
+    tree.setProperty (ModuleKeys::bypassable, true, nullptr);
+    f.module.RegenerateSourceKeepingUserCode (nullptr, nullptr, false);
+    const auto shown = SectionLines (f.editor, "ProcessBypassedSample.pre-user");
+    ASSERT_FALSE (shown.isEmpty());
+    EXPECT_EQ (shown[0], "editedOutside();");
+    EXPECT_FALSE (f.Text().contains ("designerBypass();"));
+
+    // The same markers with nothing between them: the kept code goes.
+    tree.setProperty (ModuleKeys::bypassable, false, nullptr);
+    f.module.RegenerateSourceKeepingUserCode (nullptr, nullptr, false);
+    auto lines = juce::StringArray::fromLines (exported);
+    int start = -1;
+    for (int i = 0; i < lines.size() && start < 0; ++i)
+        if (lines[i].trim().startsWith ("//[user-ProcessBypassedSample]"))
+            start = i;
+    ASSERT_GE (start, 0);
+    while (! lines[start + 1].trim().startsWith ("//[/user-ProcessBypassedSample]"))
+        lines.remove (start + 1);
+    file.replaceWithText (lines.joinIntoString ("\r\n"));
+    ASSERT_TRUE (f.module.ImportSourceFile (file)) << f.module.GetLastImportError();
+    EXPECT_TRUE (f.module.bypassedSampleCode.lines.isEmpty());
+}
