@@ -295,3 +295,21 @@ TEST_F (ModuleDocumentTest, DeleteOfAControlThatIsGoneChangesNothing)
     EXPECT_EQ (NamesInOrder(), "knob2");
     EXPECT_EQ (services.undoManager.getNumActionsInCurrentTransaction(), 0);
 }
+
+// A deleted control is kept for undo with its id: a control made later from
+// the same tree (a control set saved from it, a copy) takes a new id, or
+// undoing the delete would bring back two controls whose lines carry one id.
+TEST_F (ModuleDocumentTest, AControlMadeFromADeletedControlsTreeTakesANewId)
+{
+    auto* knob = Add (1, 10, 20);
+    const auto saved = knob->GetControlTree().createCopy();
+    const auto id = knob->GetUUID();
+    services.undoManager.beginNewTransaction();
+    ASSERT_TRUE (module->RemoveControlByUUID (id, true));
+    ASSERT_EQ (module->GetRemovedControls().getFirst(), knob);
+
+    services.undoManager.beginNewTransaction();
+    auto* again = module->AddNewControl (1, { 40, 20 }, true, saved, false, false, true);
+    ASSERT_NE (again, nullptr);
+    EXPECT_NE (again->GetUUID(), id);
+}

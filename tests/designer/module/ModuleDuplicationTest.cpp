@@ -26,6 +26,7 @@ namespace
         float GetGridSize() override { return grid; }
         int GetSnapOptions() override { return snap; }
         bool IsSnapEnabled() override { return grid > 0.0f && snap != 0; }
+        void SetGridSize (float size) override { grid = size; }
         void AddControlSet (CControlSet* set, bool, bool) override { savedSet.reset (set); }
     };
 
@@ -182,6 +183,14 @@ TEST_F (ModuleDuplicateTest, LinkUnlinkLockAllAndTheMenuStates)
     EXPECT_EQ (itemState (7), "on+tick");
     EXPECT_EQ (itemState (12004), "on+tick");
     EXPECT_EQ (itemState (12005), "on");
+    // The grid items set their sizes, and the one set is ticked.
+    for (auto [id, size] : { std::pair<int, float> { 8, 20.0f }, { 9, 14.4f }, { 7, 10.0f } })
+    {
+        module.PerformModuleMenuItem (id);
+        EXPECT_FLOAT_EQ (services.grid, size) << id;
+        for (int other : { 7, 8, 9 })
+            EXPECT_EQ (itemState (other), other == id ? "on+tick" : "on") << id << " " << other;
+    }
 
     module.SetControlSelected (a, false);
     module.AddControlToSelection (b, false);
@@ -189,6 +198,9 @@ TEST_F (ModuleDuplicateTest, LinkUnlinkLockAllAndTheMenuStates)
     module.LinkSelectedControls (true);
     for (auto* x : { a, b, c })
         EXPECT_EQ (x->GetNumLinkedControls(), 2);
+    // A control's menu offers the link while a selected control is not linked to it.
+    EXPECT_EQ (module.CountSelectedControlsNotLinkedTo (c), 0);
+    EXPECT_EQ (module.CountSelectedControlsNotLinkedTo (nullptr), 3);
     module.DeselectAll();
     module.SelectControl (c, false);
     EXPECT_EQ (module.GetNumSelectedControls(), 3);
@@ -198,6 +210,8 @@ TEST_F (ModuleDuplicateTest, LinkUnlinkLockAllAndTheMenuStates)
     for (auto* x : { a, b, c })
         EXPECT_EQ (x->GetNumLinkedControls(), 0);
     EXPECT_EQ (module.GetNumSelectedControls(), 1);
+    module.AddControlToSelection (a, false);
+    EXPECT_EQ (module.CountSelectedControlsNotLinkedTo (c), 1);
 
     services.designerUndo.clearUndoHistory();
     module.PerformModuleMenuItem (1);

@@ -316,3 +316,27 @@ TEST (ModuleBackground, EveryRenderingAppliesItsNewPictureAndThePicturesGoAtExit
         EXPECT_FALSE (juce::File (path).exists()) << path;
     EXPECT_EQ (ResourceManager::GetInstance()->FindResource (skinId, false), nullptr);
 }
+
+// Allowing the bypass writes the bypass method and has the outline show it;
+// forbidding it takes both away again.
+TEST (ModuleProperties, TheBypassSwitchRewritesTheSourceAndItsOutline)
+{
+    struct TOutlineServices : public TProjectServices
+    {
+        int outlineRefreshes = 0;
+        void RefreshModuleOutline() override { ++outlineRefreshes; }
+    };
+    TProjectDocumentWith<TOutlineServices> doc (PropertiesFolder().getChildFile ("bypass"));
+    auto& copy = doc.module->GetPanelCopyTree();
+    ASSERT_FALSE (doc.Text().contains ("ProcessBypassedSample"));
+
+    copy.setProperty (ModuleKeys::bypassable, true, nullptr);
+    EXPECT_TRUE (doc.module->IsBypassable());
+    EXPECT_TRUE (doc.Text().contains ("ProcessBypassedSample"));
+    EXPECT_TRUE (doc.Text().contains ("canBeBypassed = true;"));
+    EXPECT_EQ (doc.services.outlineRefreshes, 1);
+
+    copy.setProperty (ModuleKeys::bypassable, false, nullptr);
+    EXPECT_FALSE (doc.Text().contains ("ProcessBypassedSample"));
+    EXPECT_EQ (doc.services.outlineRefreshes, 2);
+}

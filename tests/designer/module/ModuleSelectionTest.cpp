@@ -212,8 +212,9 @@ TEST_F (ModuleSelectionTest, TabSelectsTheFirstControlOnlyWhenNoneIsCurrent)
     EXPECT_TRUE (module->keyPressed (tab));
     EXPECT_EQ (Selection(), "1*");
     // With a current control the key goes to the module's Java handling.
+    Click (2, leftButton);
     module->keyPressed (tab);
-    EXPECT_EQ (Selection(), "1*");
+    EXPECT_EQ (Selection(), "3*");
 }
 
 // The selection tells the module's listeners of every change of the primary
@@ -312,6 +313,8 @@ TEST_F (ModuleSelectionTest, ASizeStepReachesTheOtherSelectedControls)
     module->OnControlResized (At (0), 6, 4, 1);
     EXPECT_EQ (At (1)->GetRuntimeComponent()->getWidth(), 26);
     EXPECT_EQ (At (2)->GetRuntimeComponent()->getWidth(), 20);
+    // The control that made the step has made it already.
+    EXPECT_EQ (At (0)->GetRuntimeComponent()->getWidth(), 20);
 }
 
 //==============================================================================
@@ -344,35 +347,41 @@ TEST_F (ModuleDocumentTest, APropertyReachesTheSelectedControlsOfItsKindOrAllFor
 TEST_F (ModuleDocumentTest, TheGridIsDrawnInsideTheModuleOnly)
 {
     services.gridSize = 10.0f;
-    module->setSize (144, 60);
-    juce::Image image (juce::Image::RGB, 144, 60, true);
+    // A line needs a column beyond it: at 141 pixels the line at 140 would
+    // stand on the module's last column.
+    for (auto [width, last] : { std::pair<int, int> { 144, 140 }, { 141, 130 } })
     {
-        juce::Graphics g (image);
-        g.fillAll (juce::Colours::black);
-        module->paint (g);
-    }
-
-    // Lines are one pixel wide on pixel boundaries: each touches the two
-    // columns beside its x, so a run of touched columns is centred on it.
-    const auto background = image.getPixelAt (3, 5);
-    juce::Array<int> columns;
-    for (int x = 0; x < 144;)
-    {
-        if (image.getPixelAt (x, 5) == background)
+        SCOPED_TRACE (width);
+        module->setSize (width, 60);
+        juce::Image image (juce::Image::RGB, width, 60, true);
         {
-            ++x;
-            continue;
+            juce::Graphics g (image);
+            g.fillAll (juce::Colours::black);
+            module->paint (g);
         }
-        int end = x;
-        while (end + 1 < 144 && image.getPixelAt (end + 1, 5) != background)
-            ++end;
-        columns.add ((x + end + 1) / 2);
-        x = end + 1;
-    }
 
-    juce::Array<int> expected;
-    for (int x = 10; x <= 140; x += 10)
-        expected.add (x);
-    EXPECT_EQ (columns, expected);
+        // Lines are one pixel wide on pixel boundaries: each touches the two
+        // columns beside its x, so a run of touched columns is centred on it.
+        const auto background = image.getPixelAt (3, 5);
+        juce::Array<int> columns;
+        for (int x = 0; x < width;)
+        {
+            if (image.getPixelAt (x, 5) == background)
+            {
+                ++x;
+                continue;
+            }
+            int end = x;
+            while (end + 1 < width && image.getPixelAt (end + 1, 5) != background)
+                ++end;
+            columns.add ((x + end + 1) / 2);
+            x = end + 1;
+        }
+
+        juce::Array<int> expected;
+        for (int x = 10; x <= last; x += 10)
+            expected.add (x);
+        EXPECT_EQ (columns, expected);
+    }
 }
 
