@@ -143,6 +143,7 @@ TEST_F (MediaModuleTest, ConvertingAJackKeepsItsPlaceNamesAndLinksInOneUndoStep)
     jack->LinkControl (last);
     const auto oldId = jack->GetUUIDString();
     const auto before = Kinds();
+    module->SelectControl (jack, false);
     services.undoManager.clearUndoHistory();
 
     // The request arrives as the jack's menu sends it.
@@ -158,6 +159,8 @@ TEST_F (MediaModuleTest, ConvertingAJackKeepsItsPlaceNamesAndLinksInOneUndoStep)
     EXPECT_TRUE (knob->IsLinkedTo (poly));
     EXPECT_FALSE (knob->GetLinkedControlsTree().hasProperty (juce::Identifier (oldId)));
     EXPECT_TRUE (poly->IsLinkedTo (last));
+    // The converted jack was the current control: its successor is.
+    EXPECT_EQ (module->GetCurrentControl(), poly);
     EXPECT_EQ (module->GetControls().size(), 3);
     EXPECT_EQ (services.undoManager.getUndoDescription(), "Change Jack Type");
 
@@ -192,11 +195,18 @@ TEST_F (MediaModuleTest, ConversionTakesTheSelectedJacksThatFitTheModeAndNothing
     EXPECT_EQ (Kinds(), "audioIn:8 midiIn:10 polyIn:30 audioOut:8 knob:1 clicked:8");
     EXPECT_EQ (module->GetControls()[3], audioOut);
     EXPECT_EQ (module->GetControls()[4], knob);
+    // The retired jacks leave the selection; the controls left alone stay in it.
+    EXPECT_EQ (module->GetNumSelectedControls(), 2);
+    EXPECT_TRUE (module->IsControlSelected (audioOut));
+    EXPECT_TRUE (module->IsControlSelected (knob));
 
-    // MIDI jacks have no other family; an unknown id changes nothing.
+    // MIDI jacks have no other family, in either direction; an unknown id
+    // changes nothing.
     module->DeselectAll();
+    Add (9, 10, 140, "midiAgain");
     const auto kinds = Kinds();
     module->actionListenerCallback ("Convert To Poly Jack" + module->GetControls()[1]->GetUUIDString());
+    module->actionListenerCallback ("Convert To Poly Jack" + module->GetControls().getLast()->GetUUIDString());
     module->actionListenerCallback ("Convert To Poly Jack" + juce::Uuid().toString());
     EXPECT_EQ (Kinds(), kinds);
 

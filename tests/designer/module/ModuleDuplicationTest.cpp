@@ -90,6 +90,7 @@ TEST_F (ModuleDuplicateTest, MenuCopyIsPlacedInsideTheModuleAsOneStep)
         EXPECT_EQ (copy->GetNumLinkedControls(), 0);
         EXPECT_NE (copy->GetName(), source->GetName());
         EXPECT_NE (copy->GetVariableName(), source->GetVariableName());
+        EXPECT_NE (copy->GetDisplayNameProperty(), source->GetDisplayNameProperty());
         EXPECT_EQ (module.GetCurrentControl(), copy);
         EXPECT_EQ (services.designerUndo.getUndoDescriptions().size(), 1);
         EXPECT_EQ (services.undoGroupCount, 0);
@@ -118,9 +119,13 @@ TEST_F (ModuleDuplicateTest, SelectionCopiesFollowTheGridAndBecomeTheSelection)
     auto* a = Square (10, 10);
     auto* b = Square (60, 10);
     auto* c = Square (10, 60);
-    module.SetControlSelected (a, false);
+    // Numbered as a drop from the palette numbers them, and selected front
+    // to back: the copies are still made back to front and so keep the
+    // sources' stacking.
+    module.WriteZOrderProperties (nullptr);
+    module.SetControlSelected (c, false);
+    module.AddControlToSelection (a, false);
     module.AddControlToSelection (b, false);
-    module.AddControlToSelection (c, false);
     module.SelectControl (b, true);
     services.grid = 20.0f;
     services.snap = 1;
@@ -143,15 +148,25 @@ TEST_F (ModuleDuplicateTest, SelectionCopiesFollowTheGridAndBecomeTheSelection)
         names.addIfNotAlreadyThere (control->GetVariableName());
     EXPECT_EQ (names.size(), 6);
     EXPECT_EQ (services.designerUndo.getUndoDescriptions().size(), 1);
+
+    // Without snapping the copies stand 16 pixels further.
+    services.grid = 0.0f;
+    module.GetCurrentControl()->HandleContextMenuResult (CEditableControl::menuDuplicate);
+    ASSERT_EQ (module.controls.size(), 9);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ (At (module.controls[6 + i]), At (module.controls[3 + i]) + juce::Point<int> (16, 16));
 }
 
 TEST_F (ModuleDuplicateTest, AltDragHoldsOneStepUntilTheRelease)
 {
     auto* a = Square (10, 10);
+    // A control whose position is locked still gives a copy that follows the drag.
+    a->GetControlTree().setProperty (ControlKeys::lockPosition, true, nullptr);
     services.designerUndo.clearUndoHistory();
     module.OnDuplicateDragStarted (a);
     auto* copy = module.DuplicateControl (a, 30, 30, true);
     ASSERT_NE (copy, nullptr);
+    EXPECT_FALSE (copy->IsPositionLocked());
     EXPECT_EQ (module.GetDuplicateDragTarget(), copy);
     copy->SetControlPosition (50, 50, services.GetUndoManager (true));
     module.OnControlMouseUp (copy);
