@@ -224,3 +224,66 @@ TEST_F (ProjectWindowTest, TheExternalUpdatePreferenceStartsAndStopsTheExtraFile
     EXPECT_TRUE (keptTab->isTimerRunning());
     EXPECT_FALSE (goneTab->isTimerRunning());
 }
+
+// The module file takes an extra JAR as it is on disk now: one changed since
+// it was attached is read again first, and the project counts as changed. A
+// module archive the build left empty is no archive.
+TEST_F (ProjectWindowTest, AnExtraJarChangedOnDiskIsReadAgainForTheModuleFile)
+{
+    auto& module = Module();
+    const auto file = folder.getChildFile ("Changing.jar");
+    file.replaceWithText ("first");
+    auto record = ExtraFileRecord ("Changing.jar", "first");
+    record.setProperty (ExtraFileIds::lastWriteTime, file.getLastModificationTime().toISO8601 (true), nullptr);
+    module.AttachExtraFile (record, file);
+    module.GetExtraJarFilesTree().appendChild (record, nullptr);
+
+    file.replaceWithText ("second");
+    file.setLastModificationTime (juce::Time::getCurrentTime() + juce::RelativeTime::seconds (5));
+    Controller().SetProjectModified (false);
+    juce::ValueTree node ("node");
+    ASSERT_TRUE (module.GetJarFileData (1, node, "data"));
+    const auto* bytes = node["data"].getBinaryData();
+    ASSERT_NE (bytes, nullptr);
+    EXPECT_EQ (bytes->toString(), "second");
+    EXPECT_TRUE (Controller().IsProjectModified());
+
+    // Written out where a copy lies already, it replaces that copy.
+    auto copies = folder.getChildFile ("copies");
+    copies.createDirectory();
+    copies.getChildFile ("Changing.jar").replaceWithText ("an older and longer copy");
+    const auto written = module.WriteExtraJarToFolder (0, copies.getFullPathName());
+    EXPECT_EQ (written, copies.getChildFile ("Changing.jar").getFullPathName());
+    EXPECT_EQ (juce::File (written).loadFileAsString(), "second");
+
+    const juce::File archive (module.GetModuleJarPath());
+    ASSERT_NE (archive, juce::File());
+    archive.getParentDirectory().createDirectory();
+    archive.deleteFile();
+    ASSERT_TRUE (archive.create());
+    ASSERT_EQ (archive.getSize(), 0);
+    EXPECT_FALSE (module.GetJarFileData (0, node, "data")) << "an empty archive";
+    archive.deleteFile();
+}
+
+// An extra Java file taken out in its dialog comes back on undo with the
+// text its tab last showed, the author's unsaved edits included.
+TEST_F (ProjectWindowTest, AJavaFileRemovedInItsDialogComesBackWithItsTabsText)
+{
+    auto& pane = Pane();
+    auto& module = Module();
+    juce::ValueTree list ("extra Java files");
+    auto record = ExtraFileRecord ("Helper.java", "class Helper {}\n");
+    list.appendChild (record, nullptr);
+    module.ApplyExtraJavaFilesList (list);
+    auto* tab = pane.FindEditorByUuid (juce::Uuid (record["extra-file UUID"].toString()));
+    ASSERT_NE (tab, nullptr);
+    tab->GetDocument().insertText (0, "// edited\n");
+
+    module.ApplyExtraJavaFilesList (juce::ValueTree ("extra Java files"));
+    ASSERT_EQ (module.GetExtraJavaFilesTree().getNumChildren(), 0);
+    Controller().PerformUndo();
+    ASSERT_EQ (module.GetExtraJavaFilesTree().getNumChildren(), 1);
+    EXPECT_EQ (GetBinaryPropertyAsText (module.GetExtraJavaFilesTree().getChild (0), ExtraFileIds::buffer),
+               "// edited\nclass Helper {}\n");
+}

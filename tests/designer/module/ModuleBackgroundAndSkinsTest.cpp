@@ -8,6 +8,7 @@
 #include "designer/controls/ControlPropertyKeys.h"
 #include "runtime/controls/skins/ResourceManager.h"
 #include "runtime/controls/skins/Skin.h"
+#include "runtime/controls/SkinFixtures.h"
 
 namespace
 {
@@ -41,6 +42,8 @@ namespace
         OverlayRecord* GetWornScrewHead (int i) override { return wornScrews[i]; }
         ResourceManager* GetResourceManagerShared() override { return ResourceManager::GetInstance(); }
         void AddUserSkin (const Skin* skin, const juce::String& type) override { userSkins.add (skin->GetID().toString() + "|" + type); }
+        void SetProjectModified (bool modified) override { projectModified = modified; }
+        bool projectModified = false;
     };
 
     using TScrewDocument = TProjectDocumentWith<TScrewServices>;
@@ -111,6 +114,8 @@ TEST (ModuleScrews, ScrewsSitInTheirCornersAtBothResolutions)
         // Two screws, centred, on a 15-pixel panel.
         { 15, false, { { 1, 2 }, { 13, 14 }, { 1, 365 } }, { { 0, 2 }, { 14, 2 } } },
         { 15, true, { { 2, 4 }, { 27, 29 }, { 2, 730 } }, { { 1, 4 }, { 28, 4 } } },
+        // Still two at 19 pixels: nothing stands at the right edge.
+        { 19, false, { { 3, 2 }, { 15, 2 } }, { { 16, 2 }, { 17, 2 }, { 16, 365 } } },
         // Four with a one-pixel margin, then a two-pixel one.
         { 25, false, { { 1, 2 }, { 13, 2 }, { 23, 2 }, { 23, 365 } }, { { 0, 2 }, { 24, 2 }, { 5, 1 } } },
         { 30, false, { { 2, 2 }, { 14, 2 }, { 15, 2 }, { 27, 2 } }, { { 1, 2 }, { 28, 2 } } },
@@ -136,6 +141,8 @@ TEST (ModuleScrews, ScrewsSitInTheirCornersAtBothResolutions)
     EXPECT_EQ (layer.GetScrew (0)->getBounds(), juce::Rectangle<int> (1, 2, 13, 13));
     EXPECT_EQ (layer.GetScrew (2)->getBounds(), juce::Rectangle<int> (1, 365, 13, 13));
     EXPECT_FALSE (layer.GetScrew (1)->isVisible());
+    layer.setBounds (0, 0, 19, 380);
+    EXPECT_EQ (layer.GetScrew (0)->getBounds(), juce::Rectangle<int> (3, 2, 13, 13));
     layer.setBounds (0, 0, 40, 380);
     EXPECT_EQ (layer.GetScrew (3)->getBounds(), juce::Rectangle<int> (25, 365, 13, 13));
     EXPECT_TRUE (layer.GetScrew (3)->isVisible());
@@ -214,7 +221,9 @@ TEST (ModuleBackgroundDialog, OneVisitIsOneUndoStepAndUndoRebuildsOnce)
 
     module.OpenBackgroundDialog();
     module.BackgroundColourChosen (0xff102030);
+    doc.services.projectModified = false;
     module.ShowScrewsChanged (true);
+    EXPECT_TRUE (doc.services.projectModified) << "each change in the dialog changes the project";
     EXPECT_FALSE (doc.services.designerUndo.canUndo()) << "live changes leave no steps";
     EXPECT_EQ (tree[ModuleKeys::backgroundColor].toString(), "ff102030");
     module.FinishBackgroundDialog();
@@ -531,16 +540,86 @@ TEST (ModuleOverlayChoices, WithoutASkinTheModulesOverlaysComeByNameIgnoringCase
     const juce::Uuid a, b;
     doc.module->RegisterResource (b.toString(), "b.png", "overlay", {});
     doc.module->RegisterResource (a.toString(), "A.png", "overlay", {});
+    // Letter by letter, not by the numbers in the names.
+    doc.module->RegisterResource (juce::Uuid().toString(), "a9.png", "overlay", {});
+    doc.module->RegisterResource (juce::Uuid().toString(), "a10.png", "overlay", {});
 
     juce::Array<juce::PropertyComponent*> rows;
     juce::Value value { juce::var ("") };
     doc.module->FillOverlayDropdown (rows, value, "Overlay", "tip", nullptr, "overlay", juce::Uuid::null(), nullptr);
     ASSERT_EQ (rows.size(), 1);
     juce::StringArray expected { Translate ("props.dropdown.noOverlay"), Translate ("props.dropdown.browse") };
-    expected.addArray (juce::StringArray { "A.png", "b.png" });
+    expected.addArray (juce::StringArray { "A.png", "a10.png", "a9.png", "b.png" });
     EXPECT_EQ (ChoiceTexts (rows[0]), expected);
     dynamic_cast<CChoicePropertyComponent*> (rows[0])->GetComboBox().setSelectedItemIndex (2, juce::sendNotificationSync);
     EXPECT_EQ (value.toString(), a.toString());
     for (auto* row : rows)
         delete row;
+}
+
+// A project opened where the extra skin is not installed brings the skin's
+// pictures along, not only the skin: a skin without them draws nothing.
+TEST (ModuleExtraSkins, AnOpenedProjectBringsTheExtraSkinsPicturesAlong)
+{
+    const auto folder = BackgroundFolder().getChildFile ("extra-skin-pictures");
+    folder.deleteRecursively();
+    const auto project = folder.getChildFile ("pictures.obxd");
+    const juce::Uuid back (SkinFixtures::Id (0xa1)), top (SkinFixtures::Id (0xa3));
+    {
+        SkinFixtures::Folder installed;
+        SkinFixtures::WriteKnobSkin (installed);
+        Skin knob;
+        ASSERT_TRUE (knob.LoadFromFile (installed.folder.getChildFile ("knob.skin").getFullPathName()));
+        // A picture of the store chosen as an overlay, its type written with a capital.
+        const juce::Uuid overlay (SkinFixtures::Id (0xb7));
+        const auto kept = ResourceManager::GetInstance()->AddResource (overlay, 1, SkinFixtures::FlatPng (juce::Colours::green, 8, 8));
+        TScrewDocument doc (folder.getChildFile ("temp"));
+        doc.module->ApplyExtraSkinsDialog ({ CEditableModule::TExtraSkinRow { knob.GetID(), "Test Knob", "knob" },
+                                             CEditableModule::TExtraSkinRow { overlay, "Green", "Overlay" } });
+
+        // The module file takes the skin's pictures and the overlay itself.
+        juce::Array<OmbResource*> resources;
+        doc.module->CollectResources (resources);
+        juce::Array<juce::Uuid> ids;
+        for (auto* resource : resources)
+            ids.add (resource->GetId());
+        for (auto id : { back, top, overlay })
+            EXPECT_TRUE (ids.contains (id)) << id.toString();
+
+        doc.module->ApplyExtraSkinsDialog ({ CEditableModule::TExtraSkinRow { knob.GetID(), "Test Knob", "knob" } });
+        ASSERT_TRUE (doc.module->SaveProjectFile (project, false)) << doc.module->GetLastProjectFileError();
+    }
+    // The installed skin and its folder are gone with the store.
+    auto* store = ResourceManager::GetInstance();
+    ASSERT_EQ (store->FindResource (back, false), nullptr);
+
+    TScrewDocument reopened (folder.getChildFile ("temp2"));
+    ASSERT_TRUE (reopened.module->LoadFromProjectFile (project));
+    EXPECT_EQ (reopened.services.userSkins, juce::StringArray (SkinFixtures::Id (0x5111) + "|knob"));
+    EXPECT_NE (store->FindResource (back, false), nullptr);
+    EXPECT_NE (store->FindResource (top, false), nullptr);
+}
+
+// The extra skins dialog shows a skin's picture whether it is a factory skin
+// or one of the author's.
+TEST (ModuleExtraSkins, ASkinsThumbnailComesFromTheFactoryOrTheUsersSkins)
+{
+    struct TLibraryServices : public TProjectServices
+    {
+        std::unique_ptr<Skin> factory, user;
+        juce::Image factoryPicture { juce::Image::RGB, 2, 2, true }, userPicture { juce::Image::RGB, 3, 3, true };
+        int GetNumFactorySkins() override { return 1; }
+        Skin* GetFactorySkinAt (int) override { return factory.get(); }
+        juce::Image GetFactorySkinThumbnail (int) override { return factoryPicture; }
+        int GetNumUserSkins() override { return 1; }
+        Skin* GetUserSkinAt (int) override { return user.get(); }
+        juce::Image GetUserSkinThumbnail (int) override { return userPicture; }
+    };
+    TProjectDocumentWith<TLibraryServices> doc (BackgroundFolder().getChildFile ("thumbnails"));
+    doc.services.factory = MakeStoredSkin ("e5e5e5e5e5e5e5e5e5e5e5e5e5e5e5e5", "knob");
+    doc.services.user = MakeStoredSkin ("f6f6f6f6f6f6f6f6f6f6f6f6f6f6f6f6", "knob");
+
+    EXPECT_EQ (doc.module->GetSkinThumbnailById (doc.services.factory->GetID()).getWidth(), 2);
+    EXPECT_EQ (doc.module->GetSkinThumbnailById (doc.services.user->GetID()).getWidth(), 3);
+    EXPECT_FALSE (doc.module->GetSkinThumbnailById (juce::Uuid()).isValid());
 }

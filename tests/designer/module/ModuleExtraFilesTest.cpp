@@ -80,6 +80,9 @@ TEST_F (ModuleExtraFilesTest, ExtraResourcesEnterTheStoreUnderTheirKind)
         EXPECT_EQ (module->usedResourceIDs.contains (id.toString()), c.added) << c.name;
     }
     EXPECT_FALSE (module->AddExtraResource (ExtraRecord (juce::Uuid::null(), "null.png", "png"), false));
+    auto zeroBytes = ExtraRecord (juce::Uuid(), "zero.png", "");
+    zeroBytes.setProperty (ExtraFileIds::buffer, juce::MemoryBlock(), nullptr);
+    EXPECT_FALSE (module->AddExtraResource (zeroBytes, false));
 
     // Without a resource store nothing is added.
     services.resourceStore = nullptr;
@@ -132,7 +135,9 @@ TEST_F (ModuleExtraFilesTest, EachDialogListIsOneUndoStep)
     module->ApplyExtraJarFilesList (jarList);
     jarList.appendChild (ExtraRecord (juce::Uuid(), "two.jar", "2"), nullptr);
     services.undoManager.beginNewTransaction();
+    services.projectModified = false;
     module->ApplyExtraJarFilesList (jarList);
+    EXPECT_TRUE (services.projectModified);
     EXPECT_EQ (NamesOf (jars), juce::StringArray ({ "one.jar", "two.jar" }));
     EXPECT_TRUE (log.Contains ("OnModalStateFinished: new jar cnt = 2, prev jar cnt = 1"));
     services.undoManager.undo();
@@ -256,7 +261,13 @@ TEST_F (ModuleExtraFilesTest, ProjectResourcesAreLoggedOnSaveAndStoredOnOpen)
 {
     const juce::Uuid image, sound;
     juce::ValueTree chosen ("extra resources");
-    chosen.appendChild (ExtraRecord (image, "panel.png", "png bytes"), nullptr);
+    // The picture lies in the projects folder, as it was when it was added.
+    const auto picture = folder.getChildFile ("projects/panel.png");
+    picture.replaceWithText ("png bytes");
+    auto pictureRecord = ExtraRecord (image, "panel.png", "png bytes");
+    pictureRecord.setProperty (ExtraFileIds::absolutePath, picture.getFullPathName(), nullptr);
+    pictureRecord.setProperty (ExtraFileIds::lastWriteTime, picture.getLastModificationTime().toISO8601 (true), nullptr);
+    chosen.appendChild (pictureRecord, nullptr);
     chosen.appendChild (ExtraRecord (sound, "hit.wav", "wav", 5), nullptr);
     module->ApplyExtraResourcesList (chosen);
 
@@ -268,10 +279,15 @@ TEST_F (ModuleExtraFilesTest, ProjectResourcesAreLoggedOnSaveAndStoredOnOpen)
         EXPECT_TRUE (log.Contains ("Extra Resource 0: name panel.png, size = 9 bytes"));
     }
 
-    // Gone from the store, back with the project.
+    // Gone from the store, back with the project; the picture as it is on
+    // disk now, after an edit outside.
     module->ApplyExtraResourcesList (juce::ValueTree ("extra resources"));
     ASSERT_EQ (store.FindResource (image, false), nullptr);
+    picture.replaceWithText ("edited png");
+    picture.setLastModificationTime (juce::Time::getCurrentTime() + juce::RelativeTime::seconds (5));
     ASSERT_TRUE (module->LoadFromProjectFile (project));
+    ASSERT_NE (store.FindResource (image, false), nullptr);
+    EXPECT_EQ (store.FindResource (image, false)->GetData().toString(), "edited png");
     for (const auto& [id, name, category] : { std::tuple (image, "panel.png", "image"), std::tuple (sound, "hit.wav", "audio") })
     {
         EXPECT_NE (store.FindResource (id, false), nullptr) << name;

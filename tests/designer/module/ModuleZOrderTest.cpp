@@ -1,4 +1,5 @@
 #include "ModuleDocumentFixture.h"
+#include "support/TestSupport.h"
 
 class ModuleZOrderTest : public ModuleDocumentTest
 {
@@ -79,6 +80,12 @@ TEST_F (ModuleZOrderTest, BackgroundObjectsStayBehindEveryForegroundControl)
     EXPECT_EQ (NamesInOrder(), "knob2 knob1 knob3 knob4 knob5");
     EXPECT_TRUE (module->IsFrontmostBackgroundObject (Named ("knob1")));
     EXPECT_FALSE (module->CanBringControlForward (Named ("knob1")));
+
+    // Forwards with the frontmost background object selected: it stays
+    // behind the foreground controls.
+    SelectOnly ({ "knob1" });
+    module->BringSelectedControlsForwardsOrBackwards (Named ("knob1"), true);
+    EXPECT_EQ (NamesInOrder(), "knob2 knob1 knob3 knob4 knob5");
 
     // Backwards with the backmost foreground control selected: no place to go.
     SelectOnly ({ "knob3" });
@@ -355,4 +362,40 @@ TEST_F (ModuleZOrderTest, ABackgroundSwitchFromThePanelIsOneUndoStep)
     EXPECT_TRUE (services.Undo());
     EXPECT_TRUE (knob->IsBackgroundObject());
     EXPECT_FALSE (services.undoManager.canUndo());
+}
+
+// A value below 0 moves nothing: a control whose "Z-Order" was never written
+// holds -1, which an undo of its first numbering brings back.
+TEST_F (ModuleZOrderTest, ANegativeZOrderMovesNothing)
+{
+    AddFive();
+    Named ("knob2")->GetControlTree().setProperty (ControlKeys::zOrder, -1, nullptr);
+    EXPECT_EQ (NamesInOrder(), "knob1 knob2 knob3 knob4 knob5");
+}
+
+// An opened project stacks its controls as they were saved: the stored
+// values are read before anything renumbers the controls, also when a
+// background object among them takes its place behind the others.
+TEST_F (ModuleZOrderTest, AnOpenedProjectStacksItsControlsAsSaved)
+{
+    AddFive();
+    SetBackground ("knob1");
+    module->BringControlToFront (Named ("knob2"), false, false);
+    module->SendControlToBack (Named ("knob5"), false, false);
+    const auto saved = NamesInOrder();
+    ASSERT_EQ (saved, "knob1 knob5 knob3 knob4 knob2");
+
+    const auto folder = TestSupport::GetTestRoot().getChildFile ("z-order project");
+    folder.createDirectory();
+    const auto project = folder.getChildFile ("Stacked.obxm");
+    ASSERT_TRUE (module->SaveProjectFile (project, false)) << module->GetLastProjectFileError();
+
+    // Opened into a new module, as the open command does, which then orders
+    // the controls by their stored values.
+    services.module = nullptr;
+    module = std::make_unique<TDocModule> (nullptr, &services);
+    services.module = module.get();
+    ASSERT_TRUE (module->LoadFromProjectFile (project));
+    module->ApplyZOrderFromProperties();
+    EXPECT_EQ (NamesInOrder(), saved);
 }
