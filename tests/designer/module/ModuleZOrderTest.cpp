@@ -379,11 +379,12 @@ TEST_F (ModuleZOrderTest, ANegativeZOrderMovesNothing)
 TEST_F (ModuleZOrderTest, AnOpenedProjectStacksItsControlsAsSaved)
 {
     AddFive();
-    SetBackground ("knob1");
-    module->BringControlToFront (Named ("knob2"), false, false);
-    module->SendControlToBack (Named ("knob5"), false, false);
+    module->BringControlToFront (Named ("knob1"), false, false);
+    // Made a background object by the panel, as the author does: it is stored
+    // after controls that stand in front of it.
+    Named ("knob4")->GetPanelValue (ControlKeys::isBackgroundObject) = true;
     const auto saved = NamesInOrder();
-    ASSERT_EQ (saved, "knob1 knob5 knob3 knob4 knob2");
+    ASSERT_EQ (saved, "knob4 knob2 knob3 knob5 knob1");
 
     const auto folder = TestSupport::GetTestRoot().getChildFile ("z-order project");
     folder.createDirectory();
