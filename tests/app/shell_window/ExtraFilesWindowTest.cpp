@@ -1,5 +1,6 @@
 #include "app/shell_window/ProjectWindowFixture.h"
 #include "ui/helpers/FileNameHelpers.h"
+#include "support/LogCapture.h"
 
 namespace
 {
@@ -286,4 +287,28 @@ TEST_F (ProjectWindowTest, AJavaFileRemovedInItsDialogComesBackWithItsTabsText)
     ASSERT_EQ (module.GetExtraJavaFilesTree().getNumChildren(), 1);
     EXPECT_EQ (GetBinaryPropertyAsText (module.GetExtraJavaFilesTree().getChild (0), ExtraFileIds::buffer),
                "// edited\nclass Helper {}\n");
+}
+
+// The JAR files dialog changes the module's list only when it ends with OK:
+// files added and then cancelled leave the list as it was.
+TEST_F (ProjectWindowTest, TheJarFilesDialogChangesTheListOnlyWithOk)
+{
+    auto& module = Module();
+    const auto jar = folder.getChildFile ("Added.jar");
+    jar.replaceWithText ("bytes");
+    for (const int code : { 0, 1 })
+    {
+        SCOPED_TRACE (code);
+        module.ShowExtraJarFilesDialog (false);
+        auto* dialog = module.GetExtraJarFilesDialog (false);
+        ASSERT_NE (dialog, nullptr);
+        ASSERT_TRUE (TestSupport::PumpUntil ([dialog] { return dialog->GetWindow() != nullptr; }, 5000));
+        dialog->AddFiles ({ jar });
+        ASSERT_TRUE (dialog->IsModified());
+        LogCapture log;
+        dialog->GetWindow()->exitModalState (code);
+        const auto ended = "JarFilesDialog terminated with code " + juce::String (code);
+        ASSERT_TRUE (TestSupport::PumpUntil ([&log, ended] { return log.Contains (ended); }, 5000));
+        EXPECT_EQ (module.GetExtraJarFilesTree().getNumChildren(), code == 1 ? 1 : 0);
+    }
 }
