@@ -1,6 +1,8 @@
 #include "app/shell_window/ProjectWindowFixture.h"
 #include "ui/helpers/FileNameHelpers.h"
 #include "support/LogCapture.h"
+#include "designer/module/ModuleKeys.h"
+#include "platform/TranslationTable.h"
 
 namespace
 {
@@ -311,4 +313,27 @@ TEST_F (ProjectWindowTest, TheJarFilesDialogChangesTheListOnlyWithOk)
         ASSERT_TRUE (TestSupport::PumpUntil ([&log, ended] { return log.Contains (ended); }, 5000));
         EXPECT_EQ (module.GetExtraJarFilesTree().getNumChildren(), code == 1 ? 1 : 0);
     }
+}
+
+// Closing the background dialog records its changes as one step and lets
+// the edits after it record theirs again.
+TEST_F (ProjectWindowTest, TheBackgroundDialogsEndRecordsOneStepAndEditsGoOn)
+{
+    auto& module = Module();
+    auto* undo = Controller().GetUndoManager (false);
+    ASSERT_NE (undo, nullptr);
+    undo->clearUndoHistory();
+    module.ShowBackgroundDialog();
+    auto* dialog = module.GetBackgroundDialog();
+    ASSERT_NE (dialog, nullptr);
+    ASSERT_TRUE (TestSupport::PumpUntil ([dialog] { return dialog->GetWindow() != nullptr; }, 5000));
+    module.ShowScrewsChanged (! module.GetShowScrews());
+    EXPECT_FALSE (undo->canUndo()) << "the dialog's live changes are no steps";
+
+    dialog->GetWindow()->exitModalState (0);
+    ASSERT_TRUE (TestSupport::PumpUntil ([undo] { return undo->canUndo(); }, 5000));
+    EXPECT_EQ (undo->getUndoDescriptions().size(), 1);
+
+    module.SetModulePropertyUndoable (ModuleKeys::notes, Translate ("module.notes"), "after the dialog");
+    EXPECT_EQ (undo->getUndoDescriptions().size(), 2);
 }
