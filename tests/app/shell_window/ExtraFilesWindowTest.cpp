@@ -337,3 +337,28 @@ TEST_F (ProjectWindowTest, TheBackgroundDialogsEndRecordsOneStepAndEditsGoOn)
     module.SetModulePropertyUndoable (ModuleKeys::notes, Translate ("module.notes"), "after the dialog");
     EXPECT_EQ (undo->getUndoDescriptions().size(), 2);
 }
+
+// The same for the resources dialog: a picture added and then cancelled
+// does not join the module's resources.
+TEST_F (ProjectWindowTest, TheResourcesDialogChangesTheListOnlyWithOk)
+{
+    auto& module = Module();
+    for (const int code : { 0, 1 })
+    {
+        SCOPED_TRACE (code);
+        // A name of its own each time, so that no replace question comes up.
+        const auto picture = folder.getChildFile ("Added" + juce::String (code) + ".png");
+        picture.replaceWithText ("not really a picture");
+        module.ShowExtraResourcesDialog();
+        auto* dialog = module.GetExtraResourcesDialog();
+        ASSERT_NE (dialog, nullptr);
+        ASSERT_TRUE (TestSupport::PumpUntil ([dialog] { return dialog->GetWindow() != nullptr; }, 5000));
+        dialog->AddResourceFile (picture.getFullPathName());
+        ASSERT_TRUE (dialog->IsModified());
+        LogCapture log;
+        dialog->GetWindow()->exitModalState (code);
+        const auto ended = "ResourcesDialog terminated with code " + juce::String (code);
+        ASSERT_TRUE (TestSupport::PumpUntil ([&log, ended] { return log.Contains (ended); }, 5000));
+        EXPECT_EQ (module.GetExtraResourcesTree().getNumChildren(), code == 1 ? 1 : 0);
+    }
+}
