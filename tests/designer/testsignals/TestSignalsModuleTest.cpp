@@ -7,6 +7,7 @@
 #include "runtime/rack/CabinetMgr.h"
 #include "runtime/rack/mapping/ControlMappingManager.h"
 #include "runtime/controls/panel/OmbrixKnob.h"
+#include "runtime/controls/panel/OmbrixLED.h"
 #include "runtime/engine/OmbrixObjects.h"
 #include "support/LogCapture.h"
 #include "support/TestSupport.h"
@@ -699,5 +700,18 @@ TEST_F (TestSignalsModule, TheButtonsAndARestoredStateDriveTheFilePlayer)
     module->ResetPlayback (false);
     EXPECT_FALSE (module->IsFilePlaying());
     EXPECT_EQ (transport.getNextReadPosition(), 0);
+}
+} // namespace
+
+namespace
+{
+// MIDI that reaches the module blinks its LED at the panel's next update.
+TEST_F (TestSignalsModule, MidiInputBlinksTheLedAtThePanelsNextUpdate)
+{
+    auto* led = dynamic_cast<OmbrixLED*> (module->FindComponentByName ("MIDI From Host LED"));
+    ASSERT_NE (led, nullptr);
+    EXPECT_FALSE (led->IsMomentary());
+    Block (8, Midi ({ { MidiMessage::noteOn (1, 60, (juce::uint8) 100), 0 } }));
+    EXPECT_TRUE (TestSupport::PumpUntil ([&] { return led->IsMomentary() && led->GetOnTime() == 100; }, 10000));
 }
 } // namespace
