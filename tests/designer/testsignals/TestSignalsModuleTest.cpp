@@ -9,6 +9,7 @@
 #include "runtime/controls/panel/OmbrixKnob.h"
 #include "runtime/controls/panel/OmbrixLED.h"
 #include "runtime/engine/OmbrixObjects.h"
+#include "services/CEmptyGlobalsServer.h"
 #include "support/LogCapture.h"
 #include "support/TestSupport.h"
 #include "support/audio/OfflineAudioDevice.h"
@@ -713,5 +714,38 @@ TEST_F (TestSignalsModule, MidiInputBlinksTheLedAtThePanelsNextUpdate)
     EXPECT_FALSE (led->IsMomentary());
     Block (8, Midi ({ { MidiMessage::noteOn (1, 60, (juce::uint8) 100), 0 } }));
     EXPECT_TRUE (TestSupport::PumpUntil ([&] { return led->IsMomentary() && led->GetOnTime() == 100; }, 10000));
+}
+} // namespace
+
+namespace
+{
+// An opened audio file's folder is where the next "open audio file" starts.
+TEST_F (TestSignalsModule, AnOpenedFileRemembersItsFolderForTheNextChoice)
+{
+    struct TFolderServices : public CEmptyGlobalsServer
+    {
+        juce::String folder;
+        void SetLastAudioFilesFolder (const juce::String& f) override { folder = f; }
+        juce::String GetLastAudioFilesFolder() override { return folder; }
+    } services;
+    const auto folder = TestSupport::GetTestRoot().getChildFile ("audio folder");
+    folder.createDirectory();
+    const auto file = folder.getChildFile ("remembered.wav");
+    {
+        juce::AudioBuffer<float> silence (1, 480);
+        silence.clear();
+        juce::WavAudioFormat wav;
+        file.deleteFile();
+        std::unique_ptr<juce::AudioFormatWriter> writer (wav.createWriterFor (new juce::FileOutputStream (file), 48000.0, 1, 16, {}, 0));
+        writer->writeFromAudioSampleBuffer (silence, 0, 480);
+    }
+    module.reset();
+    module = std::make_unique<CTestSignalsModule> (&objects, &services, nullptr);
+    juce::ValueTree settings ("settings");
+    settings.setProperty ("audio file", file.getFullPathName(), nullptr);
+    module->RestoreSettings (settings);
+    EXPECT_EQ (module->GetAudioFilePath(), file.getFullPathName());
+    EXPECT_EQ (services.folder, folder.getFullPathName());
+    module.reset();
 }
 } // namespace
