@@ -361,4 +361,35 @@ TEST_F (ProjectWindowTest, TheResourcesDialogChangesTheListOnlyWithOk)
         ASSERT_TRUE (TestSupport::PumpUntil ([&log, ended] { return log.Contains (ended); }, 5000));
         EXPECT_EQ (module.GetExtraResourcesTree().getNumChildren(), code == 1 ? 1 : 0);
     }
+
+// A breakpoint set in an extra Java file's tab travels with the saved project
+// and is back in the tab when the project is opened again.
+TEST_F (ProjectWindowTest, ABreakpointInAnExtraFileTabTravelsWithTheSavedProject)
+{
+    auto record = ExtraFileRecord ("Helper.java", "class Helper\n{\n    int a;\n    int b;\n}\n");
+    Module().GetExtraJavaFilesTree().appendChild (record, nullptr);
+    Pane().OpenExtraFileTab (record);
+    const juce::Uuid id (record["extra-file UUID"].toString());
+    auto* tab = Pane().FindEditorByUuid (id);
+    ASSERT_NE (tab, nullptr);
+    tab->GetDocument().SetBreakpoint (3, true);
+
+    const auto file = SaveAs ("Helper Project.obxm");
+    juce::ValueTree project;
+    {
+        juce::ZipFile zip (file);
+        if (zip.getNumEntries() > 0)
+            if (std::unique_ptr<juce::InputStream> in (zip.createStreamForEntry (0)); in != nullptr)
+                project = juce::ValueTree::readFromStream (*in);
+    }
+    if (! project.isValid())
+    {
+        juce::FileInputStream in (file);
+        project = juce::ValueTree::readFromStream (in);
+    }
+    const auto stored = project.getChildWithName ("extra Java files").getChild (0);
+    const auto breakpoints = stored.getChildWithName ("extra file breakpoints");
+    ASSERT_EQ (breakpoints.getNumChildren(), 1);
+    EXPECT_EQ ((int) breakpoints.getChild (0)["line number"], 3);
+    EXPECT_EQ (breakpoints.getChild (0)["line text"].toString(), "    int b;");
 }

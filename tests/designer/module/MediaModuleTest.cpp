@@ -393,3 +393,16 @@ TEST_F (MediaModuleTest, PicturesOfOneNameKeepApartThroughAProjectFile)
     EXPECT_TRUE (source.contains ("AddNewImage( \"logo (2).png\" )")) << source;
     EXPECT_FALSE (source.contains ("image image"));
 }
+
+// The folder of a dropped picture is where the next picture choice starts.
+TEST_F (MediaModuleTest, ADroppedPictureTellsTheDesignerItsFolder)
+{
+    for (const int type : { 23, 24 })
+    {
+        SCOPED_TRACE (type);
+        services.calls.clear();
+        prompts.files = { Png ("chosen/p" + juce::String (type) + ".png", 20, 10, juce::Colours::red) };
+        ASSERT_NE (Drop (type), nullptr);
+        EXPECT_TRUE (services.calls.contains ("SetLastImagesFolder"));
+    }
+}

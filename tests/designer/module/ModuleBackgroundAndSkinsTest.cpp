@@ -622,4 +622,55 @@ TEST (ModuleExtraSkins, ASkinsThumbnailComesFromTheFactoryOrTheUsersSkins)
     EXPECT_EQ (doc.module->GetSkinThumbnailById (doc.services.factory->GetID()).getWidth(), 2);
     EXPECT_EQ (doc.module->GetSkinThumbnailById (doc.services.user->GetID()).getWidth(), 3);
     EXPECT_FALSE (doc.module->GetSkinThumbnailById (juce::Uuid()).isValid());
+
+TEST (ModuleScrews, AnAuthorsPictureOfThePanelsSizeGetsTheScrewsToo)
+{
+    // The author's own picture of exactly the panel's size, screws on: the
+    // screws stand on the picture at both resolutions.
+    TScrewDocument doc (BackgroundFolder().getChildFile ("temp"));
+    doc.services.AddScrew (false, "ff0000");
+    const auto exact = MakePng (BackgroundFolder().getChildFile ("exact-teal.png"), 144, 360, juce::Colours::teal);
+    const auto exactHiRes = MakePng (BackgroundFolder().getChildFile ("exact-teal-hires.png"), 288, 720, juce::Colours::teal);
+    auto& tree = doc.module->GetModuleTree();
+    tree.setProperty (ModuleKeys::showScrews, true, nullptr);
+    tree.setProperty (ModuleKeys::skin, "custom", nullptr);
+    doc.module->SetBackgroundImageFile (exact.getFullPathName(), false);
+    doc.module->SetBackgroundImageFile (exactHiRes.getFullPathName(), true);
+    for (const bool hiRes : { false, true })
+    {
+        SCOPED_TRACE (hiRes ? "hi-res" : "normal");
+        const auto& image = doc.module->GetCustomBackgroundImage (hiRes);
+        ASSERT_TRUE (image.isValid());
+        int screwPixels = 0;
+        for (int y = 0; y < image.getHeight(); ++y)
+            for (int x = 0; x < image.getWidth(); ++x)
+                if (Rgb (image, x, y) == "ff 0 0")
+                    ++screwPixels;
+        const int s = hiRes ? 2 : 1;
+        // Four screw heads of 13 by 13 pixels (twice that in high resolution).
+        EXPECT_EQ (screwPixels, 4 * 13 * 13 * s * s);
+        EXPECT_EQ (Rgb (image, 72 * s, 180 * s), Rgb (juce::ImageFileFormat::loadFrom (exact), 72, 180));
+    }
+}
+
+TEST (ModuleBackground, AnotherHighResolutionPictureAloneReplacesBothBackgrounds)
+{
+    // A second high-resolution picture, still without a normal one: both
+    // backgrounds show it, and the panel's skin names the high-resolution file.
+    juce::MessageManager::getInstance();
+    TScrewDocument doc (BackgroundFolder().getChildFile ("temp"));
+    const auto first = MakePng (BackgroundFolder().getChildFile ("hires-red.png"), 288, 720, juce::Colours::red);
+    const auto second = MakePng (BackgroundFolder().getChildFile ("hires-blue.png"), 288, 720, juce::Colours::blue);
+    doc.module->GetModuleTree().setProperty (ModuleKeys::skin, "custom", nullptr);
+    doc.module->SetBackgroundImageFile (first.getFullPathName(), true);
+    ASSERT_EQ (Rgb (doc.module->GetCustomBackgroundImage (false), 72, 180), "ff 0 0");
+    doc.module->SetBackgroundImageFile (second.getFullPathName(), true);
+    EXPECT_EQ (Rgb (doc.module->GetCustomBackgroundImage (false), 72, 180), "0 0 ff");
+
+    const auto record = ResourceManager::GetInstance()->FindResource (doc.module->GetBackgroundSkinId(), false);
+    ASSERT_NE (record, nullptr);
+    const auto skin = juce::ValueTree::readFromData (record->GetData().getData(), record->GetData().getSize());
+    const auto background = skin.getChildWithName ("Sections").getChildWithName ("background");
+    EXPECT_EQ (background.getChildWithName ("back hi-res")["Data"].toString(), second.getFullPathName());
+    EXPECT_TRUE (background.getChildWithName ("back")["Data"].toString().isNotEmpty());
 }

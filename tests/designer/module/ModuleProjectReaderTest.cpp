@@ -230,6 +230,7 @@ TEST (ProjectReader, MissingOrUnusableValuesTakeTheNewModulesDefaults)
         const char* what;
         std::function<void (juce::ValueTree&)> edit;
         std::function<void (const juce::ValueTree&)> check;
+        std::function<void (TProjectDocument&)> checkDocument = {};
     };
     const TCase cases[] = {
         { "nothing stored", [] (juce::ValueTree&) {},
@@ -269,6 +270,23 @@ TEST (ProjectReader, MissingOrUnusableValuesTakeTheNewModulesDefaults)
         { "background file from an earlier run's temporary folder", [&] (juce::ValueTree& p) {
               p.setProperty ("background image file", fresh.services.tempFolder.getChildFile ("old.png").getFullPathName(), nullptr); },
           [] (const juce::ValueTree& t) { EXPECT_EQ (t["background image file"].toString(), ""); } },
+        { "stored colour and id, no zoom", [] (juce::ValueTree& p) {
+              p.setProperty ("background color", "ff3a5f7c", nullptr);
+              p.setProperty ("test mode module UUID", "0123456789abcdef0123456789abcdef", nullptr); },
+          [] (const juce::ValueTree& t) { EXPECT_EQ (t["background color"].toString(), "ff3a5f7c"); },
+          [] (TProjectDocument& d) {
+              // The test client runs the module under the id the project keeps.
+              EXPECT_EQ (d.module->GetModuleIDText(), "0123456789abcdef0123456789abcdef");
+              EXPECT_FLOAT_EQ (d.services.designZoom, 1.0f); } },
+        { "a stored zoom and a control without a type", [] (juce::ValueTree& p) {
+              p.setProperty ("CEditableModule.idZoomLevel", 2.5, nullptr);
+              juce::ValueTree control ("control");
+              control.setProperty ("left", 10, nullptr);
+              p.getChildWithName ("controls").appendChild (control, nullptr); },
+          [] (const juce::ValueTree&) {},
+          [] (TProjectDocument& d) {
+              EXPECT_FLOAT_EQ (d.services.designZoom, 2.5f);
+              EXPECT_EQ (d.module->GetControls().size(), 0); } },
     };
 
     for (auto& c : cases)
@@ -280,6 +298,8 @@ TEST (ProjectReader, MissingOrUnusableValuesTakeTheNewModulesDefaults)
         TProjectDocument doc (folder.getChildFile ("temp"));
         ASSERT_TRUE (doc.module->LoadFromProjectFile (file)) << doc.module->GetLastProjectFileError();
         c.check (doc.module->GetModuleTree());
+        if (c.checkDocument != nullptr)
+            c.checkDocument (doc);
         EXPECT_TRUE (doc.Text().contains ("public class " + doc.module->GetModuleTree()["class name"].toString() + " extends"));
     }
 }
@@ -604,6 +624,16 @@ TEST (ProjectWriter, SavesWithoutBackupsReplaceTheFileAndRepeatTheSameChildren)
     const auto stored = ReadFileTree (file).getChildWithName ("ProcessBypassedSample");
     EXPECT_EQ (stored["beginCodeKey"].toString(), "ProcessBypassedSample.pre-user");
     EXPECT_TRUE (stored.getChildWithName ("userCode")["userCode0"].toString().startsWith ("passThrough();"));
+
+    // The editor settings of the save are stored with the project.
+    doc.services.tabSize = 5;
+    doc.services.useTabs = false;
+    doc.services.indentClass = true;
+    ASSERT_TRUE (doc.module->SaveProjectFile (file, false));
+    const auto settings = ReadFileTree (file);
+    EXPECT_EQ ((int) settings["tab size"], 5);
+    EXPECT_FALSE ((bool) settings["use tabs"]);
+    EXPECT_TRUE ((bool) settings["indent class"]);
 }
 
 TEST (ProjectWriter, EmptyNamesNeverReachTheFile)
@@ -765,4 +795,88 @@ TEST (ProjectReader, CheckBoxesAndListBoxesComeBackInPlaceWithTheirSampleContent
     // Neither declares nor sets up anything in the module class.
     EXPECT_TRUE (doc.Text().contains ("void InitializeControls()\n{\n}")) << doc.Text();
     EXPECT_FALSE (doc.Text().contains (" = new ")) << doc.Text();
+}
+
+TEST (ProjectWriter, BypassCodeKeptWhileTheSwitchIsOffComesBackAfterReopening)
+{
+    // The author writes ProcessBypassedSample, switches bypassing off, saves
+    // and reopens, and switches it on again: the code is there.
+    const auto folder = ReaderFolder().getChildFile ("bypass-kept");
+    folder.deleteRecursively();
+    folder.createDirectory();
+    const auto file = folder.getChildFile ("Kept.obxm");
+    {
+        TProjectDocument doc (ReaderFolder().getChildFile ("temp"));
+        auto& panel = doc.module->GetPanelCopyTree();
+        panel.setProperty (ModuleKeys::bypassable, true, nullptr);
+        auto& document = doc.editor->GetDocument();
+        const int head = FindTag (*doc.editor, "ProcessBypassedSample.pre-user");
+        ASSERT_GT (head, 0);
+        document.insertText (COmbrixCodeDocument::Position (document, head + 1, 0), "passThrough();\r\n");
+        panel.setProperty (ModuleKeys::bypassable, false, nullptr);
+        ASSERT_FALSE (doc.Text().contains ("passThrough();"));
+        ASSERT_TRUE (doc.module->SaveProjectFile (file, false)) << doc.module->GetLastProjectFileError();
+    }
+    TProjectDocument reopened (ReaderFolder().getChildFile ("temp"));
+    ASSERT_TRUE (reopened.module->LoadFromProjectFile (file)) << reopened.module->GetLastProjectFileError();
+    EXPECT_FALSE (reopened.Text().contains ("ProcessBypassedSample"));
+    reopened.module->GetPanelCopyTree().setProperty (ModuleKeys::bypassable, true, nullptr);
+    const int head = FindTag (*reopened.editor, "ProcessBypassedSample.pre-user");
+    ASSERT_GT (head, 0);
+    EXPECT_TRUE (reopened.editor->GetDocument().getLine (head + 1).startsWith ("passThrough();"));
+}
+
+TEST (ProjectReader, ABackgroundClearedAfterOpeningStaysClearedAndLeavesTheFile)
+{
+    // The picture comes from the project file alone (its own file is gone);
+    // the author clears the background: the colour shows, and the next save
+    // holds no picture.
+    const auto folder = ReaderFolder().getChildFile ("cleared-background");
+    folder.deleteRecursively();
+    folder.createDirectory();
+    const auto file = folder.getChildFile ("Cleared.obxm");
+    {
+        const auto png = MakePng (folder.getChildFile ("panel.png"), 100, 200, juce::Colours::orange);
+        TProjectDocument doc (ReaderFolder().getChildFile ("temp"));
+        doc.module->GetModuleTree().setProperty (ModuleKeys::skin, "custom", nullptr);
+        doc.module->SetBackgroundImageFile (png.getFullPathName(), false);
+        ASSERT_TRUE (doc.module->SaveProjectFile (file, false)) << doc.module->GetLastProjectFileError();
+        ASSERT_TRUE (ReadFileTree (file).getChildWithName ("background image").isValid());
+        png.deleteFile();
+    }
+    TProjectDocument doc (ReaderFolder().getChildFile ("temp"));
+    ASSERT_TRUE (doc.module->LoadFromProjectFile (file)) << doc.module->GetLastProjectFileError();
+    ASSERT_TRUE (doc.module->GetModuleTree()[ModuleKeys::bgImageTempFile].toString().isNotEmpty());
+
+    doc.module->SetBackgroundImageFile ({}, false);
+    EXPECT_EQ (doc.module->GetModuleTree()[ModuleKeys::bgImageTempFile].toString(), "");
+    EXPECT_FALSE (doc.module->GetCustomBackgroundImage (false).isValid());
+    ASSERT_TRUE (doc.module->SaveProjectFile (file, false)) << doc.module->GetLastProjectFileError();
+    EXPECT_FALSE (ReadFileTree (file).getChildWithName ("background image").isValid());
+}
+
+TEST (ProjectReader, ABackgroundObjectReopensInTheBackgroundLayer)
+{
+    // The module's own factory, which makes the real control classes.
+    using TRealProject = TProjectDocumentWith<TRoutingProjectServices, CEditableModule>;
+    const auto folder = ReaderFolder().getChildFile ("background-object");
+    folder.deleteRecursively();
+    folder.createDirectory();
+    const auto file = folder.getChildFile ("Behind.obxm");
+    {
+        TRealProject source (ReaderFolder().getChildFile ("temp"));
+        ASSERT_NE (source.module->AddNewControl (1, { 10, 10 }, false, {}, false, false, true), nullptr);
+        auto* behind = source.module->AddNewControl (1, { 40, 40 }, false, {}, false, false, true);
+        ASSERT_NE (behind, nullptr);
+        behind->GetControlTree().setProperty (ControlKeys::isBackgroundObject, true, nullptr);
+        ASSERT_TRUE (behind->IsBackgroundObject());
+        ASSERT_TRUE (source.module->SaveProjectFile (file, false)) << source.module->GetLastProjectFileError();
+    }
+    TRealProject doc (ReaderFolder().getChildFile ("temp"));
+    ASSERT_TRUE (doc.module->LoadFromProjectFile (file)) << doc.module->GetLastProjectFileError();
+    ASSERT_EQ (doc.module->GetControls().size(), 2);
+    for (auto* control : doc.module->GetControls())
+        EXPECT_EQ (control->GetRuntimeComponent()->getParentComponent(),
+                   control->IsBackgroundObject() ? &doc.module->GetBackgroundLayer() : &doc.module->GetForegroundLayer());
+    EXPECT_TRUE (doc.module->GetControls().getFirst()->IsBackgroundObject());
 }

@@ -30,6 +30,7 @@ struct TRecordingListener : public CEditableModule::Listener
     void ModuleNameChanged (const juce::var& v) override { heard.add ("name " + v.toString()); }
     void ModuleWidthChanged (int pixels) override { heard.add ("width " + juce::String (pixels)); }
     void ModuleTypeChanged (const juce::var& v) override { heard.add ("type " + v.toString()); }
+    void ManufacturerChanged (const juce::var& v) override { heard.add ("maker " + v.toString()); }
 };
 
 juce::File PropertiesFolder()
@@ -72,6 +73,8 @@ TEST (ModuleProperties, ThePanelOffersTheTwentyTypesAndTheHundredFiftyWidths)
     EXPECT_EQ (widths[149], "30.0");
     EXPECT_EQ (CEditableModule::GetWidthChoiceLabel ("2.0"), "2.0 inches (144 pixels, 10HP)");
     EXPECT_EQ (CEditableModule::GetWidthChoiceLabel ("0.2"), "0.2 inches (14 pixels, 1HP)");
+    EXPECT_EQ (CEditableModule::GetWidthChoiceLabel ("0.6"), "0.6 inches (43 pixels, 3HP)");
+    EXPECT_EQ (CEditableModule::GetWidthChoiceLabel ("30.0"), "30.0 inches (2160 pixels, 150HP)");
 
     ASSERT_EQ ((int) std::size (ModuleKeys::moduleTypeValues), 20);
     auto* typeRow = dynamic_cast<CChoicePropertyComponent*> (rows[3]);
@@ -117,6 +120,8 @@ TEST (ModuleProperties, EditsCommitWithUndoOrAreRefusedAndPutBack)
         { &ModuleKeys::widthInches, "3.0", true, "" },
         { &ModuleKeys::widthInches, "3,0", false, "" },
         { &ModuleKeys::moduleType, "ModuleType.ModuleType_Logic", true, "" },
+        { &ModuleKeys::manufacturer, "Zorvik Audio", true, "" },
+        { &ModuleKeys::packageName, "com.maker.filters", true, "" },
     };
 
     for (auto& e : edits)
@@ -148,15 +153,35 @@ TEST (ModuleProperties, EditsCommitWithUndoOrAreRefusedAndPutBack)
         }
     }
 
+    // Capitals can be typed into the package, and the package check refuses
+    // them with its own alert, which the author closes.
+    auto alertTitle = std::make_shared<juce::String>();
+    juce::MessageManager::callAsync ([alertTitle]
+    {
+        if (auto* alert = dynamic_cast<juce::AlertWindow*> (juce::Component::getCurrentlyModalComponent()))
+        {
+            *alertTitle = "shown " + alert->getName();
+            alert->exitModalState (0);
+        }
+    });
+    copy.setProperty (ModuleKeys::packageName, "Com.Maker", nullptr);
+    EXPECT_EQ (tree[ModuleKeys::packageName].toString(), "com.maker.filters");
+    EXPECT_EQ (copy[ModuleKeys::packageName].toString(), "com.maker.filters");
+    EXPECT_EQ (*alertTitle, "shown " + Translate ("package.invalidChar.title"));
+    EXPECT_TRUE (prompts.warnings.isEmpty());
+
     EXPECT_TRUE (listener.heard.contains ("class Filter2"));
     EXPECT_TRUE (listener.heard.contains ("name Filter Bank"));
     EXPECT_TRUE (listener.heard.contains ("width 216"));
     EXPECT_EQ (doc.module->getWidth(), 216);
     EXPECT_TRUE (listener.heard.contains ("type ModuleType.ModuleType_Logic"));
+    EXPECT_TRUE (listener.heard.contains ("maker Zorvik Audio"));
 
     // Undo walks the steps back; the panel copy and the width follow.
     auto& undo = doc.services.designerUndo;
     ++doc.services.undoSuspendCount;
+    undo.undo();   // package
+    undo.undo();   // maker
     undo.undo();   // type
     undo.undo();   // width
     --doc.services.undoSuspendCount;
@@ -246,13 +271,27 @@ TEST (ModuleBackground, AHighResolutionPictureAloneMakesBothBackgrounds)
 TEST (ModuleBackground, AnSvgIsDrawnAtBothSizesAndScrewsForceARenderedCopy)
 {
     const auto folder = PropertiesFolder();
-    const auto svg = MakeSvg (folder.getChildFile ("panel.svg"), 50, 125);
+    // A drawing with a clear middle: a band at the top, a dot in the far corner.
+    const auto svg = folder.getChildFile ("panel.svg");
+    svg.replaceWithText ("<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"50\" height=\"125\">"
+                         "<rect x=\"0\" y=\"0\" width=\"50\" height=\"40\" fill=\"#3060c0\"/>"
+                         "<rect x=\"49\" y=\"124\" width=\"1\" height=\"1\" fill=\"#3060c0\"/></svg>");
     TProjectDocument doc (folder.getChildFile ("temp"));
+    doc.module->GetModuleTree().setProperty (ModuleKeys::backgroundColor, "ff20a040", nullptr);
     doc.module->GetModuleTree().setProperty (ModuleKeys::skin, "custom", nullptr);
     doc.module->SetBackgroundImageFile (svg.getFullPathName(), false);
+    EXPECT_EQ (doc.module->GetModuleTree()[ModuleKeys::backgroundFileName].toString(), "panel.svg");
     EXPECT_EQ (doc.module->GetCustomBackgroundImage (false).getWidth(), 144);
     EXPECT_EQ (doc.module->GetCustomBackgroundImage (true).getWidth(), 288);
     EXPECT_EQ (doc.module->GetCustomBackgroundImage (true).getHeight(), 720);
+    // The module's colour shows where the drawing is clear.
+    for (const bool hiRes : { false, true })
+    {
+        const auto image = doc.module->GetCustomBackgroundImage (hiRes);
+        const int s = hiRes ? 2 : 1;
+        EXPECT_EQ (image.getPixelAt (72 * s, 40 * s).getARGB(), 0xff3060c0u) << hiRes;
+        EXPECT_EQ (image.getPixelAt (72 * s, 240 * s).getARGB(), 0xff20a040u) << hiRes;
+    }
 
     const auto exact = MakePng (folder.getChildFile ("exact.png"), 144, 360, juce::Colours::teal);
     const int writtenBefore = doc.services.filesToDelete.size();
@@ -339,4 +378,30 @@ TEST (ModuleProperties, TheBypassSwitchRewritesTheSourceAndItsOutline)
     copy.setProperty (ModuleKeys::bypassable, false, nullptr);
     EXPECT_FALSE (doc.Text().contains ("ProcessBypassedSample"));
     EXPECT_EQ (doc.services.outlineRefreshes, 2);
+
+TEST (ModuleProperties, TheScrewAndSkinSwitchesAreOneNamedStepEachAndShowTheScrews)
+{
+    TProjectDocument doc (PropertiesFolder().getChildFile ("temp"));
+    auto& copy = doc.module->GetPanelCopyTree();
+    auto& undo = doc.services.designerUndo;
+    const struct { const juce::Identifier* key; juce::var value; const char* step; } edits[] = {
+        { &ModuleKeys::showScrews, true, "module.showScrews" },
+        { &ModuleKeys::useWornScrews, true, "module.screwStyle" },
+        { &ModuleKeys::skin, "custom", "module.skin" },
+        { &ModuleKeys::backgroundColor, "ff405060", "module.bgColor" },
+        { &ModuleKeys::notes, "a note", "module.notes" },
+        { &ModuleKeys::copyright, "(c) me", "module.copyright" },
+        { &ModuleKeys::bypassable, true, "module.bypass" },
+    };
+    for (auto& e : edits)
+    {
+        SCOPED_TRACE (e.key->toString().toStdString());
+        copy.setProperty (*e.key, e.value, nullptr);
+        EXPECT_EQ (doc.module->GetModuleTree()[*e.key], e.value);
+        EXPECT_EQ (undo.getUndoDescription(), e.step);
+    }
+    EXPECT_TRUE (doc.module->GetScrewsLayer().isVisible());
+    copy.setProperty (ModuleKeys::showScrews, false, nullptr);
+    EXPECT_FALSE (doc.module->GetScrewsLayer().isVisible());
+    EXPECT_TRUE (doc.Text().contains ("public void ProcessBypassedSample()"));
 }

@@ -33,6 +33,9 @@ public:
     void AddFileToDeleteOnExit (const juce::String& path) override { filesToDelete.add (path); }
     int GetCodeEditorTabSize() override { return tabSize; }
     bool GetCodeEditorUsesTabs() override { return useTabs; }
+    // The design view's zoom as an open sets it; -1 until one does.
+    float designZoom = -1.0f;
+    void SetDesignZoom (float zoom) override { designZoom = zoom; }
 };
 
 // A control of the knob kind that the test module's factory makes for every

@@ -7,7 +7,9 @@
 #include "runtime/rack/CabinetMgr.h"
 #include "runtime/rack/mapping/ControlMappingManager.h"
 #include "runtime/controls/panel/OmbrixKnob.h"
+#include "runtime/controls/panel/OmbrixLED.h"
 #include "runtime/engine/OmbrixObjects.h"
+#include "services/CEmptyGlobalsServer.h"
 #include "support/LogCapture.h"
 #include "support/TestSupport.h"
 #include "support/audio/OfflineAudioDevice.h"
@@ -547,12 +549,13 @@ TEST_F (TestSignalsModule, TheProgressBarSeeksAndShowsItsShareOfTheFileAtAnyFile
 {
     auto file = TestSupport::GetTestRoot().getChildFile ("second at 44100.wav");
     {
-        juce::AudioBuffer<float> silence (1, 44100);
+        // Two seconds: the bar shows the position as its share of them.
+        juce::AudioBuffer<float> silence (1, 2 * 44100);
         silence.clear();
         juce::WavAudioFormat wav;
         file.deleteFile();
         std::unique_ptr<juce::AudioFormatWriter> writer (wav.createWriterFor (new juce::FileOutputStream (file), 44100.0, 1, 16, {}, 0));
-        writer->writeFromAudioSampleBuffer (silence, 0, 44100);
+        writer->writeFromAudioSampleBuffer (silence, 0, 2 * 44100);
     }
     auto& path = NewPath();
     PlayFilesThrough (path, file);
@@ -561,7 +564,7 @@ TEST_F (TestSignalsModule, TheProgressBarSeeksAndShowsItsShareOfTheFileAtAnyFile
     for (double share : { 0.5, 0.25 })
     {
         slider->setValue (share, juce::sendNotificationSync);
-        EXPECT_NEAR (module->GetTransportSource().getCurrentPosition(), share, 1.0 / 44100.0) << share;
+        EXPECT_NEAR (module->GetTransportSource().getCurrentPosition(), 2.0 * share, 1.0 / 44100.0) << share;
         // The timer shows the position it finds as the same share.
         slider->setValue (0.9, juce::dontSendNotification);
         module->timerCallback();
@@ -578,5 +581,171 @@ TEST_F (TestSignalsModule, ThePanelShowsItsOwnSkins)
     const auto jackRing = image.getPixelAt (4 + 18, 27 + 4);
     EXPECT_GT (plate.getAlpha(), 200);
     EXPECT_NE (jackRing, plate);
+}
+} // namespace
+
+namespace
+{
+// The host's controllers, the poly voices' velocity, the mono mix and the
+// volume knob, as the rack's modules and the host hear them.
+TEST_F (TestSignalsModule, ControllersVelocityTheMonoMixAndTheVolumeReachTheRack)
+{
+    SetPolyVoices (3);
+    const juce::uint8 pressure[] = { 0xd0, 127 };
+    juce::MidiBuffer midi;
+    midi.addEvent (MidiMessage::controllerEvent (1, 64, 127), 0);
+    midi.addEvent (MidiMessage::controllerEvent (1, 1, 127), 0);
+    midi.addEvent (pressure, 2, 0);
+    midi.addEvent (MidiMessage::noteOn (1, 60, (juce::uint8) 127), 1);
+    midi.addEvent (MidiMessage::noteOn (1, 62, (juce::uint8) 64), 1);
+    midi.addEvent (MidiMessage::noteOn (1, 64, (juce::uint8) 100), 1);
+    midi.addEvent (MidiMessage::noteOn (1, 65, (juce::uint8) 100), 2);
+    Block (8, midi);
+    for (auto* field : { "sustain", "modWheel", "aftertouch" })
+        EXPECT_DOUBLE_EQ (DoubleField (java, field), 5.0) << field;
+
+    auto voices = (jobjectArray) ObjectField (java, "voices", "[Lcom/zorvikaudio/testsignals/TestSignals$Voice;");
+    auto voice = [&] (int v) { return env->GetObjectArrayElement (voices, v); };
+    EXPECT_DOUBLE_EQ (DoubleField (voice (0), "velocity"), 5.0);
+    EXPECT_DOUBLE_EQ (DoubleField (voice (1), "velocity"), 64 / 127.0 * 5.0);
+    // Every voice busy: note 65 takes the voice that started last (64's).
+    jclass voiceClass = env->GetObjectClass (voice (2));
+    EXPECT_EQ (env->GetIntField (voice (2), env->GetFieldID (voiceClass, "note", "I")), 65);
+    EXPECT_EQ (env->GetIntField (voice (1), env->GetFieldID (voiceClass, "note", "I")), 62);
+    env->DeleteLocalRef (voiceClass);
+
+    // The external input, 0.2 left and 0.6 right: 1 V and 3 V, 2 V on the mono jack.
+    module->FindComponentByName ("Ext In toggle button")->SetValue (1.0, true, true);
+    juce::AudioBuffer<float> input (2, 16);
+    juce::FloatVectorOperations::fill (input.getWritePointer (0), 0.2f, 16);
+    juce::FloatVectorOperations::fill (input.getWritePointer (1), 0.6f, 16);
+    juce::MidiBuffer none;
+    module->ProcessBlock (16, input.getWritePointer (0), input.getWritePointer (1), none);
+    EXPECT_NEAR (JackValue ("monoOutput"), 2.0, 1.0e-6);
+
+    // Half the volume halves what the host hears, once the knob's change has settled.
+    Patch ("leftOutput", "leftToHost");
+    module->FindComponentByName ("volume knob")->SetValue (0.5, true, true);
+    const auto settled = Block (48000, {}, 0.5f);
+    EXPECT_NEAR (settled.getSample (0, 47999), 0.25f, 1.0e-3f);
+    Check();
+}
+} // namespace
+
+namespace
+{
+// The transport buttons, the source toggles and a restored module state, as
+// the author meets them on the test-signal panel.
+TEST_F (TestSignalsModule, TheButtonsAndARestoredStateDriveTheFilePlayer)
+{
+    auto button = [this] (const char* name) { return dynamic_cast<juce::Button*> (module->FindComponentByName (name)->component); };
+    auto toggleOn = [&] (const char* name)
+    {
+        button (name)->setToggleState (true, juce::dontSendNotification);
+        module->buttonClicked (button (name));
+    };
+    // Without a file, play does nothing.
+    module->buttonClicked (button ("playButton"));
+    EXPECT_FALSE (module->IsFilePlaying());
+
+    auto file = TestSupport::GetTestRoot().getChildFile ("buttons.wav");
+    {
+        juce::AudioBuffer<float> level (1, 48000);
+        juce::FloatVectorOperations::fill (level.getWritePointer (0), 0.5f, 48000);
+        juce::WavAudioFormat wav;
+        file.deleteFile();
+        std::unique_ptr<juce::AudioFormatWriter> writer (wav.createWriterFor (new juce::FileOutputStream (file), 48000.0, 1, 16, {}, 0));
+        writer->writeFromAudioSampleBuffer (level, 0, 48000);
+    }
+    auto& path = NewPath();
+    PlayFilesThrough (path, file);
+    ASSERT_TRUE (module->IsFileSourceSelected());
+    toggleOn ("oscillator toggle button");
+    EXPECT_FALSE (module->IsFileSourceSelected()) << "another source leaves the file";
+    toggleOn ("AUDIO FILE toggle button");
+    ASSERT_TRUE (module->IsFileSourceSelected());
+
+    toggleOn ("loopButton");
+    EXPECT_TRUE (module->IsFileLooping());
+    module->buttonClicked (button ("playButton"));
+    ASSERT_TRUE (module->IsFilePlaying());
+    auto& transport = module->GetTransportSource();
+    juce::AudioBuffer<float> block (2, 512);
+    auto play = [&]
+    {
+        for (int b = 0; b < 2; ++b)
+        {
+            block.clear();
+            path.getNextAudioBlock (juce::AudioSourceChannelInfo (&block, 0, 512));
+        }
+    };
+    play();
+    ASSERT_GT (transport.getNextReadPosition(), 0);
+    // Rewinding while playing plays on from the start.
+    module->buttonClicked (button ("rewindButton"));
+    EXPECT_EQ (transport.getNextReadPosition(), 0);
+    EXPECT_TRUE (module->IsFilePlaying());
+
+    // A restored state (a preset, a variation) stops and rewinds the player.
+    play();
+    ASSERT_GT (transport.getNextReadPosition(), 0);
+    juce::ValueTree state ("modState");
+    module->SaveState (state);
+    module->RestoreState (state);
+    EXPECT_FALSE (module->IsFilePlaying());
+    EXPECT_EQ (transport.getNextReadPosition(), 0);
+
+    // A new test run's reset stops it too.
+    module->buttonClicked (button ("playButton"));
+    play();
+    module->ResetPlayback (false);
+    EXPECT_FALSE (module->IsFilePlaying());
+    EXPECT_EQ (transport.getNextReadPosition(), 0);
+}
+} // namespace
+
+namespace
+{
+// MIDI that reaches the module blinks its LED at the panel's next update.
+TEST_F (TestSignalsModule, MidiInputBlinksTheLedAtThePanelsNextUpdate)
+{
+    auto* led = dynamic_cast<OmbrixLED*> (module->FindComponentByName ("MIDI From Host LED"));
+    ASSERT_NE (led, nullptr);
+    EXPECT_FALSE (led->IsMomentary());
+    Block (8, Midi ({ { MidiMessage::noteOn (1, 60, (juce::uint8) 100), 0 } }));
+    EXPECT_TRUE (TestSupport::PumpUntil ([&] { return led->IsMomentary() && led->GetOnTime() == 100; }, 10000));
+}
+} // namespace
+
+namespace
+{
+// An opened audio file's folder is where the next "open audio file" starts.
+TEST_F (TestSignalsModule, AnOpenedFileRemembersItsFolderForTheNextChoice)
+{
+    struct TFolderServices : public CEmptyGlobalsServer
+    {
+        juce::String folder;
+        void SetLastAudioFilesFolder (const juce::String& f) override { folder = f; }
+        juce::String GetLastAudioFilesFolder() override { return folder; }
+    } services;
+    const auto folder = TestSupport::GetTestRoot().getChildFile ("audio folder");
+    folder.createDirectory();
+    const auto file = folder.getChildFile ("remembered.wav");
+    {
+        juce::AudioBuffer<float> silence (1, 480);
+        silence.clear();
+        juce::WavAudioFormat wav;
+        file.deleteFile();
+        std::unique_ptr<juce::AudioFormatWriter> writer (wav.createWriterFor (new juce::FileOutputStream (file), 48000.0, 1, 16, {}, 0));
+        writer->writeFromAudioSampleBuffer (silence, 0, 480);
+    }
+    module.reset();
+    module = std::make_unique<CTestSignalsModule> (&objects, &services, nullptr);
+    juce::ValueTree settings ("settings");
+    settings.setProperty ("audio file", file.getFullPathName(), nullptr);
+    module->RestoreSettings (settings);
+    EXPECT_EQ (module->GetAudioFilePath(), file.getFullPathName());
+    EXPECT_EQ (services.folder, folder.getFullPathName());
+    module.reset();
 }
 } // namespace
