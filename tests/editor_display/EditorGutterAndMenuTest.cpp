@@ -364,3 +364,44 @@ TEST_F (EditorGutterAndMenuTest, ABreakpointSetInTheGutterStaysOnItsGeneratedLin
     EXPECT_TRUE (IsNear (image.getPixelAt (4 + (editor->getLineHeight() - 4) / 2, middle), juce::Colour (0xffff2d2d), 40))
         << "the gutter draws the circle on the line's new row";
 }
+
+// The author's road: a right click with the display's pointer opens the
+// menu on the screen, and a click on its last item, "toggle.breakpoint",
+// sets the right-clicked line's breakpoint once. The menu's window holds
+// the display's keyboard focus while the choice is delivered.
+TEST_F (EditorGutterAndMenuTest, ChoosingToggleBreakpointInTheShownMenuTogglesTheRightClickedLineOnce)
+{
+    Load (NumberedLineArray (12));
+    Focus();
+    ASSERT_TRUE (editor->hasKeyboardFocus (true));
+    Caret (2, 0);
+
+    const auto word = editor->localPointToGlobal (editor->getCharacterBounds ({ document, 7, 4 }).getCentre());
+    if (! TestSupport::RunXdotool ({ "mousemove", juce::String (word.x), juce::String (word.y), "click", "3" }))
+        GTEST_SKIP() << "no xdotool";
+
+    juce::Component* menu = nullptr;
+    ASSERT_TRUE (TestSupport::PumpUntil ([&]
+    {
+        menu = juce::ModalComponentManager::getInstance()->getModalComponent (0);
+        return menu != nullptr && menu->isShowing() && menu->getNumChildComponents() > 0;
+    }, 5000));
+    EXPECT_EQ (7, editor->menuLine);
+
+    events.seen.clear();
+    // A menu takes clicks once it has been open a moment and the pointer is
+    // over the item.
+    auto* last = menu->getChildComponent (menu->getNumChildComponents() - 1);
+    const auto item = last->getScreenBounds().getCentre();
+    ASSERT_TRUE (TestSupport::RunXdotool ({ "mousemove", juce::String (item.x), juce::String (item.y) }));
+    Pump (400);
+    ASSERT_TRUE (TestSupport::RunXdotool ({ "click", "1" }));
+    ASSERT_TRUE (TestSupport::PumpUntil ([] { return juce::ModalComponentManager::getInstance()->getNumModalComponents() == 0; }, 5000));
+    TestSupport::PumpUntil ([&] { return ! events.seen.isEmpty(); }, 2000);
+    Pump (100);
+
+    EXPECT_TRUE (document.HasBreakpoint (7));
+    EXPECT_FALSE (document.HasBreakpoint (2));
+    EXPECT_EQ (1, events.Count ("breakpoint 7 on")) << events.seen.joinIntoString (", ");
+    EXPECT_EQ (0, events.Count ("breakpoint 7 off"));
+}
