@@ -376,8 +376,9 @@ TEST_F (EditorGutterAndMenuTest, ChoosingToggleBreakpointInTheShownMenuTogglesTh
     ASSERT_TRUE (editor->hasKeyboardFocus (true));
     Caret (2, 0);
 
-    const auto word = editor->localPointToGlobal (editor->getCharacterBounds ({ document, 7, 4 }).getCentre());
-    if (! TestSupport::RunXdotool ({ "mousemove", juce::String (word.x), juce::String (word.y), "click", "3" }))
+    // Right of line 7's text: no word to select there, so the caret stays on line 2.
+    const auto blank = editor->localPointToGlobal (juce::Point<int> (editor->getWidth() - 80, RowY (7)));
+    if (! TestSupport::RunXdotool ({ "mousemove", juce::String (blank.x), juce::String (blank.y), "click", "3" }))
         GTEST_SKIP() << "no xdotool";
 
     juce::Component* menu = nullptr;
@@ -387,6 +388,7 @@ TEST_F (EditorGutterAndMenuTest, ChoosingToggleBreakpointInTheShownMenuTogglesTh
         return menu != nullptr && menu->isShowing() && menu->getNumChildComponents() > 0;
     }, 5000));
     EXPECT_EQ (7, editor->menuLine);
+    EXPECT_EQ (2, editor->getCaretPos().getLineNumber());
 
     events.seen.clear();
     // A menu takes clicks once it has been open a moment and the pointer is
