@@ -212,6 +212,16 @@ TEST_F (EditorInputTest, ClicksPlaceTheCaretAndDoubleClicksSelectWordsAndLines)
     EXPECT_EQ (juce::String ("alpha"), document.getTextBetween (editor->selectionStart, editor->selectionEnd));
     editor->mouseDoubleClick (Mouse (*editor, at, Left(), 3));
     EXPECT_EQ (juce::String ("int alpha = 1;\r\n"), document.getTextBetween (editor->selectionStart, editor->selectionEnd));
+
+    // A click with Shift held selects from the caret to the click.
+    editor->mouseDown (Mouse (*editor, at, Left()));
+    editor->mouseUp (Mouse (*editor, at, {}));
+    const auto later = editor->getCharacterBounds ({ document, 1, 3 }).getPosition() + juce::Point<int> (1, 3);
+    const juce::ModifierKeys shiftLeft (juce::ModifierKeys::leftButtonModifier | juce::ModifierKeys::shiftModifier);
+    editor->mouseDown (Mouse (*editor, later, shiftLeft));
+    editor->mouseUp (Mouse (*editor, later, juce::ModifierKeys (juce::ModifierKeys::shiftModifier)));
+    EXPECT_EQ (juce::String ("pha = 1;\r\nint"), document.getTextBetween (editor->selectionStart, editor->selectionEnd))
+        << editor->selectionEnd.getLineNumber() << ":" << editor->selectionEnd.getIndexInLine();
 }
 
 TEST_F (EditorInputTest, TabOnOneLineFillsToTheNextTabStopAfterTheBlanksBeforeAWord)
