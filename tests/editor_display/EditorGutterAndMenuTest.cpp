@@ -275,8 +275,10 @@ TEST_F (EditorGutterAndMenuTest, CommandsAreTheSevenEditingOnes)
     editor->performCommand (juce::StandardApplicationCommandIDs::selectAll);
     editor->performCommand (juce::StandardApplicationCommandIDs::copy);
     EXPECT_EQ (juce::String ("int alpha;\r\nint beta;"), juce::SystemClipboard::getTextFromClipboard());
+    juce::SystemClipboard::copyTextToClipboard ("kept");
     editor->performCommand (juce::StandardApplicationCommandIDs::del);
     EXPECT_EQ (juce::String (""), document.getAllContent());
+    EXPECT_EQ (juce::String ("kept"), juce::SystemClipboard::getTextFromClipboard()) << "Delete leaves the clipboard alone";
     editor->performCommand (juce::StandardApplicationCommandIDs::undo);
     EXPECT_EQ (juce::String ("int alpha;\r\nint beta;"), document.getAllContent());
 }
