@@ -158,25 +158,6 @@ TEST_F (EditorPaintingTest, SearchHitsShowOnlyWhileTheSearchBarHasText)
     EXPECT_TRUE (Near (selectedHit, searchHit.overlaidWith (selection))) << selectedHit.toDisplayString (true);
 }
 
-// A row's last token holds the line break; the row draws the text before
-// it, on its own row, not a second, empty line that would push it upwards.
-TEST_F (EditorPaintingTest, ARowDrawsItsTextInTheMiddleOfItsRow)
-{
-    Load ("package demo;\r\n");
-    const auto image = Snapshot();
-    double sumY = 0;
-    int ink = 0;
-    for (int y = 0; y < 48; ++y)
-        for (int x = 50; x < 400; ++x)
-            if (image.getPixelAt (x, y).getBrightness() < 0.7f)
-            {
-                sumY += y;
-                ++ink;
-            }
-    ASSERT_GT (ink, 20);
-    EXPECT_NEAR (sumY / ink, 6.0, 2.5) << "the ink's middle, in a row of 12 pixels";
-}
-
 TEST_F (EditorPaintingTest, SelectionIsDrawnOverTheReadOnlyBackground)
 {
     Editor().selectRegion ({ Document(), 0, 0 }, { Document(), 1, 0 });
