@@ -130,12 +130,16 @@ TEST_F (CodeEditorPaneFileWatch, OwnWritesBetweenSuspendAndResumeAreNotTakenForE
     ASSERT_TRUE (file.replaceWithText ("class Extra { int mine; }\r\n"));
     // The own write is stamped after the suspension began, as a slower write
     // would be, and the watch resumes later still.
-    ASSERT_TRUE (file.setLastModificationTime (juce::Time (suspendedAt + 10)));
-    while (juce::Time::currentTimeMillis() <= suspendedAt + 10)
-        juce::Thread::yield();
+    // (The file system keeps whole seconds.)
+    ASSERT_TRUE (file.setLastModificationTime (juce::Time (suspendedAt + 1000)));
+    const auto stamped = file.getLastModificationTime().toMilliseconds();
+    ASSERT_GT (stamped, suspendedAt);
+    while (juce::Time::currentTimeMillis() <= stamped)
+        juce::Thread::sleep (5);
     EXPECT_FALSE (editor().isTimerRunning()) << "a suspended watch does not look";
     editor().ResumeFileWatching();
-    ASSERT_TRUE (WaitForLooks (1));
+    // A change it took would be loaded before its next look.
+    ASSERT_TRUE (WaitForLooks (2));
     EXPECT_EQ (editor().GetDocument().getAllContent(), "class Extra {}\r\n");
 }
 

@@ -408,4 +408,18 @@ TEST_F (EditorGutterAndMenuTest, ChoosingToggleBreakpointInTheShownMenuTogglesTh
     EXPECT_FALSE (document.HasBreakpoint (2));
     EXPECT_EQ (1, events.Count ("breakpoint 7 on")) << events.seen.joinIntoString (", ");
     EXPECT_EQ (0, events.Count ("breakpoint 7 off"));
+
+    // The other items act through the menu as well: "Select All".
+    ASSERT_TRUE (TestSupport::RunXdotool ({ "mousemove", juce::String (blank.x), juce::String (blank.y), "click", "3" }));
+    ASSERT_TRUE (TestSupport::PumpUntil ([&]
+    {
+        menu = juce::ModalComponentManager::getInstance()->getModalComponent (0);
+        return menu != nullptr && menu->isShowing() && menu->getNumChildComponents() > 5;
+    }, 5000));
+    const auto selectAll = menu->getChildComponent (5)->getScreenBounds().getCentre();
+    ASSERT_TRUE (TestSupport::RunXdotool ({ "mousemove", juce::String (selectAll.x), juce::String (selectAll.y) }));
+    Pump (400);
+    ASSERT_TRUE (TestSupport::RunXdotool ({ "click", "1" }));
+    ASSERT_TRUE (TestSupport::PumpUntil ([] { return juce::ModalComponentManager::getInstance()->getNumModalComponents() == 0; }, 5000));
+    EXPECT_TRUE (TestSupport::PumpUntil ([&] { return editor->getHighlightedRegion().getLength() == document.getNumCharacters(); }, 2000));
 }
