@@ -258,7 +258,13 @@ public:
     //==========================================================================
     // Gutter, breakpoints and read-only lines
 
+    // Flips the breakpoint of the right-clicked line, or of the caret's line
+    // when no right click is remembered; only while the editor holds the
+    // keyboard focus, so the designer's key pressed elsewhere sets nothing.
     void ToggleBreakpointAtCaret();
+    // The same for the editor's own menu, which has just been opened on this
+    // editor and holds the display's focus while its choice is delivered.
+    void ToggleBreakpointOfMenuOrCaretLine();
     bool ClipRangeToEditableLines (Position& start, Position& end);
     bool SelectionTouchesReadOnlyLine() const;
     bool IsCaretOrSelectionOnReadOnlyLine() const;

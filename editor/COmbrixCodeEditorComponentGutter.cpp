@@ -77,7 +77,11 @@ void COmbrixCodeEditorComponent::ToggleBreakpointAtCaret()
 {
     if (! hasKeyboardFocus (true))
         return;
+    ToggleBreakpointOfMenuOrCaretLine();
+}
 
+void COmbrixCodeEditorComponent::ToggleBreakpointOfMenuOrCaretLine()
+{
     const int line = menuLine >= 0 ? menuLine : caretPos.getLineNumber();
     if (! juce::isPositiveAndBelow (line, document.getNumLines()))
         return;

@@ -47,7 +47,12 @@ void COmbrixCodeEditorComponent::addPopupMenuItems (juce::PopupMenu& menu, const
 
 void COmbrixCodeEditorComponent::performPopupMenuAction (int menuItemID)
 {
-    performCommand (menuItemID);
+    // The menu's window took the display's keyboard focus from the editor
+    // and gives it back only after the choice is delivered.
+    if (menuItemID == toggleBreakpointCommand)
+        ToggleBreakpointOfMenuOrCaretLine();
+    else
+        performCommand (menuItemID);
 }
 
 bool COmbrixCodeEditorComponent::performCommand (juce::CommandID commandID)

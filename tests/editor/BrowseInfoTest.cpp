@@ -480,3 +480,41 @@ TEST (BrowseRecords, TheItemOrder)
     const auto a = MakeMethod ("void", "same", 3, 3);
     EXPECT_FALSE (a < a);
 }
+
+// What the old tree lacks leaves the new one's names alone, but its class id
+// is carried whatever it is; a variable takes both of its type's names, and
+// a method the id of its old self.
+TEST (BrowseInfoState, EmptyOldNamesKeepTheNewOnesWhileTheIdIsAlwaysCarried)
+{
+    TBrowseInfo oldTree, newTree;
+    auto oldMain = MakeClass ("Main", 0, 30);
+    auto oldField = MakeVariable ("Knob", "gain", 1);
+    oldField.typeJNIname = "Lombrix/core/Knob;";
+    oldField.typeFullyQualifiedName = "ombrix.core.Knob";
+    oldMain.variables.add (oldField);
+    auto tick = MakeMethod ("void", "tick", 2, 4);
+    tick.classID = 12;
+    oldMain.children.push_back (tick);
+    oldTree.items.push_back (oldMain);
+    oldTree.items.push_back (MakeClass ("Second", 31, 32));
+
+    auto newMain = MakeClass ("Main", 0, 30);
+    newMain.variables.add (MakeVariable ("Knob", "gain", 1));
+    newMain.children.push_back (MakeMethod ("void", "tick", 2, 4));
+    newTree.items.push_back (newMain);
+    auto newSecond = MakeClass ("Second", 31, 32);
+    newSecond.jniName = "LSecond;";
+    newSecond.fullyQualifiedName = "Second";
+    newSecond.classID = 9;
+    newTree.items.push_back (newSecond);
+
+    newTree.CopyStateFromOld (oldTree);
+    const auto& m = newTree.items[0];
+    EXPECT_EQ (m.variables[0].typeJNIname, "Lombrix/core/Knob;");
+    EXPECT_EQ (m.variables[0].typeFullyQualifiedName, "ombrix.core.Knob");
+    EXPECT_EQ (m.children[0].classID, 12u);
+    const auto& second = newTree.items[1];
+    EXPECT_EQ (second.jniName, "LSecond;");
+    EXPECT_EQ (second.fullyQualifiedName, "Second");
+    EXPECT_EQ (second.classID, 0u);
+}

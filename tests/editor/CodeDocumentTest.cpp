@@ -256,6 +256,16 @@ TEST (CodeDocument, ReplaceLineKeepsBreakFlagTagAndBreakpoint)
     ASSERT_EQ (l->searchHitIndexRanges.size(), 1) << "hits are those of the final text";
     EXPECT_EQ (l->searchHitIndexRanges[0], juce::Range<int> (0, 2));
 
+    // A control renamed to a name of the same length rewrites its line with
+    // a text as long as the old one; the line its own text is left alone,
+    // the debugger's mark on it included.
+    doc.ReplaceLine (1, "NEW");
+    EXPECT_EQ (Describe (doc), Lines ({ "x\\r\\n", "NEW\\r\\n|RO|BP|R", "y" }));
+    doc.SetExecutionLine (1);
+    doc.ReplaceLine (1, "NEW");
+    EXPECT_TRUE (doc.GetLineRecord (1)->executionPoint);
+    EXPECT_EQ (doc.getAllContent(), "x\r\nNEW\r\ny");
+
     doc.ReplaceLine (7, "nothing");
     EXPECT_EQ (doc.getNumLines(), 3);
 }

@@ -33,6 +33,27 @@ std::vector<TReadToken> ReadAll (const juce::String& source)
     return result;
 }
 
+// The same reading through the system's own document, as the editor's token
+// lines, the parser and the lookups read.
+std::vector<TReadToken> ReadAllFromSystemDocument (const juce::String& source)
+{
+    COmbrixCodeDocument document;
+    document.replaceAllContent (source, false);
+    COmbrixCodeDocument::Iterator it (document);
+    CJavaCodeTokenizer tokenizer;
+
+    std::vector<TReadToken> result;
+    for (;;)
+    {
+        const int before = it.getPosition();
+        const int type = tokenizer.readNextToken (it);
+        if (it.getPosition() == before)
+            break;
+        result.push_back ({ document.getTextBetween (COmbrixCodeDocument::Position (document, before), it.toPosition()).trim(), type });
+    }
+    return result;
+}
+
 std::string Describe (const std::vector<TReadToken>& tokens)
 {
     juce::StringArray parts;
@@ -87,6 +108,8 @@ TEST (JavaTokenizer, SplitsJavaTextAsTheReadingRulesSay)
         { "$value a$b $ _x1", "[$value]4 [a$b]4 [$]4 [_x1]4" },
         { "#include <a>", "[#]0 [include]4 [<]3 [a]4 [>]3" },
         { "café ñ1 αβ", "[café]4 [ñ1]4 [αβ]4" },
+        // a letter beyond ASCII never makes a keyword of a word ("ũ" is 0x169)
+        { "ũnt iñt", "[ũnt]4 [iñt]4" },
         // numbers, and the '.' that is not one
         { ".5 .x", "[.5]6 [.]9 [x]4" },
         { "a.b()", "[a]4 [.]9 [b]4 [(]8 [)]8" },
@@ -121,7 +144,9 @@ TEST (JavaTokenizer, SplitsJavaTextAsTheReadingRulesSay)
     for (auto& c : cases)
     {
         SCOPED_TRACE (c.source);
-        EXPECT_EQ (Describe (ReadAll (juce::String::fromUTF8 (c.source))), juce::String::fromUTF8 (c.expected).toStdString());
+        const auto source = juce::String::fromUTF8 (c.source);
+        EXPECT_EQ (Describe (ReadAll (source)), juce::String::fromUTF8 (c.expected).toStdString());
+        EXPECT_EQ (Describe (ReadAllFromSystemDocument (source)), juce::String::fromUTF8 (c.expected).toStdString());
     }
 }
 

@@ -126,11 +126,20 @@ TEST_F (CodeEditorPaneFileWatch, TaggedSourceIsNeverReplacedByThePlainFileText)
 TEST_F (CodeEditorPaneFileWatch, OwnWritesBetweenSuspendAndResumeAreNotTakenForExternalChanges)
 {
     editor().SetWatchedFile (file.getFullPathName());
-    editor().SuspendFileWatching();
+    const auto suspendedAt = editor().SuspendFileWatching();
     ASSERT_TRUE (file.replaceWithText ("class Extra { int mine; }\r\n"));
+    // The own write is stamped after the suspension began, as a slower write
+    // would be, and the watch resumes later still.
+    // (The file system keeps whole seconds.)
+    ASSERT_TRUE (file.setLastModificationTime (juce::Time (suspendedAt + 1000)));
+    const auto stamped = file.getLastModificationTime().toMilliseconds();
+    ASSERT_GT (stamped, suspendedAt);
+    while (juce::Time::currentTimeMillis() <= stamped)
+        juce::Thread::sleep (5);
     EXPECT_FALSE (editor().isTimerRunning()) << "a suspended watch does not look";
     editor().ResumeFileWatching();
-    ASSERT_TRUE (WaitForLooks (1));
+    // A change it took would be loaded before its next look.
+    ASSERT_TRUE (WaitForLooks (2));
     EXPECT_EQ (editor().GetDocument().getAllContent(), "class Extra {}\r\n");
 }
 
@@ -220,6 +229,14 @@ TEST (CodeEditorPane, SearchFromThePaneWrapsAroundToTheFirstHit)
     auto start = component.getHighlightedRegion();
     EXPECT_EQ (start.getStart(), 0) << "past the last hit the search starts again at the top";
     EXPECT_EQ (start.getLength(), 3);
+
+    // A new search text takes the first hit of the caret's line, also one
+    // before the caret: the author sees the hit nearest to where they were.
+    component.moveCaretTo (COmbrixCodeDocument::Position (editor.GetDocument(), 1, 8), false);
+    editor.SetSearchText ("in");
+    const auto onLine = component.getHighlightedRegion();
+    EXPECT_EQ (onLine.getStart(), COmbrixCodeDocument::Position (editor.GetDocument(), 1, 0).getPosition());
+    EXPECT_EQ (onLine.getLength(), 2);
 
     editor.ClearSearchText();
     EXPECT_TRUE (editor.GetDocument().GetSearchText().isEmpty());

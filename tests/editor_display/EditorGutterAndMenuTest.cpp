@@ -275,8 +275,10 @@ TEST_F (EditorGutterAndMenuTest, CommandsAreTheSevenEditingOnes)
     editor->performCommand (juce::StandardApplicationCommandIDs::selectAll);
     editor->performCommand (juce::StandardApplicationCommandIDs::copy);
     EXPECT_EQ (juce::String ("int alpha;\r\nint beta;"), juce::SystemClipboard::getTextFromClipboard());
+    juce::SystemClipboard::copyTextToClipboard ("kept");
     editor->performCommand (juce::StandardApplicationCommandIDs::del);
     EXPECT_EQ (juce::String (""), document.getAllContent());
+    EXPECT_EQ (juce::String ("kept"), juce::SystemClipboard::getTextFromClipboard()) << "Delete leaves the clipboard alone";
     editor->performCommand (juce::StandardApplicationCommandIDs::undo);
     EXPECT_EQ (juce::String ("int alpha;\r\nint beta;"), document.getAllContent());
 }
@@ -363,4 +365,61 @@ TEST_F (EditorGutterAndMenuTest, ABreakpointSetInTheGutterStaysOnItsGeneratedLin
     const int middle = pan * editor->getLineHeight() + editor->getLineHeight() / 2;
     EXPECT_TRUE (IsNear (image.getPixelAt (4 + (editor->getLineHeight() - 4) / 2, middle), juce::Colour (0xffff2d2d), 40))
         << "the gutter draws the circle on the line's new row";
+}
+
+// The author's road: a right click with the display's pointer opens the
+// menu on the screen, and a click on its last item, "toggle.breakpoint",
+// sets the right-clicked line's breakpoint once. The menu's window holds
+// the display's keyboard focus while the choice is delivered.
+TEST_F (EditorGutterAndMenuTest, ChoosingToggleBreakpointInTheShownMenuTogglesTheRightClickedLineOnce)
+{
+    Load (NumberedLineArray (12));
+    Focus();
+    ASSERT_TRUE (editor->hasKeyboardFocus (true));
+    Caret (2, 0);
+
+    // Right of line 7's text: no word to select there, so the caret stays on line 2.
+    const auto blank = editor->localPointToGlobal (juce::Point<int> (editor->getWidth() - 80, RowY (7)));
+    if (! TestSupport::RunXdotool ({ "mousemove", juce::String (blank.x), juce::String (blank.y), "click", "3" }))
+        GTEST_SKIP() << "no xdotool";
+
+    juce::Component* menu = nullptr;
+    ASSERT_TRUE (TestSupport::PumpUntil ([&]
+    {
+        menu = juce::ModalComponentManager::getInstance()->getModalComponent (0);
+        return menu != nullptr && menu->isShowing() && menu->getNumChildComponents() > 0;
+    }, 5000));
+    EXPECT_EQ (7, editor->menuLine);
+    EXPECT_EQ (2, editor->getCaretPos().getLineNumber());
+
+    events.seen.clear();
+    // A menu takes clicks once it has been open a moment and the pointer is
+    // over the item.
+    auto* last = menu->getChildComponent (menu->getNumChildComponents() - 1);
+    const auto item = last->getScreenBounds().getCentre();
+    ASSERT_TRUE (TestSupport::RunXdotool ({ "mousemove", juce::String (item.x), juce::String (item.y) }));
+    Pump (400);
+    ASSERT_TRUE (TestSupport::RunXdotool ({ "click", "1" }));
+    ASSERT_TRUE (TestSupport::PumpUntil ([] { return juce::ModalComponentManager::getInstance()->getNumModalComponents() == 0; }, 5000));
+    TestSupport::PumpUntil ([&] { return ! events.seen.isEmpty(); }, 2000);
+    Pump (100);
+
+    EXPECT_TRUE (document.HasBreakpoint (7));
+    EXPECT_FALSE (document.HasBreakpoint (2));
+    EXPECT_EQ (1, events.Count ("breakpoint 7 on")) << events.seen.joinIntoString (", ");
+    EXPECT_EQ (0, events.Count ("breakpoint 7 off"));
+
+    // The other items act through the menu as well: "Select All".
+    ASSERT_TRUE (TestSupport::RunXdotool ({ "mousemove", juce::String (blank.x), juce::String (blank.y), "click", "3" }));
+    ASSERT_TRUE (TestSupport::PumpUntil ([&]
+    {
+        menu = juce::ModalComponentManager::getInstance()->getModalComponent (0);
+        return menu != nullptr && menu->isShowing() && menu->getNumChildComponents() > 5;
+    }, 5000));
+    const auto selectAll = menu->getChildComponent (5)->getScreenBounds().getCentre();
+    ASSERT_TRUE (TestSupport::RunXdotool ({ "mousemove", juce::String (selectAll.x), juce::String (selectAll.y) }));
+    Pump (400);
+    ASSERT_TRUE (TestSupport::RunXdotool ({ "click", "1" }));
+    ASSERT_TRUE (TestSupport::PumpUntil ([] { return juce::ModalComponentManager::getInstance()->getNumModalComponents() == 0; }, 5000));
+    EXPECT_TRUE (TestSupport::PumpUntil ([&] { return editor->getHighlightedRegion().getLength() == document.getNumCharacters(); }, 2000));
 }

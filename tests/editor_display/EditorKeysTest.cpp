@@ -212,4 +212,55 @@ TEST_F (EditorInputTest, ClicksPlaceTheCaretAndDoubleClicksSelectWordsAndLines)
     EXPECT_EQ (juce::String ("alpha"), document.getTextBetween (editor->selectionStart, editor->selectionEnd));
     editor->mouseDoubleClick (Mouse (*editor, at, Left(), 3));
     EXPECT_EQ (juce::String ("int alpha = 1;\r\n"), document.getTextBetween (editor->selectionStart, editor->selectionEnd));
+
+    // A click with Shift held selects from the caret to the click.
+    editor->mouseDown (Mouse (*editor, at, Left()));
+    editor->mouseUp (Mouse (*editor, at, {}));
+    const auto later = editor->getCharacterBounds ({ document, 1, 3 }).getPosition() + juce::Point<int> (1, 3);
+    const juce::ModifierKeys shiftLeft (juce::ModifierKeys::leftButtonModifier | juce::ModifierKeys::shiftModifier);
+    editor->mouseDown (Mouse (*editor, later, shiftLeft));
+    editor->mouseUp (Mouse (*editor, later, juce::ModifierKeys (juce::ModifierKeys::shiftModifier)));
+    EXPECT_EQ (juce::String ("pha = 1;\r\nint"), document.getTextBetween (editor->selectionStart, editor->selectionEnd))
+        << editor->selectionEnd.getLineNumber() << ":" << editor->selectionEnd.getIndexInLine();
+}
+
+TEST_F (EditorInputTest, TabOnOneLineFillsToTheNextTabStopAfterTheBlanksBeforeAWord)
+{
+    editor->setTabSize (4, true);
+    Load ({ "  x", "ab", "" });
+
+    // On the blanks before a word the caret goes to the word first.
+    Caret (0, 0);
+    Press (Code (juce::KeyPress::tabKey));
+    EXPECT_EQ (juce::String ("    x"), Lines()[0]);
+    EXPECT_EQ (4, editor->getCaretPos().getIndexInLine());
+
+    // Within a line the blanks reach the next tab stop, not a whole tab's width.
+    Caret (1, 2);
+    Press (Code (juce::KeyPress::tabKey));
+    EXPECT_EQ (juce::String ("ab  "), Lines()[1]);
+}
+
+TEST_F (EditorInputTest, TypedTextBringsTheSearchHitsOfItsLinesUpToDate)
+{
+    Load ({ "x", "y" });
+    document.SetSearchText ("ab", 4);
+    Caret (0, 1);
+    Press (Char ('a'));
+    Press (Char ('b'));
+    ASSERT_EQ (juce::String ("xab"), Lines()[0]);
+    ASSERT_EQ (1, document.GetLineRecord (0)->searchHitIndexRanges.size());
+    EXPECT_EQ (juce::Range<int> (1, 3), document.GetLineRecord (0)->searchHitIndexRanges[0]);
+
+    // A deletion leaves its line's hits as they were until they are counted again.
+    Press (Code (juce::KeyPress::backspaceKey));
+    ASSERT_EQ (juce::String ("xa"), Lines()[0]);
+    EXPECT_TRUE (document.GetLineRecord (0)->searchHitIndexRanges.isEmpty());
+    Press (Char ('b'));
+
+    // A line break typed inside the hit leaves no hit on either part.
+    Caret (0, 2);
+    Press (Code (juce::KeyPress::returnKey));
+    EXPECT_TRUE (document.GetLineRecord (0)->searchHitIndexRanges.isEmpty());
+    EXPECT_TRUE (document.GetLineRecord (1)->searchHitIndexRanges.isEmpty());
 }

@@ -141,7 +141,8 @@ TEST_F (EditorPaintingTest, SearchHitsShowOnlyWhileTheSearchBarHasText)
     const auto hitColumn = Document().GetLineRecord (4)->searchHitColumnRanges[0].getStart();
     const juce::Point<int> probe (44 + juce::roundToInt ((hitColumn + 1.0f) * Editor().getCharWidth()), 4 * 12 + 1);
 
-    EXPECT_EQ (Snapshot().getPixelAt (probe.x, probe.y), white) << "search bar closed";
+    services.searchText = "==";
+    EXPECT_EQ (Snapshot().getPixelAt (probe.x, probe.y), white) << "search bar closed, its text kept";
 
     services.searchBarVisible = true;
     services.searchText = "";
@@ -149,6 +150,12 @@ TEST_F (EditorPaintingTest, SearchHitsShowOnlyWhileTheSearchBarHasText)
 
     services.searchText = "==";
     EXPECT_EQ (Snapshot().getPixelAt (probe.x, probe.y), searchHit);
+
+    // The hit the search has selected shows the selection over its hit colour.
+    Editor().selectRegion ({ Document(), 4, hitColumn }, { Document(), 4, hitColumn + 2 });
+    Editor().TokenizeLines (nullptr, true);
+    const auto selectedHit = Snapshot().getPixelAt (probe.x, probe.y);
+    EXPECT_TRUE (Near (selectedHit, searchHit.overlaidWith (selection))) << selectedHit.toDisplayString (true);
 }
 
 TEST_F (EditorPaintingTest, SelectionIsDrawnOverTheReadOnlyBackground)

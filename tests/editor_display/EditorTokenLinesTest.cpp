@@ -131,6 +131,8 @@ TEST_F (EditorDisplayTest, SwitchLabelsAreRecognisedFromTheirLastTokens)
         { "x = y;", false },           { "case 1: // note", true },  { "case \"a\":", true },
         { "case A.B:", false },        { "  case X :", true },       { "return foo(case1);", false },
         { "  default: {", true },      { "default void run() {", false }, { "int defaults = 0;", false },
+        // a comment inside the line is not counted; with a "{" the count starts there
+        { "case 1 /* one */ :", true }, { "case 1: { x = 2;", true },  { "x = 1; { y = 2;", false },
     };
 
     for (const auto& c : cases)
