@@ -182,3 +182,24 @@ TEST_F (EditorTooltips, NoValueIsReadThroughTwoQualifiers)
     // read; a's own "level" must not be shown for it.
     EXPECT_EQ (c.GetDebuggerMemberValueText (level, { "a", "next" }, frame), "");
 }
+
+// The word under the pointer is found on the line and column shown, also
+// when the editor is scrolled down or sideways; a paused debugger with its
+// tooltips switched off leaves the type tooltip.
+TEST_F (EditorTooltips, ScrolledEditorsAndADebuggerWithItsTooltipsOff)
+{
+    auto& c = component();
+    c.scrollToLine (3);
+    ASSERT_EQ (c.getFirstLineOnScreen(), 3);
+    EXPECT_EQ (TipOver (7, "count"), "int count");
+    EXPECT_EQ (TipOver (5, "count"), "int count");
+    c.scrollToColumn (6);
+    EXPECT_EQ (TipOver (7, "gain"), "double gain");
+    EXPECT_EQ (TipOver (3, "x", 1), "int x");
+    c.scrollToColumn (0);
+    c.scrollToLine (0);
+
+    StopInDebugger();
+    services.debuggerTips = false;
+    EXPECT_EQ (TipOver (7, "count"), "int count");
+}
