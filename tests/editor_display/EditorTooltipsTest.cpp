@@ -203,3 +203,24 @@ TEST_F (EditorTooltips, ScrolledEditorsAndADebuggerWithItsTooltipsOff)
     services.debuggerTips = false;
     EXPECT_EQ (TipOver (7, "count"), "int count");
 }
+
+// Tabs count as the document's tab size when the pointer's column is read,
+// also past the line's length in characters; the column right after a word
+// still belongs to the word.
+TEST_F (EditorTooltips, TabsWidenTheLineAndTheColumnAfterAWordIsItsOwn)
+{
+    editor.ReplaceAllText ("class T {\n\tint count;\n\tvoid f() {\n\t\t\tcount = count;\n\t}\n}\n", false);
+    auto& c = component();
+    {
+        CAutoCriticalSection hold (&c.lock, {}, 60000);
+        c.TokenizeLines (&c.allLines, false);
+        c.browseInfo.ParseVariables (c.allLines);
+    }
+    EXPECT_EQ (TipOver (3, "count"), "int count");
+    EXPECT_EQ (TipOver (3, "count", 1), "int count") << "beyond the line's 16 characters, within its 25 columns";
+
+    // On the ";" that follows "count" the pointer is still on the word.
+    const COmbrixCodeDocument::Position semicolon (editor.GetDocument(), 1, 10);
+    EXPECT_EQ (c.GetTooltipAt (c.getCharacterBounds (semicolon).getCentre().translated (-c.getCharWidth() / 4, 0)),
+               "int count");
+}
