@@ -48,9 +48,14 @@ void COmbrixCodeEditorComponent::itemDropped (const SourceDetails& details)
     int selectAt = -1;
     if (! isEnumValue)
     {
-        if (item->GetPropertyText ("functionID").startsWith ("ctor"))
+        // The library tree gives a class's constructor row the class's own
+        // name and no return type; its function id is the table's number.
+        const auto parent = item->GetPropertyText ("parent");
+        const bool constructorRow = parent.isNotEmpty() && item->GetPropertyText ("name") == parent
+                                    && item->tree.hasProperty ("return type")
+                                    && item->GetPropertyText ("return type").isEmpty();
+        if (item->GetPropertyText ("functionID").startsWith ("ctor") || constructorRow)
         {
-            const auto parent = item->GetPropertyText ("parent");
             if (parent.isNotEmpty())
                 text = parent + " " + placeholder + " = new " + text + ";";
             selectAt = text.indexOf (placeholder);

@@ -224,3 +224,28 @@ TEST_F (EditorTooltips, TabsWidenTheLineAndTheColumnAfterAWordIsItsOwn)
     EXPECT_EQ (c.GetTooltipAt (c.getCharacterBounds (semicolon).getCentre().translated (-c.getCharWidth() / 4, 0)),
                "int count");
 }
+
+// An empty value, a "this" without an object and a qualifier without a class
+// show nothing rather than a name with no value or another object's field.
+TEST_F (EditorTooltips, EmptyValuesAndMissingObjectsShowNothing)
+{
+    StopInDebugger();
+    auto& c = component();
+    services.locals[2].value = {};                     // count
+    services.objectValues[{ 1, "gain" }] = {};
+    services.objectValues[{ 7, "level" }] = {};
+    EXPECT_EQ (TipOver (7, "count"), "");
+    EXPECT_EQ (TipOver (7, "gain"), "");
+    EXPECT_EQ (TipOver (7, "level"), "") << "a.level";
+    EXPECT_EQ (TipOver (7, "level", 1), "level: 4") << "osc.level";
+
+    // The next stop: "this" holds no object, and a's class is not known.
+    c.debugLocals.clear();
+    c.debugThisFields.clear();
+    services.objectValues[{ 1, "gain" }] = "0.5";
+    services.objectValues[{ 7, "level" }] = "3";
+    services.locals[0].objectId = 0;
+    services.locals[3].referenceTypeId = 0;
+    EXPECT_EQ (TipOver (7, "gain"), "");
+    EXPECT_EQ (TipOver (7, "level"), "") << "a.level";
+}

@@ -1,6 +1,7 @@
 #include "source/ApiCatalogue.h"
 #include "CRecordingGlobalsServer.h"
 #include "source/CFunctionsAndVariablesPane.h"
+#include "editor/CCodeEditor.h"
 #include "ui/trees/TreeItemNode.h"
 #include "support/TestSupport.h"
 #include "platform/TranslationTable.h"
@@ -387,4 +388,59 @@ TEST (LibraryTree, TooltipsShowOnlyWhileSwitchedOnAndAfterTheMouseMoved)
     services.mouseMovedSinceKey = false;
     view.mouseMove (e);
     EXPECT_FALSE (services.mouseMovedSinceKey);
+}
+
+// Rows of the tree the shipped tables make, dropped into the code editor:
+// a class's constructor row drops a declaration with its name selected, a
+// method its call and an enumeration value its code.
+TEST (LibraryTree, ItsRowsDropIntoTheCodeEditorAsCode)
+{
+    TEnglish english;
+    CFunctionsAndVariablesPane pane (nullptr);
+    CApiTables tables;
+    tables.Build (pane, TestSupport::GetBuiltCommonData().getChildFile ("Ombrix Trellane/help"), {});
+    auto& library = pane.GetLibraryPane();
+
+    auto open = [] (auto* parent, const juce::String& name) -> CValueTreeItem*
+    {
+        parent->setOpen (true);
+        for (int i = 0; i < parent->getNumSubItems(); ++i)
+            if (auto* item = dynamic_cast<CValueTreeItem*> (parent->getSubItem (i)); item != nullptr
+                && item->GetPropertyText ("name") == name)
+                return item;
+        return nullptr;
+    };
+    auto* knob = open (library.GetControlsCategoryItem(), "OmbrixKnob");
+    ASSERT_NE (knob, nullptr);
+    auto* constructor = open (knob, "OmbrixKnob");
+    auto* getValue = open (knob, "GetValue");
+    auto* stage = open (open (library.GetEnumsCategoryItem(), "ADSREnvelope.ENV_STAGE"), "ADSR_Stage_Off");
+    ASSERT_TRUE (constructor != nullptr && getValue != nullptr && stage != nullptr);
+
+    CRecordingGlobalsServer services;
+    CCodeEditor editor (&services);
+    editor.setSize (900, 400);
+    editor.ReplaceAllText ("class M {\n    void Init() {\n\n        double v = ;\n        int s = ;\n    }\n}\n", false);
+    auto& c = *editor.GetEditorComponent();
+    auto drop = [&] (CValueTreeItem* row, int line, int index)
+    {
+        row->setSelected (true, true);
+        const COmbrixCodeDocument::Position pos (editor.GetDocument(), line, index);
+        const auto point = c.getCharacterBounds (pos).getPosition() + juce::Point<int> (1, c.getLineHeight() / 2);
+        juce::DragAndDropTarget::SourceDetails details (row->getDragSourceDescription(), &library.GetTreeView(), point);
+        ASSERT_TRUE (c.isInterestedInDragSource (details)) << row->GetPropertyText ("name");
+        c.itemDropped (details);
+    };
+    auto lineText = [&] (int line) { return editor.GetDocument().getLine (line).trimCharactersAtEnd ("\r\n"); };
+
+    drop (getValue, 3, 19);
+    EXPECT_EQ (lineText (3), "        double v = GetValue();");
+    drop (stage, 4, 16);
+    EXPECT_EQ (lineText (4), "        int s = ADSREnvelope.ENV_STAGE.ADSR_Stage_Off;");
+
+    drop (constructor, 2, 0);
+    const juce::String declaration ("    OmbrixKnob <name> = new OmbrixKnob(String name, String displayName, OmbrixModule module, "
+                                    "double minimum, double maximum, double defaultValue);");
+    EXPECT_EQ (lineText (2), declaration);
+    EXPECT_EQ (editor.GetDocument().getTextBetween (c.selectionStart, c.selectionEnd), "<name>");
 }
