@@ -154,3 +154,15 @@ TEST_F (EditorDrop, IndentForALineLooksUpToTheNearestLineWithContent)
     editor.ReplaceAllText ("  \t\nx", false);
     EXPECT_EQ (c.GetIndentForLine (1), "  \t") << "a line of blanks gives its blanks";
 }
+
+// An enumeration value comes with its own drag description; a drop is one
+// step of the document's history; an item without text leaves a line's
+// start as it was, indentation included.
+TEST_F (EditorDrop, EnumDescriptionsUndoAndEmptyTexts)
+{
+    EXPECT_EQ (Drop (Item ({ { "itemType", "enum" }, { "code", "Waveform.SINE" } }), 4, 12, "enum"),
+               "    int x = Waveform.SINE;");
+    editor.GetDocument().undo();
+    EXPECT_EQ (editor.GetDocument().getLine (4).trimCharactersAtEnd ("\r\n"), "    int x = ;");
+    EXPECT_EQ (Drop (Item ({ { "signature", "" } }), 3, 0), "");
+}
