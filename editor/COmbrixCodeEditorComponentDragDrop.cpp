@@ -78,9 +78,18 @@ void COmbrixCodeEditorComponent::itemDropped (const SourceDetails& details)
 
     if (selectAt >= 0)
     {
-        // Only an editor on the screen can take the focus.
+        // Only an editor on the screen can take the focus. The drag's image
+        // holds the focus until the drag has ended, after this call: the
+        // editor takes it again once the drag is over.
         if (isShowing())
+        {
             grabKeyboardFocus();
+            juce::MessageManager::callAsync ([safe = juce::Component::SafePointer<COmbrixCodeEditorComponent> (this)]
+            {
+                if (safe != nullptr && safe->isShowing())
+                    safe->grabKeyboardFocus();
+            });
+        }
         const int start = insertAt + selectAt;
         const int end = start + juce::String (placeholder).length();
         selectRegion (COmbrixCodeDocument::Position (document, start), COmbrixCodeDocument::Position (document, end));
