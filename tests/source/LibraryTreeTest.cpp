@@ -444,3 +444,54 @@ TEST (LibraryTree, ItsRowsDropIntoTheCodeEditorAsCode)
     EXPECT_EQ (lineText (2), declaration);
     EXPECT_EQ (editor.GetDocument().getTextBetween (c.selectionStart, c.selectionEnd), "<name>");
 }
+
+// Every control class offers each component function (numbered from 10100)
+// but the names of its exclusion list; the system class's rows call through
+// its name, the module's rows through nothing.
+TEST (LibraryTree, EachControlClassOffersTheComponentFunctionsLessItsList)
+{
+    TEnglish english;
+    CFunctionsAndVariablesPane pane (nullptr);
+    CApiTables tables;
+    tables.Build (pane, TestSupport::GetBuiltCommonData().getChildFile ("Ombrix Trellane/help"), {});
+    auto& library = pane.GetLibraryPane();
+    const auto controls = library.GetControlsCategoryItem()->tree;
+    auto inherited = [&controls] (const char* className)
+    {
+        juce::StringArray names;
+        for (auto f : ChildNamed (controls, className))
+            if ((int) f["functionID"] >= 10100)
+                names.add (f["name"].toString());
+        return names;
+    };
+    const auto component = inherited ("OmbrixKnob");
+    ASSERT_GT (component.size(), 0);
+
+    const juce::StringArray a { "SetSize", "SetRect" }, b { "SetSkin", "GetSkin" }, c { "SetValue" },
+        d { "SetEnabled", "IsEnabled", "SetSkin", "GetSkin" },
+        e { "SetEnabled", "IsEnabled", "SetSkin", "GetSkin", "SetPosition", "SetSize", "SetRect", "GetRect", "GetX", "GetY",
+            "GetWidth", "GetHeight" },
+        f { "SetSkin", "GetSkin", "SetValue" }, none;
+    const std::pair<const char*, const juce::StringArray*> lists[] = {
+        { "OmbrixAnalogVUMeter", &none }, { "OmbrixAudioJack", &a }, { "OmbrixButton", &none }, { "OmbrixCanvas", &b },
+        { "OmbrixCurve", &f }, { "OmbrixDigitalCounter", &none }, { "OmbrixEllipse", &d }, { "OmbrixImage", &b },
+        { "OmbrixKeyboard", &b }, { "OmbrixLabel", &b }, { "OmbrixLED", &none }, { "OmbrixLine", &e },
+        { "OmbrixMidiJack", &a }, { "OmbrixPolyJack", &a }, { "OmbrixRectangle", &d }, { "OmbrixScrollbar", &b },
+        { "OmbrixSlider", &none }, { "OmbrixSoundView", &b }, { "OmbrixSwitch", &c }, { "OmbrixToggle", &none },
+        { "OmbrixViewport", &none }, { "OmbrixVUMeter", &none },
+    };
+    for (auto& [className, excluded] : lists)
+    {
+        auto expected = component;
+        for (auto& name : *excluded)
+            expected.removeString (name);
+        EXPECT_EQ (inherited (className), expected) << className;
+    }
+
+    const auto root = library.GetRootItem()->tree;
+    ASSERT_GT (ChildNamed (root, "OmbrixSystem").getNumChildren(), 0);
+    for (auto fn : ChildNamed (root, "OmbrixSystem"))
+        EXPECT_EQ (fn["prefix"].toString(), "OmbrixSystem") << fn["name"].toString();
+    for (auto fn : ChildNamed (root, "OmbrixModule"))
+        EXPECT_FALSE (fn.hasProperty ("prefix")) << fn["name"].toString();
+}
