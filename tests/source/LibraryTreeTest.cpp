@@ -443,6 +443,11 @@ TEST (LibraryTree, ItsRowsDropIntoTheCodeEditorAsCode)
                                     "double minimum, double maximum, double defaultValue);");
     EXPECT_EQ (lineText (2), declaration);
     EXPECT_EQ (editor.GetDocument().getTextBetween (c.selectionStart, c.selectionEnd), "<name>");
+
+    auto* pi = open (library.GetValuesCategoryItem(), "PI");
+    ASSERT_NE (pi, nullptr);
+    drop (pi, 5, 4);
+    EXPECT_EQ (lineText (5), "    Values.PI}");
 }
 
 // Every control class offers each component function (numbered from 10100)
