@@ -500,3 +500,20 @@ TEST (LibraryTree, EachControlClassOffersTheComponentFunctionsLessItsList)
     for (auto fn : ChildNamed (root, "OmbrixModule"))
         EXPECT_FALSE (fn.hasProperty ("prefix")) << fn["name"].toString();
 }
+
+// A base function is left out only under its exact name.
+TEST (LibraryTree, ExclusionsMatchNamesExactly)
+{
+    const auto help = TestSupport::GetTestRoot().getChildFile ("tree-help-case");
+    WriteHelpTable (help, "base.csv",
+                    "10100,SetSize,void,2,\"SetSize(int w, int h)\",component.SetSize,public,0\r\n"
+                    "10200,setSize,void,2,\"setSize(int w, int h)\",component.setSize,public,0\r\n");
+    juce::ValueTree base ("component API"), own ("Dial");
+    LoadApiTable (help.getChildFile ("base.csv").getFullPathName(), base);
+    CLibraryPane library (nullptr);
+    library.BuildControlsTree();
+    const juce::StringArray excluded { "SetSize" };
+    library.AddLibraryClass (library.GetControlsCategoryItem(), "Dial", own, &base, {}, {}, "Dial", &excluded);
+    EXPECT_EQ (ChildNames (ChildNamed (library.GetControlsCategoryItem()->tree, "Dial")), juce::StringArray ({ "setSize" }));
+    help.deleteRecursively();
+}
