@@ -48,9 +48,14 @@ void COmbrixCodeEditorComponent::itemDropped (const SourceDetails& details)
     int selectAt = -1;
     if (! isEnumValue)
     {
-        if (item->GetPropertyText ("functionID").startsWith ("ctor"))
+        // The library tree gives a class's constructor row the class's own
+        // name and no return type; its function id is the table's number.
+        const auto parent = item->GetPropertyText ("parent");
+        const bool constructorRow = parent.isNotEmpty() && item->GetPropertyText ("name") == parent
+                                    && item->tree.hasProperty ("return type")
+                                    && item->GetPropertyText ("return type").isEmpty();
+        if (item->GetPropertyText ("functionID").startsWith ("ctor") || constructorRow)
         {
-            const auto parent = item->GetPropertyText ("parent");
             if (parent.isNotEmpty())
                 text = parent + " " + placeholder + " = new " + text + ";";
             selectAt = text.indexOf (placeholder);
@@ -73,9 +78,18 @@ void COmbrixCodeEditorComponent::itemDropped (const SourceDetails& details)
 
     if (selectAt >= 0)
     {
-        // Only an editor on the screen can take the focus.
+        // Only an editor on the screen can take the focus. The drag's image
+        // holds the focus until the drag has ended, after this call: the
+        // editor takes it again once the drag is over.
         if (isShowing())
+        {
             grabKeyboardFocus();
+            juce::MessageManager::callAsync ([safe = juce::Component::SafePointer<COmbrixCodeEditorComponent> (this)]
+            {
+                if (safe != nullptr && safe->isShowing())
+                    safe->grabKeyboardFocus();
+            });
+        }
         const int start = insertAt + selectAt;
         const int end = start + juce::String (placeholder).length();
         selectRegion (COmbrixCodeDocument::Position (document, start), COmbrixCodeDocument::Position (document, end));

@@ -95,8 +95,11 @@ bool COmbrixCodeEditorComponent::FindHoverContext (int line, int column, THoverC
     for (int i = 0; i < tokenLine->tokens.size(); ++i)
     {
         const auto& token = tokenLine->tokens.getReference (i);
+        // Both ends in display columns: a token's text holds the white space
+        // before it, and a tab there is wider than one character.
         const int start = IndexToColumn (token.indexInLine, lineText, tabSize);
-        if (start <= column && column <= start + token.text.length())
+        const int end = IndexToColumn (token.indexInLine + token.text.length(), lineText, tabSize);
+        if (start <= column && column <= end)
             return FillHoverContext (context, TTokenPosition (&allLines, line, i));
     }
     return false;

@@ -36,7 +36,7 @@ namespace
     // line, and its binary name relative to `items`' level: nested classes
     // join their outer class's name with "$", and a class declared in a method
     // takes "1" before its name, as the compiler numbers the first local
-    // class of a name.
+    // class of a name (also when the method bears the class's own name).
     const TBrowseItem* FindClassAtLineIn (const std::vector<TBrowseItem>& items, int line, juce::String& name)
     {
         for (auto& item : items)
@@ -46,9 +46,7 @@ namespace
             juce::String inner;
             if (auto* found = FindClassAtLineIn (item.children, line, inner); found != nullptr && inner.isNotEmpty())
             {
-                if (inner == item.name)
-                    name = inner;
-                else if (item.bIsClass)
+                if (item.bIsClass)
                     name = item.name + "$" + inner;
                 else
                     name = "1" + inner;

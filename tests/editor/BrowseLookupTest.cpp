@@ -78,6 +78,7 @@ TEST (BrowseLookup, TheInnermostScopeAnswersFirst)
         { "tmp", 6, true, "run", 6, false },
         { "tmp", 8, false, "", 0, false },         // past its block
         { "value", 13, true, "Inner", 12, false },
+        { "value", 8, true, "Inner", 12, false },    // outside Inner: its children are tried after Main's own
         { "next", 12, true, "Inner", 11, false },  // not run's local of that name
         { "next", 8, true, "run", 4, false },
         { "nothing", 8, false, "", 0, false },
@@ -138,6 +139,7 @@ TEST (BrowseLookup, ClassesFromTheSourceThenFromTheDebuggersRecords)
     EXPECT_TRUE (info.FindClass ("Inner", nullptr, found));
     EXPECT_EQ (found.lineNumber, 10);
     EXPECT_FALSE (info.FindClass ("Ljava/lang/String;", nullptr, found));
+    EXPECT_FALSE (info.FindClass ("run", nullptr, found)) << "a method is no class";
 
     CDebugComm comm;
     info.debugComm = &comm;

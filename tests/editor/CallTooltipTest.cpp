@@ -22,7 +22,7 @@ namespace
         "        Synth();\n"                    // 12
         "        level = 2;\n"                  // 13
         "        ghost.tune(5);\n"              // 14
-        "        lib.length();\n"               // 15
+        "        lib.length(); p.lib.length();\n" // 15
         "        inherited(6); \"s\".tune(7);\n"// 16
         "    }\n"                               // 17
         "}\n"                                   // 18
@@ -78,7 +78,7 @@ TEST (CallTooltip, SignaturesOfTheMethodsACallCanMean)
     const juce::Array<const TBrowseInfo*> classTrees { &info };
     const juce::String tunes = "void tune(int semis)\nvoid tune(double hz)";
 
-    struct Case { int line; const char* word; bool answer; juce::String text; int itemLine; };
+    struct Case { int line; const char* word; bool answer; juce::String text; int itemLine; int occurrence = 0; };
     const Case cases[] = {
         { 7, "level", true, "int level(int a)\nint level(int a, int b)", 2 },   // same texts once
         { 8, "tune", true, tunes, 20 },       // through the field's type, from the class trees
@@ -88,12 +88,13 @@ TEST (CallTooltip, SignaturesOfTheMethodsACallCanMean)
         { 13, "level", false, "", -1 },       // not a call
         { 14, "tune", false, "", -1 },        // a qualifier nobody declares
         { 15, "length", true, "int length()", -1 },   // the debugger's record of the type
+        { 15, "length", false, "", -1, 1 },   // p.lib: the class of p has no field lib
         { 16, "inherited", true, "void inherited(int x)", -1 },
         { 16, "tune", true, "", -1 },         // a string before the "." is no qualifier
     };
     for (auto& c : cases)
     {
-        const auto at = t.At (c.line, c.word);
+        const auto at = t.At (c.line, c.word, c.occurrence);
         TBrowseItem item;
         juce::String result ("unchanged");
         ASSERT_EQ (info.BuildCallTooltip (t.lines[c.line]->tokens[at.token].text, t.After (at), at, item, result, classTrees),
@@ -118,6 +119,18 @@ TEST (CallTooltip, WithoutTheDebuggerOnlyTheSourceAnswers)
     at = t.At (8, "tune");
     EXPECT_FALSE (info.BuildCallTooltip ("tune", t.After (at), at, item, text, {}));
     EXPECT_FALSE (info.BuildCallTooltip ("tune", {}, at, item, text, { &info }));
+    EXPECT_TRUE (text.isEmpty());
+
+    // The source's own methods answer without the debugger, and a debugger
+    // without a record of the class adds nothing to a name the source lacks.
+    at = t.At (7, "level");
+    ASSERT_TRUE (info.BuildCallTooltip ("level", t.After (at), at, item, text, { &info }));
+    EXPECT_EQ (text, "int level(int a)\nint level(int a, int b)");
+    CDebugComm empty;
+    const auto withEmptyDebugger = CallSourceTree (&empty);
+    text.clear();
+    at = t.At (16, "inherited");
+    EXPECT_FALSE (withEmptyDebugger.BuildCallTooltip ("inherited", t.After (at), at, item, text, { &withEmptyDebugger }));
     EXPECT_TRUE (text.isEmpty());
 }
 

@@ -134,7 +134,8 @@ TEST (JavaBrowseInfoFile, FileRoundTripsForTheSameJavaVersionOnly)
     saved.libraryClassInfos.add (MakeRecord ("Ljava/lang/String;", 1).release());
     saved.libraryClassInfos.add (MakeRecord ("Ljava/util/Map;", 2).release());
     const auto file = TestFile ("roundtrip");
-    file.create();   // an earlier file is replaced
+    // An earlier file is replaced, not written after what it held.
+    ASSERT_TRUE (JavaBrowseInfoFile::SaveJavaBrowseInfoFile (saved, file, "16.0.2"));
     ASSERT_TRUE (JavaBrowseInfoFile::SaveJavaBrowseInfoFile (saved, file, "17.0.15"));
 
     CDebugComm other;

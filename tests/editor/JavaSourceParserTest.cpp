@@ -62,6 +62,11 @@ namespace
         { "several top-level types", "class A {} interface B {} enum C {}", "class A; class B; class C" },
         { "braces in strings and comments do not count",
           "class A { void f() { String s = \"}\"; /* } */ } void g() {} }", "class A{void f(); void g()}" },
+        { "supertype that is not a name", "class A extends 5 { }", "" },
+        { "qualified supertype with type arguments", "class A extends java.util.ArrayList<String> { }", "" },
+        { "class named by a reserved word", "class _ { }", "" },
+        { "parameter name that is not a name", "class A { void f(int 5) {} }", "class A" },
+        { "exception list with a number after a comma", "class A { void f() throws X, 5 {} }", "class A" },
     };
 }
 
@@ -183,6 +188,7 @@ TEST (JavaSourceParser, SameItemsDependOnLinesAndDefinitions)
         { "class A {\n void f(long a) {}\n int g() { return 1; }\n}\n", false },
         { "class A {\n void f(int a) {}\n}\n", false },
         { "class A {\n void f(int a) {}\n int g() { return 1; }\n}\nclass B {}\n", false },
+        { "", false },
     };
     for (auto& c : cases)
     {

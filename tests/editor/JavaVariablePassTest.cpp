@@ -52,6 +52,10 @@ namespace
           "class C {\n void f() {}\n}", "", "" },
         { "fields after a nested class are still read",
           "class C {\n class D {\n  int inner;\n }\n\n int outer;\n}", "int outer @5 in C", "int inner @2 in D" },
+        { "parameters on the line of the method's brace are not locals",
+          "class C {\n void f(int p, int q) {\n  int r;\n }\n}", "", "int r @2..3" },
+        { "a declaration before a method that follows another method is skipped",
+          "class C {\n void f() {\n }\n int a; void g() {\n }\n int z;\n}", "int z @5 in C", "" },
         { "statements are not declarations",
           "class C {\n void f() {\n  x = 5;\n  a.b = c;\n  g(x);\n  return;\n }\n}", "", "" },
     };
@@ -125,6 +129,7 @@ TEST (JavaVariablePass, InitialValueRecognisesLiteralsAndNames)
         { "arr [", true, "arr" },
         { "a.b + 1;", false, "" },
         { "a. ;", false, "" },
+        { "a. , ;", false, "" },
         { "- 1;", false, "" },
         { "/* note */ 7;", true, "7" },
     };

@@ -154,3 +154,38 @@ TEST_F (EditorDrop, IndentForALineLooksUpToTheNearestLineWithContent)
     editor.ReplaceAllText ("  \t\nx", false);
     EXPECT_EQ (c.GetIndentForLine (1), "  \t") << "a line of blanks gives its blanks";
 }
+
+// An enumeration value comes with its own drag description; a drop is one
+// step of the document's history; an item without text leaves a line's
+// start as it was, indentation included.
+TEST_F (EditorDrop, EnumDescriptionsUndoAndEmptyTexts)
+{
+    EXPECT_EQ (Drop (Item ({ { "itemType", "enum" }, { "code", "Waveform.SINE" } }), 4, 12, "enum"),
+               "    int x = Waveform.SINE;");
+    editor.GetDocument().undo();
+    EXPECT_EQ (editor.GetDocument().getLine (4).trimCharactersAtEnd ("\r\n"), "    int x = ;");
+    EXPECT_EQ (Drop (Item ({ { "signature", "" } }), 3, 0), "");
+}
+
+// A constructor dropped into an editor on the screen leaves the editor with
+// the keyboard focus, so the name can be typed over "<name>", also when the
+// drag's image takes the focus back as the drag ends.
+TEST_F (EditorDrop, TheEditorKeepsTheFocusAfterTheDragEnds)
+{
+    editor.addToDesktop (0);
+    editor.setVisible (true);
+    juce::Component dragImage;
+    dragImage.setWantsKeyboardFocus (true);
+    dragImage.setBounds (0, 0, 20, 20);
+    dragImage.addToDesktop (0);
+    dragImage.setVisible (true);
+    ASSERT_TRUE (TestSupport::PumpUntil ([&] { return editor.isShowing() && dragImage.isShowing(); }));
+
+    auto ctor = Item ({ { "signature", "OmbrixKnob( ... )" }, { "functionID", "ctor3" }, { "parent", "OmbrixKnob" } });
+    Drop (ctor, 3, 0);
+    dragImage.grabKeyboardFocus();
+    auto& c = *editor.GetEditorComponent();
+    EXPECT_TRUE (TestSupport::PumpUntil ([&] { return c.hasKeyboardFocus (true); }, 2000));
+    EXPECT_EQ (editor.GetDocument().getTextBetween (c.selectionStart, c.selectionEnd), "<name>");
+    editor.removeFromDesktop();
+}

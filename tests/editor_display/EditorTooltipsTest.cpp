@@ -182,3 +182,70 @@ TEST_F (EditorTooltips, NoValueIsReadThroughTwoQualifiers)
     // read; a's own "level" must not be shown for it.
     EXPECT_EQ (c.GetDebuggerMemberValueText (level, { "a", "next" }, frame), "");
 }
+
+// The word under the pointer is found on the line and column shown, also
+// when the editor is scrolled down or sideways; a paused debugger with its
+// tooltips switched off leaves the type tooltip.
+TEST_F (EditorTooltips, ScrolledEditorsAndADebuggerWithItsTooltipsOff)
+{
+    auto& c = component();
+    c.scrollToLine (3);
+    ASSERT_EQ (c.getFirstLineOnScreen(), 3);
+    EXPECT_EQ (TipOver (7, "count"), "int count");
+    EXPECT_EQ (TipOver (5, "count"), "int count");
+    c.scrollToColumn (6);
+    EXPECT_EQ (TipOver (7, "gain"), "double gain");
+    EXPECT_EQ (TipOver (3, "x", 1), "int x");
+    c.scrollToColumn (0);
+    c.scrollToLine (0);
+
+    StopInDebugger();
+    services.debuggerTips = false;
+    EXPECT_EQ (TipOver (7, "count"), "int count");
+}
+
+// Tabs count as the document's tab size when the pointer's column is read,
+// also past the line's length in characters; the column right after a word
+// still belongs to the word.
+TEST_F (EditorTooltips, TabsWidenTheLineAndTheColumnAfterAWordIsItsOwn)
+{
+    editor.ReplaceAllText ("class T {\n\tint count;\n\tvoid f() {\n\t\t\tcount = count;\n\t}\n}\n", false);
+    auto& c = component();
+    {
+        CAutoCriticalSection hold (&c.lock, {}, 60000);
+        c.TokenizeLines (&c.allLines, false);
+        c.browseInfo.ParseVariables (c.allLines);
+    }
+    EXPECT_EQ (TipOver (3, "count"), "int count");
+    EXPECT_EQ (TipOver (3, "count", 1), "int count") << "beyond the line's 16 characters, within its 25 columns";
+
+    // On the ";" that follows "count" the pointer is still on the word.
+    const COmbrixCodeDocument::Position semicolon (editor.GetDocument(), 1, 10);
+    EXPECT_EQ (c.GetTooltipAt (c.getCharacterBounds (semicolon).getCentre().translated (-c.getCharWidth() / 4, 0)),
+               "int count");
+}
+
+// An empty value, a "this" without an object and a qualifier without a class
+// show nothing rather than a name with no value or another object's field.
+TEST_F (EditorTooltips, EmptyValuesAndMissingObjectsShowNothing)
+{
+    StopInDebugger();
+    auto& c = component();
+    services.locals[2].value = {};                     // count
+    services.objectValues[{ 1, "gain" }] = {};
+    services.objectValues[{ 7, "level" }] = {};
+    EXPECT_EQ (TipOver (7, "count"), "");
+    EXPECT_EQ (TipOver (7, "gain"), "");
+    EXPECT_EQ (TipOver (7, "level"), "") << "a.level";
+    EXPECT_EQ (TipOver (7, "level", 1), "level: 4") << "osc.level";
+
+    // The next stop: "this" holds no object, and a's class is not known.
+    c.debugLocals.clear();
+    c.debugThisFields.clear();
+    services.objectValues[{ 1, "gain" }] = "0.5";
+    services.objectValues[{ 7, "level" }] = "3";
+    services.locals[0].objectId = 0;
+    services.locals[3].referenceTypeId = 0;
+    EXPECT_EQ (TipOver (7, "gain"), "");
+    EXPECT_EQ (TipOver (7, "level"), "") << "a.level";
+}

@@ -166,6 +166,7 @@ TEST (CSVReader, MissingTablesAndEditing)
     EXPECT_TRUE (reader.SetCell (row, 1, "v"));
     EXPECT_FALSE (reader.SetCell (row, 2, "w"));
     EXPECT_FALSE (reader.SetCell (1, 0, "w"));
+    EXPECT_FALSE (reader.SetCell (row, -1, "w"));
     EXPECT_EQ (reader.GetValue (row, "y"), "v");
     EXPECT_FALSE (reader.RemoveRow (1));
     EXPECT_TRUE (reader.RemoveRow (0));

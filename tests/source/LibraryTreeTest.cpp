@@ -1,6 +1,7 @@
 #include "source/ApiCatalogue.h"
 #include "CRecordingGlobalsServer.h"
 #include "source/CFunctionsAndVariablesPane.h"
+#include "editor/CCodeEditor.h"
 #include "ui/trees/TreeItemNode.h"
 #include "support/TestSupport.h"
 #include "platform/TranslationTable.h"
@@ -387,4 +388,132 @@ TEST (LibraryTree, TooltipsShowOnlyWhileSwitchedOnAndAfterTheMouseMoved)
     services.mouseMovedSinceKey = false;
     view.mouseMove (e);
     EXPECT_FALSE (services.mouseMovedSinceKey);
+}
+
+// Rows of the tree the shipped tables make, dropped into the code editor:
+// a class's constructor row drops a declaration with its name selected, a
+// method its call and an enumeration value its code.
+TEST (LibraryTree, ItsRowsDropIntoTheCodeEditorAsCode)
+{
+    TEnglish english;
+    CFunctionsAndVariablesPane pane (nullptr);
+    CApiTables tables;
+    tables.Build (pane, TestSupport::GetBuiltCommonData().getChildFile ("Ombrix Trellane/help"), {});
+    auto& library = pane.GetLibraryPane();
+
+    auto open = [] (auto* parent, const juce::String& name) -> CValueTreeItem*
+    {
+        parent->setOpen (true);
+        for (int i = 0; i < parent->getNumSubItems(); ++i)
+            if (auto* item = dynamic_cast<CValueTreeItem*> (parent->getSubItem (i)); item != nullptr
+                && item->GetPropertyText ("name") == name)
+                return item;
+        return nullptr;
+    };
+    auto* knob = open (library.GetControlsCategoryItem(), "OmbrixKnob");
+    ASSERT_NE (knob, nullptr);
+    auto* constructor = open (knob, "OmbrixKnob");
+    auto* getValue = open (knob, "GetValue");
+    auto* stage = open (open (library.GetEnumsCategoryItem(), "ADSREnvelope.ENV_STAGE"), "ADSR_Stage_Off");
+    ASSERT_TRUE (constructor != nullptr && getValue != nullptr && stage != nullptr);
+
+    CRecordingGlobalsServer services;
+    CCodeEditor editor (&services);
+    editor.setSize (900, 400);
+    editor.ReplaceAllText ("class M {\n    void Init() {\n\n        double v = ;\n        int s = ;\n    }\n}\n", false);
+    auto& c = *editor.GetEditorComponent();
+    auto drop = [&] (CValueTreeItem* row, int line, int index)
+    {
+        row->setSelected (true, true);
+        const COmbrixCodeDocument::Position pos (editor.GetDocument(), line, index);
+        const auto point = c.getCharacterBounds (pos).getPosition() + juce::Point<int> (1, c.getLineHeight() / 2);
+        juce::DragAndDropTarget::SourceDetails details (row->getDragSourceDescription(), &library.GetTreeView(), point);
+        ASSERT_TRUE (c.isInterestedInDragSource (details)) << row->GetPropertyText ("name");
+        c.itemDropped (details);
+    };
+    auto lineText = [&] (int line) { return editor.GetDocument().getLine (line).trimCharactersAtEnd ("\r\n"); };
+
+    drop (getValue, 3, 19);
+    EXPECT_EQ (lineText (3), "        double v = GetValue();");
+    drop (stage, 4, 16);
+    EXPECT_EQ (lineText (4), "        int s = ADSREnvelope.ENV_STAGE.ADSR_Stage_Off;");
+
+    drop (constructor, 2, 0);
+    const juce::String declaration ("    OmbrixKnob <name> = new OmbrixKnob(String name, String displayName, OmbrixModule module, "
+                                    "double minimum, double maximum, double defaultValue);");
+    EXPECT_EQ (lineText (2), declaration);
+    EXPECT_EQ (editor.GetDocument().getTextBetween (c.selectionStart, c.selectionEnd), "<name>");
+
+    auto* pi = open (library.GetValuesCategoryItem(), "PI");
+    ASSERT_NE (pi, nullptr);
+    drop (pi, 5, 4);
+    EXPECT_EQ (lineText (5), "    Values.PI}");
+}
+
+// Every control class offers each component function (numbered from 10100)
+// but the names of its exclusion list; the system class's rows call through
+// its name, the module's rows through nothing.
+TEST (LibraryTree, EachControlClassOffersTheComponentFunctionsLessItsList)
+{
+    TEnglish english;
+    CFunctionsAndVariablesPane pane (nullptr);
+    CApiTables tables;
+    tables.Build (pane, TestSupport::GetBuiltCommonData().getChildFile ("Ombrix Trellane/help"), {});
+    auto& library = pane.GetLibraryPane();
+    const auto controls = library.GetControlsCategoryItem()->tree;
+    auto inherited = [&controls] (const char* className)
+    {
+        juce::StringArray names;
+        for (auto f : ChildNamed (controls, className))
+            if ((int) f["functionID"] >= 10100)
+                names.add (f["name"].toString());
+        return names;
+    };
+    const auto component = inherited ("OmbrixKnob");
+    ASSERT_GT (component.size(), 0);
+
+    const juce::StringArray a { "SetSize", "SetRect" }, b { "SetSkin", "GetSkin" }, c { "SetValue" },
+        d { "SetEnabled", "IsEnabled", "SetSkin", "GetSkin" },
+        e { "SetEnabled", "IsEnabled", "SetSkin", "GetSkin", "SetPosition", "SetSize", "SetRect", "GetRect", "GetX", "GetY",
+            "GetWidth", "GetHeight" },
+        f { "SetSkin", "GetSkin", "SetValue" }, none;
+    const std::pair<const char*, const juce::StringArray*> lists[] = {
+        { "OmbrixAnalogVUMeter", &none }, { "OmbrixAudioJack", &a }, { "OmbrixButton", &none }, { "OmbrixCanvas", &b },
+        { "OmbrixCurve", &f }, { "OmbrixDigitalCounter", &none }, { "OmbrixEllipse", &d }, { "OmbrixImage", &b },
+        { "OmbrixKeyboard", &b }, { "OmbrixLabel", &b }, { "OmbrixLED", &none }, { "OmbrixLine", &e },
+        { "OmbrixMidiJack", &a }, { "OmbrixPolyJack", &a }, { "OmbrixRectangle", &d }, { "OmbrixScrollbar", &b },
+        { "OmbrixSlider", &none }, { "OmbrixSoundView", &b }, { "OmbrixSwitch", &c }, { "OmbrixToggle", &none },
+        { "OmbrixViewport", &none }, { "OmbrixVUMeter", &none },
+    };
+    for (auto& [className, excluded] : lists)
+    {
+        auto expected = component;
+        for (auto& name : *excluded)
+            expected.removeString (name);
+        EXPECT_EQ (inherited (className), expected) << className;
+    }
+
+    const auto root = library.GetRootItem()->tree;
+    ASSERT_GT (ChildNamed (root, "OmbrixSystem").getNumChildren(), 0);
+    for (auto fn : ChildNamed (root, "OmbrixSystem"))
+        EXPECT_EQ (fn["prefix"].toString(), "OmbrixSystem") << fn["name"].toString();
+    for (auto fn : ChildNamed (root, "OmbrixModule"))
+        EXPECT_FALSE (fn.hasProperty ("prefix")) << fn["name"].toString();
+}
+
+// A base function is left out only under its exact name.
+TEST (LibraryTree, ExclusionsMatchNamesExactly)
+{
+    const auto help = TestSupport::GetTestRoot().getChildFile ("tree-help-case");
+    WriteHelpTable (help, "base.csv",
+                    "10100,SetSize,void,2,\"SetSize(int w, int h)\",component.SetSize,public,0\r\n"
+                    "10200,setSize,void,2,\"setSize(int w, int h)\",component.setSize,public,0\r\n");
+    juce::ValueTree base ("component API"), own ("Dial");
+    LoadApiTable (help.getChildFile ("base.csv").getFullPathName(), base);
+    CLibraryPane library (nullptr);
+    library.BuildControlsTree();
+    const juce::StringArray excluded { "SetSize" };
+    library.AddLibraryClass (library.GetControlsCategoryItem(), "Dial", own, &base, {}, {}, "Dial", &excluded);
+    EXPECT_EQ (ChildNames (ChildNamed (library.GetControlsCategoryItem()->tree, "Dial")), juce::StringArray ({ "setSize" }));
+    help.deleteRecursively();
 }

@@ -221,3 +221,58 @@ TEST_F (Outline, AnExtraFileListsOnlyItsClassAndTheParserListsOnlyOneClass)
     EXPECT_FALSE (names.contains ("Gamma"));
     EXPECT_EQ (names.size(), 13);
 }
+
+// A class in the user area shows as a collapsed row holding its methods.
+TEST_F (Outline, ANestedClassShowsCollapsed)
+{
+    auto* editor = pane->GetModuleSourceEditor();
+    const int userLine = editor->FindLineWithProperty ("ID", "user code and variables");
+    ASSERT_GT (userLine, 0);
+    auto& document = editor->GetDocument();
+    document.insertText (COmbrixCodeDocument::Position (document, userLine + 1, 0),
+                         "\tclass Inner\n\t{\n\t\tvoid Deep() {}\n\t}\n");
+    const auto info = ParseEditor (*editor);
+    pane->UpdateUserFunctionsList (editor, info, true);
+
+    auto& tree = pane->GetFunctionsAndVariablesPane()->GetModuleFunctionsTree();
+    const TBrowseItem* inner = nullptr;
+    for (auto& child : info.items.front().children)
+        if (child.name == "Inner")
+            inner = &child;
+    ASSERT_NE (inner, nullptr);
+    auto* row = tree.FindItemById (inner->itemID.toString(), tree.getRootItem());
+    ASSERT_NE (row, nullptr);
+    EXPECT_TRUE (row->mightContainSubItems());
+    EXPECT_FALSE (row->isOpen());
+}
+
+// A fixed row puts the caret at the start of its user section, and a
+// renamed function leaves no row of its old name behind.
+TEST_F (Outline, FixedRowsJumpToTheirSectionsAndRenamedFunctionsLeaveNoRow)
+{
+    auto* editor = pane->GetModuleSourceEditor();
+    const struct { int row; const char* tag; } rows[] = {
+        { 0, "user imports" }, { 5, "Notify.pre-user" }, { 11, "OnUndoRedo.pre-user" },
+        { 12, "EditComponentValue.pre-user" }, { 7, "GetStateInformation.pre-user" },
+    };
+    for (auto& r : rows)
+    {
+        const int tagged = editor->FindLineWithProperty ("ID", r.tag);
+        ASSERT_GE (tagged, 0) << r.tag;
+        pane->GoToModuleFunction (pane->GetModuleFunctionId (r.row));
+        EXPECT_EQ (CaretLine(), tagged + 1) << r.tag;
+    }
+
+    const int userLine = editor->FindLineWithProperty ("ID", "user code and variables");
+    auto& document = editor->GetDocument();
+    document.insertText (COmbrixCodeDocument::Position (document, userLine + 1, 0), "\tvoid Tick() {}\n");
+    pane->UpdateUserFunctionsList (editor, ParseEditor (*editor), false);
+    ASSERT_TRUE (OutlineNames (*pane).contains ("Tick"));
+    const COmbrixCodeDocument::Position start (document, userLine + 1, 6);
+    document.deleteSection (start, start.movedBy (4));
+    document.insertText (start, "Tock");
+    pane->UpdateUserFunctionsList (editor, ParseEditor (*editor), false);
+    const auto names = OutlineNames (*pane);
+    EXPECT_TRUE (names.contains ("Tock")) << names.joinIntoString (",");
+    EXPECT_FALSE (names.contains ("Tick")) << names.joinIntoString (",");
+}

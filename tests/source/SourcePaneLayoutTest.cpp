@@ -252,3 +252,23 @@ TEST_F (SourcePaneTest, AParseOfTheClosedProjectsTextListsNothing)
     EXPECT_FALSE (SourcePaneSupport::OutlineNames (*pane).contains ("Stale"));
     EXPECT_TRUE (pane->GetListedDefinitions().items.empty());
 }
+
+// The tab chooser is at most 300 pixels wide, and closing a project hides
+// it; the pane is never narrower than the bar, the search bar and 100.
+TEST_F (SourcePaneTest, TheChoosersWidthItsClosingAndThePanesMinimumWidth)
+{
+    pane->setSize (1600, 600);
+    pane->GetTabChooser().setVisible (true);
+    pane->resized();
+    auto* editor = pane->GetModuleSourceEditor();
+    ASSERT_GT (editor->getWidth() - 24, 300);
+    EXPECT_EQ (pane->GetTabChooser().getWidth(), 300);
+    pane->setSize (700, 600);
+    EXPECT_EQ (pane->GetTabChooser().getWidth(), juce::jmin (300, editor->getWidth() - 24));
+
+    pane->CloseProject();
+    EXPECT_FALSE (pane->GetTabChooser().isVisible());
+    EXPECT_EQ (editor->getY(), 0);
+
+    EXPECT_EQ (pane->GetMinimumWidth(), juce::jmax (250, 4 + pane->GetSearchBar().GetPreferredWidth() + 100));
+}

@@ -134,4 +134,17 @@ public class Nesting
         Runnable later = () -> count++;
         later.run();
     }
+
+    // A local class may bear the name of the method that declares it.
+    void Marker()
+    {
+        class Marker
+        {
+            int Mark()
+            {
+                return count + 1;
+            }
+        }
+        count = new Marker().Mark();
+    }
 }
