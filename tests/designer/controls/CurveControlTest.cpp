@@ -69,6 +69,7 @@ TEST_F (CurveControlTest, GoldenLinesUpdatedInPlaceAndRemovedByTagOnly)
     t.setProperty (CVK::curveType, 0, nullptr);
     t.setProperty (CVK::controlPt1EditType, 2, nullptr);
     t.setProperty (CVK::isEditable, false, nullptr);
+    t.setProperty (CVK::isHorizontal, false, nullptr);
     t.setProperty (CVK::dottedLineColor, "0", nullptr);
     for (auto* flag : { &CVK::useCustomCurve, &CVK::useCustomBackground, &CVK::useCustomBorder, &CVK::useCustomDottedLine })
         t.setProperty (*flag, true, nullptr);
@@ -86,6 +87,7 @@ TEST_F (CurveControlTest, GoldenLinesUpdatedInPlaceAndRemovedByTagOnly)
     EXPECT_EQ (lines[14], "c.SetCurveColor( new Color( 255, 128, 128, 255), OmbrixCurve.MouseState.Normal );");
     EXPECT_EQ (lines[24], "c.SetBorderColor( new Color( 255, 0, 0, 128), OmbrixCurve.MouseState.Pushed );");
     EXPECT_EQ (lines[30], "c.SetEditable( false );");
+    EXPECT_EQ (lines[31], "c.SetHorizontal( false );");
     EXPECT_EQ (Text().indexOf ("SetRange"), Text().lastIndexOf ("SetRange"));
     EXPECT_EQ (curve.InsertInitCode (&code, -1), -1);
 
