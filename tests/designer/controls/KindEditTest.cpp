@@ -199,6 +199,19 @@ TEST_F (KindEditTest, ShapingFromAFileIsValidatedOnLoad)
     EXPECT_EQ (knob.GetControlTree()[CK::customSkewValue].toString(), "1.0");
     EXPECT_EQ ((int) knob.GetControlTree()[KK::startAngle], 215);
     EXPECT_EQ ((bool) knob.GetControlTree()[KK::knobControlsRingValue], true);
+
+    // A stored midpoint outside the range leaves the runtime range straight;
+    // the line still carries it as stored.
+    juce::ValueTree outside (ControlKeys::controlTree);
+    outside.setProperty (ControlKeys::uuid, juce::Uuid().toString(), nullptr);
+    outside.setProperty (CK::rangeType, 1, nullptr);
+    outside.setProperty (CK::customMidpoint, "5", nullptr);
+    outside.setProperty (ControlKeys::minValueString, "0.0", nullptr);
+    outside.setProperty (ControlKeys::maxValueString, "1.0", nullptr);
+    auto& straight = Slider ("s2");
+    ASSERT_TRUE (straight.CopyFromTree (outside, nullptr));
+    EXPECT_DOUBLE_EQ (straight.getSkewFactor(), 1.0);
+    EXPECT_FALSE (straight.isSymmetricSkew());
 }
 
 // The texts the range rows check before they reach the panel copy.
