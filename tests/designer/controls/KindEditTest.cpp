@@ -133,6 +133,14 @@ TEST_F (KindEditTest, RuntimeControlsFollowTheRangeAndItsShaping)
 
     Edit (slider, SK::numDiscreteSteps, "1");
     EXPECT_DOUBLE_EQ (slider.getInterval(), 1.0);
+    // Three steps on 0 to 2 snap to 0, 1 and 2; an undo takes the slider back.
+    Edit (slider, ControlKeys::maxValueString, "2");
+    Edit (slider, SK::numDiscreteSteps, "3");
+    EXPECT_DOUBLE_EQ (slider.getInterval(), 1.0);
+    EXPECT_TRUE (services.Undo());
+    EXPECT_TRUE (services.Undo());
+    EXPECT_DOUBLE_EQ (slider.getMaximum(), 1.0);
+    EXPECT_DOUBLE_EQ (slider.getInterval(), 1.0);
 
     // An old file with an empty range: stored, generated in order, never applied.
     juce::ValueTree saved (ControlKeys::controlTree);
