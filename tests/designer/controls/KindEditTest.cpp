@@ -98,6 +98,10 @@ TEST_F (KindEditTest, RuntimeControlsFollowTheRangeAndItsShaping)
     Edit (knob, KK::endAngle, "60");
     auto travel = knob.getRotaryParameters().endAngleRadians - knob.getRotaryParameters().startAngleRadians;
     EXPECT_NEAR (travel * 360.0 / juce::MathConstants<double>::twoPi, 120.0, 1e-3);
+    // Equal angles make one full turn.
+    Edit (knob, KK::endAngle, "300");
+    travel = knob.getRotaryParameters().endAngleRadians - knob.getRotaryParameters().startAngleRadians;
+    EXPECT_NEAR (travel * 360.0 / juce::MathConstants<double>::twoPi, 360.0, 1e-3);
 
     Edit (knob, ControlKeys::maxValueString, "2");
     Edit (knob, KK::numDiscreteSteps, "3");

@@ -104,6 +104,28 @@ TEST_F (KindSkinTest, TheRingGrowsAndShrinksTheKnobAroundItsCentre)
     EXPECT_EQ ((int) knob.GetControlTree()[ControlKeys::width], 48);
     EXPECT_EQ (services.undo.getUndoDescriptions().size(), steps);
     EXPECT_EQ (services.undo.getNumActionsInCurrentTransaction(), 0);
+
+    // Taken away from the panel: a step named for hiding the dial.
+    Edit (knob, KK::hasKnobRing, true);
+    EXPECT_EQ (knob.getBounds(), plain.expanded (m));
+    Edit (knob, KK::hasKnobRing, false);
+    EXPECT_EQ (knob.getBounds(), plain);
+    EXPECT_EQ (services.undo.getUndoDescription(), "Hide knob1 Dial");
+
+    // A ring chosen on one of two selected knobs gives the other its ring too.
+    auto& other = Knob ("knob2");
+    other.SetControlPosition (300, 100, nullptr);
+    services.selectedCount = 2;
+    TSelectionCopier knobs (services, { &knob, &other });
+    knob.AddListener (&knobs);
+    Edit (knob, KK::hasKnobRing, true);
+    other.GetPanelTree().setProperty (KK::hasKnobRing, false, nullptr);
+    ASSERT_FALSE (other.HasKnobRing());
+    Edit (knob, KK::knobRingUUID, juce::String());
+    Edit (knob, KK::knobRingUUID, orangeRingId);
+    EXPECT_TRUE (other.HasKnobRing());
+    EXPECT_EQ (other.getBounds(), juce::Rectangle<int> (300, 100, 48, 48).expanded (m));
+    knob.RemoveListener (&knobs);
 }
 
 // With custom sizes off the slider's track thickness follows its width (a
