@@ -601,3 +601,18 @@ TEST_F (KindEditTest, SetUpLinesAreRewrittenInPlaceWhileTheirTagsStay)
     EXPECT_EQ (services.GetControlSourceLine (&knob, "control.SetTooltipUnits"),
                services.GetControlSourceLine (&knob, "knob.SetKnobParams") + 1);
 }
+
+// The bar on the design surface rounds its thumb as typed and stays in sight
+// when its thumb covers the whole range: auto-hide reaches only the module.
+TEST_F (KindEditTest, AScrollbarOnTheSurfaceRoundsItsThumbAndNeverHides)
+{
+    auto& bar = Scrollbar();
+    Edit (bar, SBK::cornerSize, "2.5");
+    EXPECT_FLOAT_EQ (bar.GetScrollbarLookAndFeel().thumbCornerSize, 2.5f);
+    Edit (bar, SBK::autoHide, true);
+    Edit (bar, SBK::thumbSize, "100");
+    EXPECT_TRUE (bar.isVisible());
+    Edit (bar, ControlKeys::minValue, "50");
+    Edit (bar, ControlKeys::maxValue, "10");
+    EXPECT_TRUE (bar.isVisible());
+}
