@@ -264,3 +264,28 @@ TEST_F (LineControlTest, AnEndPointDragHandedToACopyLeavesTheOriginal)
     line.SetMouseRedirected (false);
     line.CEditableControl::RemoveListener (&module);
 }
+
+// The section of a background line, of a live one, and of one with an arrow.
+TEST_F (LineControlTest, TheSectionShowsTheRowsOfTheLinesState)
+{
+    auto& line = Line ("ln");
+    auto rows = [&line]
+    {
+        CPropertyPanel panel;
+        line.BuildPropertyPanel (panel);
+        juce::StringArray names;
+        for (auto* row : panel.GetSection (0)->GetComponents())
+        {
+            auto* toggle = dynamic_cast<CBooleanPropertyComponent*> (row);
+            names.add (toggle != nullptr ? "[" + toggle->GetButton().getButtonText() + "]" : row->getName());
+        }
+        return names.joinIntoString ("|");
+    };
+    EXPECT_EQ (rows(), "[Is Background Object]|Start X|Start Y|End X|End Y|[Lock Size]|[Lock Position]"
+                       "|Line Color|Line Thickness|[Has Arrow]|Notes");
+    line.GetControlTree().setProperty (ControlKeys::isBackgroundObject, false, nullptr);
+    line.GetControlTree().setProperty (LK::hasArrow, true, nullptr);
+    EXPECT_EQ (rows(), "Display Name|Internal Name|Variable Name|[Is Background Object]|Start X|Start Y|End X|End Y"
+                       "|[Lock Size]|[Lock Position]|Line Color|Line Thickness|[Has Arrow]|Arrow Width|Arrow Length"
+                       "|[Wants Mouse Notifications]|Notes");
+}
