@@ -163,5 +163,5 @@ TEST_F (ShapeControlTest, TheSectionFollowsTheBackgroundFlagAndTheCornerReachesT
     EXPECT_EQ (rows (rect), "Display Name|Internal Name|Variable Name|" + shared + "|Corner Size|[Wants Mouse Notifications]|Notes");
 
     rect.GetPanelValue (RK::cornerSize) = "12";
-    EXPECT_EQ (rect.GetCornerSize(), 12);
+    EXPECT_EQ (rect.cornerSize, 12);   // what the runtime shape draws with
 }
