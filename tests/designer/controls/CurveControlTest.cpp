@@ -275,3 +275,60 @@ TEST_F (CurveControlTest, AReleaseDuringARedirectedDragReachesTheModule)
     curve.SetMouseRedirected (false);
     curve.CEditableControl::RemoveListener (&module);
 }
+
+// The second control point of a cubic curve and the end handle each write
+// their own keys in their own named step; a press on the left edge of a
+// selected curve resizes it though a handle lies under the pointer; in test
+// mode no selection frame is drawn.
+TEST_F (CurveControlTest, EachHandleWritesItsOwnKeysAndTheEdgesWinOverHandles)
+{
+    auto& curve = Curve ("c");
+    curve.GetPanelValue (CVK::curveType) = 0;
+    ASSERT_EQ (curve.GetCurveTypeProperty(), 0);
+    curve.GetControlTree().setProperty (CVK::controlValue2X, 0.7, nullptr);
+    curve.GetControlTree().setProperty (CVK::controlValue2Y, 0.7, nullptr);
+    services.undo.clearUndoHistory();
+    auto drag = [&curve] (juce::Point<float> from, juce::Point<float> by)
+    {
+        curve.mouseDown (CurveEvent (curve, from, from));
+        curve.mouseDrag (CurveEvent (curve, from + by, from));
+        curve.mouseUp (CurveEvent (curve, from + by, from));
+    };
+
+    drag (curve.GetControlPoint2Bounds().getCentre().toFloat(), { 20.0f, -20.0f });
+    EXPECT_GT ((double) curve.GetControlTree()[CVK::controlValue2X], 0.71);
+    EXPECT_EQ ((double) curve.GetControlTree()[CVK::controlValueX], (double) 0.2f);
+    ASSERT_EQ (services.undo.getUndoDescriptions().size(), 1);
+    EXPECT_EQ (services.undo.getUndoDescription(), "Edit second control point for c");
+
+    drag (curve.GetEndValueHandleBounds().getCentre().toFloat(), { 0.0f, 20.0f });
+    EXPECT_NEAR ((double) curve.GetControlTree()[CVK::endValue], (double) curve.GetEndValue(), 1e-6);
+    EXPECT_LT (curve.GetEndValue(), 0.99f);
+    EXPECT_GT (curve.GetEndValue(), 0.01f);
+    EXPECT_EQ ((double) curve.GetControlTree()[CVK::startValue], 0.0);
+    ASSERT_EQ (services.undo.getUndoDescriptions().size(), 2);
+    EXPECT_EQ (services.undo.getUndoDescription(), "Change end value for c");
+
+    services.selection = { &curve };
+    const auto handle = curve.GetStartValueHandleBounds();
+    const juce::Point<float> onEdge (1.0f, (float) handle.getCentreY());
+    ASSERT_TRUE (handle.contains (onEdge.toInt()));
+    ASSERT_NE (curve.GetHandleAt (onEdge), (int) OmbrixCurveControl::handleNone);
+    curve.mouseDown (CurveEvent (curve, onEdge, onEdge));
+    EXPECT_TRUE (curve.IsDragArmed());
+    curve.mouseUp (CurveEvent (curve, onEdge, onEdge));
+
+    services.showSelectionRects = true;
+    services.selectionRectOpacity = 1.0f;
+    auto framed = [&curve]
+    {
+        juce::Image image (juce::Image::ARGB, curve.getWidth(), curve.getHeight(), true);
+        juce::Graphics g (image);
+        curve.paintEntireComponent (g, false);
+        return image.getPixelAt (curve.getWidth() / 2, 0).getARGB() == 0xffff6262u;
+    };
+    EXPECT_TRUE (framed());
+    curve.SetTestMode (true);
+    EXPECT_FALSE (framed());
+    curve.SetTestMode (false);
+}
