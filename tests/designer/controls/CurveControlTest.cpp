@@ -142,6 +142,11 @@ TEST_F (CurveControlTest, RangeChecksAndClampingAreOneUndoStep)
     EXPECT_FLOAT_EQ (curve.GetMaxValue(), 1.0f);
     EXPECT_FLOAT_EQ (curve.GetStartValueProperty(), 0.9f);
     EXPECT_FLOAT_EQ (curve.GetControlValueX(), 0.8f);
+
+    // A raised minimum lifts the values below it.
+    curve.GetPanelValue (CVK::minValue) = "0.3";
+    EXPECT_FLOAT_EQ (curve.GetControlValueY(), 0.3f);
+    EXPECT_FLOAT_EQ (curve.GetStartValueProperty(), 0.9f);
 }
 
 TEST_F (CurveControlTest, HandleDragIsOneTransaction)
@@ -203,6 +208,18 @@ TEST_F (CurveControlTest, RestoreFillsDefaultsAndLayoutRowsFollowTheType)
     EXPECT_FALSE (cubic.contains ("Control Pt Edit Type"));
     EXPECT_TRUE (cubic.contains ("Control Value 2 X"));
     EXPECT_TRUE (cubic.contains ("Control Value X"));
+
+    // A quadratic curve whose x follows its y offers y alone; not editable,
+    // it offers no edit type and both coordinates.
+    curve.GetControlTree().setProperty (CVK::curveType, 1, nullptr);
+    curve.GetControlTree().setProperty (CVK::controlPt1EditType, 2, nullptr);
+    auto mirrored = rowNames();
+    EXPECT_TRUE (mirrored.contains ("Control Value X"));
+    EXPECT_FALSE (mirrored.contains ("Control Value Y"));
+    curve.GetControlTree().setProperty (CVK::isEditable, false, nullptr);
+    auto fixed = rowNames();
+    EXPECT_FALSE (fixed.contains ("Control Pt Edit Type"));
+    EXPECT_TRUE (fixed.contains ("Control Value X") && fixed.contains ("Control Value Y"));
 }
 
 TEST_F (CurveControlTest, TestModeLeavesKeysAndDoubleClicksToTheRuntime)
