@@ -210,6 +210,7 @@ TEST_F (KindEditTest, ShapingFromAFileIsValidatedOnLoad)
     EXPECT_EQ (knob.GetControlTree()[CK::customMidpoint].toString(), "0.7");
     EXPECT_EQ (knob.GetControlTree()[CK::customSkewValue].toString(), "1.0");
     EXPECT_EQ ((int) knob.GetControlTree()[KK::startAngle], 215);
+    EXPECT_EQ ((int) knob.GetControlTree()[KK::endAngle], 145);
     EXPECT_EQ ((bool) knob.GetControlTree()[KK::knobControlsRingValue], true);
 
     // A stored midpoint outside the range leaves the runtime range straight;
@@ -224,6 +225,10 @@ TEST_F (KindEditTest, ShapingFromAFileIsValidatedOnLoad)
     ASSERT_TRUE (straight.CopyFromTree (outside, nullptr));
     EXPECT_DOUBLE_EQ (straight.getSkewFactor(), 1.0);
     EXPECT_FALSE (straight.isSymmetricSkew());
+    // Without its orientation the slider is horizontal, and its line says so.
+    EXPECT_FALSE (straight.isVertical());
+    EXPECT_FALSE ((bool) straight.GetControlTree()[SK::isVertical]);
+    EXPECT_TRUE (straight.GetDeclarationTemplate().contains ("this, false,")) << straight.GetDeclarationTemplate();
 }
 
 // The texts the range rows check before they reach the panel copy.
