@@ -621,3 +621,36 @@ TEST_F (KindEditTest, AScrollbarOnTheSurfaceRoundsItsThumbAndNeverHides)
     Edit (bar, ControlKeys::maxValue, "10");
     EXPECT_TRUE (bar.isVisible());
 }
+
+// The range rows speak of the control they belong to: a slider's tooltips
+// and refusals name the slider, a knob's the knob.
+TEST_F (KindEditTest, TheRangeRowsNameTheirOwnKind)
+{
+    auto rowNamed = [] (CPropertyPanel& panel, const juce::String& name) -> CPropertyComponentBase*
+    {
+        for (auto* row : panel.GetSection (0)->GetComponents())
+            if (row->getName() == name)
+                return dynamic_cast<CPropertyComponentBase*> (row);
+        return nullptr;
+    };
+    for (auto* kind : { "slider", "knob" })
+    {
+        SCOPED_TRACE (kind);
+        const bool slider = juce::String (kind) == "slider";
+        CEditableContinuousControl& control = slider ? static_cast<CEditableContinuousControl&> (Slider())
+                                                     : static_cast<CEditableContinuousControl&> (Knob());
+        control.GetControlTree().setProperty (CK::rangeType, 1, nullptr);
+        CPropertyPanel panel;
+        control.BuildPropertyPanel (panel);
+        auto* type = rowNamed (panel, "Range Type");
+        ASSERT_NE (type, nullptr);
+        EXPECT_EQ (type->GetTooltipText(), Translate (slider ? "props.tooltip.sliderRangeType" : "props.tooltip.knobRangeType"));
+        auto* midpoint = dynamic_cast<CTextPropertyComponent*> (rowNamed (panel, "Skew Midpoint"));
+        ASSERT_NE (midpoint, nullptr);
+        prompts.warnings.clear();
+        juce::String typed ("1.5");
+        EXPECT_FALSE (midpoint->IsTextAcceptable (typed));
+        ASSERT_EQ (prompts.warnings.size(), 1);
+        EXPECT_TRUE (prompts.warnings[0].contains (slider ? "the slider's minimum" : "the knob's minimum")) << prompts.warnings[0];
+    }
+}
