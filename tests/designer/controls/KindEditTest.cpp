@@ -654,3 +654,48 @@ TEST_F (KindEditTest, TheRangeRowsNameTheirOwnKind)
         EXPECT_TRUE (prompts.warnings[0].contains (slider ? "the slider's minimum" : "the knob's minimum")) << prompts.warnings[0];
     }
 }
+
+// Each edit of a knob's, slider's or scroll bar's own row is one step named
+// for what changed, as the Edit menu shows it.
+TEST_F (KindEditTest, EveryOwnRowNamesItsUndoStep)
+{
+    struct TNameCase { const juce::Identifier* key; juce::var value; const char* name; };
+    const std::vector<TNameCase> sliderCases = {
+        { &ControlKeys::minValueString, "0.25", "Edit s Min Value" }, { &ControlKeys::maxValueString, "2", "Edit s Max Value" },
+        { &ControlKeys::defaultValueString, "0.75", "Edit s Default Value" },
+        { &SK::numDiscreteSteps, "4", "Change number of slider discrete steps for s" },
+        { &SK::displayPct, true, "Change display-percent flag for s" },
+        { &SK::customComponentSizes, true, "Edit custom component sizes flag for s" },
+        { &SK::trackWidth, "12", "Edit track thickness for s" }, { &SK::thumbWidth, "14", "Edit thumb width for s" },
+        { &SK::thumbHeight, "9", "Edit thumb height for s" }, { &CK::rangeType, 2, "Range type for s" },
+        { &CK::customSkewValue, "0.5", "Custom skew value for s" }, { &CK::skewFromCenter, true, "Skew-from-center flag for s" },
+        { &CK::rangeType, 1, "Range type for s" }, { &CK::customMidpoint, "0.6", "Skew midpoint for s" },
+        { &SK::blankPixelsMinEnd, "3", "Edit blank pixels at the minimum end for s" },
+        { &SK::blankPixelsMaxEnd, "4", "Edit blank pixels at the maximum end for s" } };
+    const std::vector<TNameCase> knobCases = {
+        { &KK::ringLevelAtCenter, true, "Edit knob dial centering for k" },
+        { &KK::numDiscreteSteps, "4", "Change number of knob discrete steps for k" },
+        { &KK::startAngle, "200", "Change knob start angle for k" }, { &KK::endAngle, "100", "Change knob end angle for k" },
+        { &KK::displayPct, true, "Change display-percent flag for k" },
+        { &KK::knobControlsRingValue, false, "Edit Knob-Controls-Ring Flag for k" },
+        { &CK::rangeType, 2, "Range type for k" }, { &CK::customSkewValue, "0.5", "Custom skew value for k" },
+        { &CK::skewFromCenter, true, "Skew-from-center flag for k" }, { &CK::rangeType, 1, "Range type for k" },
+        { &CK::customMidpoint, "0.6", "Skew midpoint for k" } };
+    const std::vector<TNameCase> barCases = {
+        { &ControlKeys::minValue, "5", "Edit b Min Value" }, { &ControlKeys::maxValue, "50", "Edit b Max Value" },
+        { &SBK::autoHide, true, "Edit auto-hide flag for b" }, { &SBK::thumbSize, "7", "Edit thumb size for b" },
+        { &SBK::scrollPosition, "9", "Edit scroll position for b" }, { &SBK::cornerSize, "2", "Edit thumb corner size for b" } };
+
+    auto run = [this] (CEditableControl& control, const std::vector<TNameCase>& cases)
+    {
+        for (auto& c : cases)
+        {
+            services.undo.clearUndoHistory();
+            Edit (control, *c.key, c.value);
+            EXPECT_EQ (services.undo.getUndoDescription(), c.name) << c.key->toString();
+        }
+    };
+    run (Slider ("s"), sliderCases);
+    run (Knob ("k"), knobCases);
+    run (Scrollbar ("b"), barCases);
+}
