@@ -349,3 +349,40 @@ TEST_F (CurveControlTest, EachHandleWritesItsOwnKeysAndTheEdgesWinOverHandles)
     EXPECT_FALSE (framed());
     curve.SetTestMode (false);
 }
+
+// Each own row of a curve and of a line names its undo step as the Edit menu
+// shows it.
+TEST_F (CurveControlTest, EveryOwnRowOfACurveAndALineNamesItsUndoStep)
+{
+    struct TNameCase { const juce::Identifier* key; juce::var value; const char* name; };
+    const std::vector<TNameCase> curveCases = {
+        { &CVK::curveThickness, "2", "Change curve thickness for c" }, { &CVK::borderThickness, "2", "Change border width for c" },
+        { &CVK::minValue, "-1", "Change min value for c" }, { &CVK::maxValue, "2", "Change max value for c" },
+        { &CVK::startValue, "0.5", "Change start value for c" }, { &CVK::endValue, "1.5", "Change end value for c" },
+        { &CVK::controlValueX, "0.4", "Edit curve value for c" }, { &CVK::controlValueY, "0.4", "Edit control point for c" },
+        { &CVK::controlValue2X, "0.6", "Edit second control point for c" }, { &CVK::curveType, 0, "Change curve type for c" },
+        { &CVK::controlPt1EditType, 1, "Change control point edit type for c" },
+        { &CVK::isEditable, false, "Change editable setting for c" }, { &CVK::isHorizontal, false, "Change orientation for c" },
+        { &CVK::hasRoundedCorners, false, "Change rounded corners for c" },
+        { &CVK::useCustomCurve, true, "Change custom curve state colors for c" } };
+    auto& curve = Curve ("c");
+    for (auto& c : curveCases)
+    {
+        services.undo.clearUndoHistory();
+        Edit (curve, *c.key, c.value);
+        EXPECT_EQ (services.undo.getUndoDescription(), c.name) << c.key->toString();
+    }
+
+    namespace LK = LineKeys;
+    const std::vector<TNameCase> lineCases = {
+        { &LK::thickness, "3", "Change line thickness" }, { &LK::startX, "12", "Change line position" },
+        { &LK::endY, "30", "Change line position" }, { &LK::hasArrow, true, "Toggle line-has-an-arrow setting" },
+        { &LK::arrowLength, "9", "Change line's arrow length" }, { &LK::arrowWidth, "7", "Change line's arrow width" } };
+    auto& line = Line ("l");
+    for (auto& c : lineCases)
+    {
+        services.undo.clearUndoHistory();
+        Edit (line, *c.key, c.value);
+        EXPECT_EQ (services.undo.getUndoDescription(), c.name) << c.key->toString();
+    }
+}
