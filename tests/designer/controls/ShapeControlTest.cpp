@@ -164,4 +164,8 @@ TEST_F (ShapeControlTest, TheSectionFollowsTheBackgroundFlagAndTheCornerReachesT
 
     rect.GetPanelValue (RK::cornerSize) = "12";
     EXPECT_EQ (rect.cornerSize, 12);   // what the runtime shape draws with
+    EXPECT_EQ (services.undo.getUndoDescription(), "Change corner size for r");
+    ellipse.OnColorChooserShown (ellipse.GetBorderChooserId(), ellipse.GetBorderColor());
+    ellipse.OnColorCommitted (ellipse.GetBorderChooserId(), juce::Colours::red);
+    EXPECT_EQ (services.undo.getUndoDescription(), "Change border color for e");
 }
