@@ -165,4 +165,11 @@ TEST_F (KindSkinTest, AResizeRewritesTheTrackAndThumbSizesUnlessTheyAreCustom)
     services.undo.beginNewTransaction();
     custom.SetControlSize (60, 150, &services.undo, false);
     EXPECT_EQ (custom.GetTrackWidth(), 13);
+
+    // Custom sizes turned on over a thumb of no size take the skin's sizes.
+    auto& empty = Slider ("slider3");
+    empty.GetControlTree().setProperty (SK::thumbHeight, 0, nullptr);
+    Edit (empty, SK::customComponentSizes, true);
+    EXPECT_EQ (empty.GetThumbWidth(), thumbWidth);
+    EXPECT_EQ (empty.GetThumbHeight(), thumbHeight);
 }
