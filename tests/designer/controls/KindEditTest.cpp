@@ -275,6 +275,8 @@ TEST_F (KindEditTest, ASlidersOrientationChangeIsOneUndoStep)
     Edit (slider, SK::isVertical, false);
     const auto horizontal = state();
     EXPECT_EQ (horizontal, "horizontal 200x40 thumb 10x30 skin 29142411994246a3b8b09f6aedadb860 (runtime horizontal)");
+    // The panel's skin row shows the new skin.
+    EXPECT_EQ (slider.GetPanelTree()[ControlKeys::skin].toString(), "29142411994246a3b8b09f6aedadb860");
     EXPECT_EQ (services.undo.getUndoDescriptions().size(), 1);
     EXPECT_EQ (services.undo.getUndoDescription(), "Change orientation of slider1");
 

@@ -1,4 +1,7 @@
 #include "KindsTestFixture.h"
+#include "designer/controls/CChoicePropertyComponent.h"
+#include "ui/widgets/CFancyComboBox.h"
+#include "ui/widgets/CFancyDropdown.h"
 
 using namespace KindTests;
 
@@ -172,4 +175,42 @@ TEST_F (KindSkinTest, AResizeRewritesTheTrackAndThumbSizesUnlessTheyAreCustom)
     Edit (empty, SK::customComponentSizes, true);
     EXPECT_EQ (empty.GetThumbWidth(), thumbWidth);
     EXPECT_EQ (empty.GetThumbHeight(), thumbHeight);
+}
+
+// Turned through its Vertical row, a slider's rebuilt section shows the skin
+// of the new orientation chosen in its skin row, as a fresh section does.
+TEST_F (KindSkinTest, TheSkinRowShowsTheSkinOfATurnedSlider)
+{
+    UseBuiltInSkins();
+    for (auto* skin : installedSkins)
+        services.factorySkins.push_back (skin);
+    auto& slider = Slider();
+    auto skinRowId = [] (CPropertyPanel& panel)
+    {
+        for (auto* row : panel.GetSection (0)->GetComponents())
+            if (auto* choice = dynamic_cast<CChoicePropertyComponent*> (row))
+                if (row->getName() == "Skin" && choice->GetFancyComboBox() != nullptr)
+                    return choice->GetFancyComboBox()->dropdown->selectedId.toString();
+        return juce::String ("no skin row");
+    };
+    CPropertyPanel panel;
+    slider.BuildPropertyPanel (panel);
+    EXPECT_EQ (skinRowId (panel), CEditableSlider::verticalSkinId);
+
+    for (auto* row : panel.GetSection (0)->GetComponents())
+        if (auto* toggle = dynamic_cast<CBooleanPropertyComponent*> (row))
+            if (toggle->GetButton().getButtonText() == "Vertical")
+                toggle->setState (false);
+    // The rows hear their values' changes through posted messages: one
+    // posted after them arrives once they all have.
+    bool delivered = false;
+    juce::MessageManager::callAsync ([&delivered] { delivered = true; });
+    while (! delivered)
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (5);
+    ASSERT_FALSE (slider.IsVertical());
+    EXPECT_EQ (slider.GetPanelTree()[ControlKeys::skin].toString(), CEditableSlider::horizontalSkinId);
+    EXPECT_EQ (slider.GetControlTree()[ControlKeys::skin].toString(), CEditableSlider::horizontalSkinId);
+    CPropertyPanel rebuilt;
+    slider.BuildPropertyPanel (rebuilt);
+    EXPECT_EQ (skinRowId (rebuilt), CEditableSlider::horizontalSkinId);
 }
