@@ -26,8 +26,14 @@ juce::var CChoicePropertyComponent::RemapperValueSource::getValue() const
 
 void CChoicePropertyComponent::RemapperValueSource::setValue (const juce::var& newValue)
 {
+    // A box that shows no entry chosen names no value: it writes nothing. It
+    // comes to that when its key takes a value none of its entries holds (a
+    // turned slider's skin of the other orientation, before the rebuilt
+    // section lists it), and the box's echo of that would empty the key.
     const int index = (int) newValue - 1;
-    const auto mapped = juce::isPositiveAndBelow (index, mappings.size()) ? mappings.getReference (index) : juce::var();
+    if (! juce::isPositiveAndBelow (index, mappings.size()))
+        return;
+    const auto& mapped = mappings.getReference (index);
     if (! mapped.equalsWithSameType (sourceValue.getValue()))
         sourceValue = mapped;
 }

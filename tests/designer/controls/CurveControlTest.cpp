@@ -69,6 +69,7 @@ TEST_F (CurveControlTest, GoldenLinesUpdatedInPlaceAndRemovedByTagOnly)
     t.setProperty (CVK::curveType, 0, nullptr);
     t.setProperty (CVK::controlPt1EditType, 2, nullptr);
     t.setProperty (CVK::isEditable, false, nullptr);
+    t.setProperty (CVK::isHorizontal, false, nullptr);
     t.setProperty (CVK::dottedLineColor, "0", nullptr);
     for (auto* flag : { &CVK::useCustomCurve, &CVK::useCustomBackground, &CVK::useCustomBorder, &CVK::useCustomDottedLine })
         t.setProperty (*flag, true, nullptr);
@@ -86,6 +87,7 @@ TEST_F (CurveControlTest, GoldenLinesUpdatedInPlaceAndRemovedByTagOnly)
     EXPECT_EQ (lines[14], "c.SetCurveColor( new Color( 255, 128, 128, 255), OmbrixCurve.MouseState.Normal );");
     EXPECT_EQ (lines[24], "c.SetBorderColor( new Color( 255, 0, 0, 128), OmbrixCurve.MouseState.Pushed );");
     EXPECT_EQ (lines[30], "c.SetEditable( false );");
+    EXPECT_EQ (lines[31], "c.SetHorizontal( false );");
     EXPECT_EQ (Text().indexOf ("SetRange"), Text().lastIndexOf ("SetRange"));
     EXPECT_EQ (curve.InsertInitCode (&code, -1), -1);
 
@@ -140,6 +142,11 @@ TEST_F (CurveControlTest, RangeChecksAndClampingAreOneUndoStep)
     EXPECT_FLOAT_EQ (curve.GetMaxValue(), 1.0f);
     EXPECT_FLOAT_EQ (curve.GetStartValueProperty(), 0.9f);
     EXPECT_FLOAT_EQ (curve.GetControlValueX(), 0.8f);
+
+    // A raised minimum lifts the values below it.
+    curve.GetPanelValue (CVK::minValue) = "0.3";
+    EXPECT_FLOAT_EQ (curve.GetControlValueY(), 0.3f);
+    EXPECT_FLOAT_EQ (curve.GetStartValueProperty(), 0.9f);
 }
 
 TEST_F (CurveControlTest, HandleDragIsOneTransaction)
@@ -201,6 +208,18 @@ TEST_F (CurveControlTest, RestoreFillsDefaultsAndLayoutRowsFollowTheType)
     EXPECT_FALSE (cubic.contains ("Control Pt Edit Type"));
     EXPECT_TRUE (cubic.contains ("Control Value 2 X"));
     EXPECT_TRUE (cubic.contains ("Control Value X"));
+
+    // A quadratic curve whose x follows its y offers y alone; not editable,
+    // it offers no edit type and both coordinates.
+    curve.GetControlTree().setProperty (CVK::curveType, 1, nullptr);
+    curve.GetControlTree().setProperty (CVK::controlPt1EditType, 2, nullptr);
+    auto mirrored = rowNames();
+    EXPECT_TRUE (mirrored.contains ("Control Value X"));
+    EXPECT_FALSE (mirrored.contains ("Control Value Y"));
+    curve.GetControlTree().setProperty (CVK::isEditable, false, nullptr);
+    auto fixed = rowNames();
+    EXPECT_FALSE (fixed.contains ("Control Pt Edit Type"));
+    EXPECT_TRUE (fixed.contains ("Control Value X") && fixed.contains ("Control Value Y"));
 }
 
 TEST_F (CurveControlTest, TestModeLeavesKeysAndDoubleClicksToTheRuntime)
@@ -272,4 +291,98 @@ TEST_F (CurveControlTest, AReleaseDuringARedirectedDragReachesTheModule)
     EXPECT_EQ (services.undo.getUndoDescriptions().size(), 0);
     curve.SetMouseRedirected (false);
     curve.CEditableControl::RemoveListener (&module);
+}
+
+// The second control point of a cubic curve and the end handle each write
+// their own keys in their own named step; a press on the left edge of a
+// selected curve resizes it though a handle lies under the pointer; in test
+// mode no selection frame is drawn.
+TEST_F (CurveControlTest, EachHandleWritesItsOwnKeysAndTheEdgesWinOverHandles)
+{
+    auto& curve = Curve ("c");
+    curve.GetPanelValue (CVK::curveType) = 0;
+    ASSERT_EQ (curve.GetCurveTypeProperty(), 0);
+    curve.GetControlTree().setProperty (CVK::controlValue2X, 0.7, nullptr);
+    curve.GetControlTree().setProperty (CVK::controlValue2Y, 0.7, nullptr);
+    services.undo.clearUndoHistory();
+    auto drag = [&curve] (juce::Point<float> from, juce::Point<float> by)
+    {
+        curve.mouseDown (CurveEvent (curve, from, from));
+        curve.mouseDrag (CurveEvent (curve, from + by, from));
+        curve.mouseUp (CurveEvent (curve, from + by, from));
+    };
+
+    drag (curve.GetControlPoint2Bounds().getCentre().toFloat(), { 20.0f, -20.0f });
+    EXPECT_GT ((double) curve.GetControlTree()[CVK::controlValue2X], 0.71);
+    EXPECT_EQ ((double) curve.GetControlTree()[CVK::controlValueX], (double) 0.2f);
+    ASSERT_EQ (services.undo.getUndoDescriptions().size(), 1);
+    EXPECT_EQ (services.undo.getUndoDescription(), "Edit second control point for c");
+
+    drag (curve.GetEndValueHandleBounds().getCentre().toFloat(), { 0.0f, 20.0f });
+    EXPECT_NEAR ((double) curve.GetControlTree()[CVK::endValue], (double) curve.GetEndValue(), 1e-6);
+    EXPECT_LT (curve.GetEndValue(), 0.99f);
+    EXPECT_GT (curve.GetEndValue(), 0.01f);
+    EXPECT_EQ ((double) curve.GetControlTree()[CVK::startValue], 0.0);
+    ASSERT_EQ (services.undo.getUndoDescriptions().size(), 2);
+    EXPECT_EQ (services.undo.getUndoDescription(), "Change end value for c");
+
+    services.selection = { &curve };
+    const auto handle = curve.GetStartValueHandleBounds();
+    const juce::Point<float> onEdge (1.0f, (float) handle.getCentreY());
+    ASSERT_TRUE (handle.contains (onEdge.toInt()));
+    ASSERT_NE (curve.GetHandleAt (onEdge), (int) OmbrixCurveControl::handleNone);
+    curve.mouseDown (CurveEvent (curve, onEdge, onEdge));
+    EXPECT_TRUE (curve.IsDragArmed());
+    curve.mouseUp (CurveEvent (curve, onEdge, onEdge));
+
+    services.showSelectionRects = true;
+    services.selectionRectOpacity = 1.0f;
+    auto framed = [&curve]
+    {
+        juce::Image image (juce::Image::ARGB, curve.getWidth(), curve.getHeight(), true);
+        juce::Graphics g (image);
+        curve.paintEntireComponent (g, false);
+        return image.getPixelAt (curve.getWidth() / 2, 0).getARGB() == 0xffff6262u;
+    };
+    EXPECT_TRUE (framed());
+    curve.SetTestMode (true);
+    EXPECT_FALSE (framed());
+    curve.SetTestMode (false);
+}
+
+// Each own row of a curve and of a line names its undo step as the Edit menu
+// shows it.
+TEST_F (CurveControlTest, EveryOwnRowOfACurveAndALineNamesItsUndoStep)
+{
+    struct TNameCase { const juce::Identifier* key; juce::var value; const char* name; };
+    const std::vector<TNameCase> curveCases = {
+        { &CVK::curveThickness, "2", "Change curve thickness for c" }, { &CVK::borderThickness, "2", "Change border width for c" },
+        { &CVK::minValue, "-1", "Change min value for c" }, { &CVK::maxValue, "2", "Change max value for c" },
+        { &CVK::startValue, "0.5", "Change start value for c" }, { &CVK::endValue, "1.5", "Change end value for c" },
+        { &CVK::controlValueX, "0.4", "Edit curve value for c" }, { &CVK::controlValueY, "0.4", "Edit control point for c" },
+        { &CVK::controlValue2X, "0.6", "Edit second control point for c" }, { &CVK::curveType, 0, "Change curve type for c" },
+        { &CVK::controlPt1EditType, 1, "Change control point edit type for c" },
+        { &CVK::isEditable, false, "Change editable setting for c" }, { &CVK::isHorizontal, false, "Change orientation for c" },
+        { &CVK::hasRoundedCorners, false, "Change rounded corners for c" },
+        { &CVK::useCustomCurve, true, "Change custom curve state colors for c" } };
+    auto& curve = Curve ("c");
+    for (auto& c : curveCases)
+    {
+        services.undo.clearUndoHistory();
+        Edit (curve, *c.key, c.value);
+        EXPECT_EQ (services.undo.getUndoDescription(), c.name) << c.key->toString();
+    }
+
+    namespace LK = LineKeys;
+    const std::vector<TNameCase> lineCases = {
+        { &LK::thickness, "3", "Change line thickness" }, { &LK::startX, "12", "Change line position" },
+        { &LK::endY, "30", "Change line position" }, { &LK::hasArrow, true, "Toggle line-has-an-arrow setting" },
+        { &LK::arrowLength, "9", "Change line's arrow length" }, { &LK::arrowWidth, "7", "Change line's arrow width" } };
+    auto& line = Line ("l");
+    for (auto& c : lineCases)
+    {
+        services.undo.clearUndoHistory();
+        Edit (line, *c.key, c.value);
+        EXPECT_EQ (services.undo.getUndoDescription(), c.name) << c.key->toString();
+    }
 }

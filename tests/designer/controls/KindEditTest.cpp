@@ -98,6 +98,10 @@ TEST_F (KindEditTest, RuntimeControlsFollowTheRangeAndItsShaping)
     Edit (knob, KK::endAngle, "60");
     auto travel = knob.getRotaryParameters().endAngleRadians - knob.getRotaryParameters().startAngleRadians;
     EXPECT_NEAR (travel * 360.0 / juce::MathConstants<double>::twoPi, 120.0, 1e-3);
+    // Equal angles make one full turn.
+    Edit (knob, KK::endAngle, "300");
+    travel = knob.getRotaryParameters().endAngleRadians - knob.getRotaryParameters().startAngleRadians;
+    EXPECT_NEAR (travel * 360.0 / juce::MathConstants<double>::twoPi, 360.0, 1e-3);
 
     Edit (knob, ControlKeys::maxValueString, "2");
     Edit (knob, KK::numDiscreteSteps, "3");
@@ -132,6 +136,14 @@ TEST_F (KindEditTest, RuntimeControlsFollowTheRangeAndItsShaping)
     EXPECT_DOUBLE_EQ (slider.getSkewFactor(), 1.0);
 
     Edit (slider, SK::numDiscreteSteps, "1");
+    EXPECT_DOUBLE_EQ (slider.getInterval(), 1.0);
+    // Three steps on 0 to 2 snap to 0, 1 and 2; an undo takes the slider back.
+    Edit (slider, ControlKeys::maxValueString, "2");
+    Edit (slider, SK::numDiscreteSteps, "3");
+    EXPECT_DOUBLE_EQ (slider.getInterval(), 1.0);
+    EXPECT_TRUE (services.Undo());
+    EXPECT_TRUE (services.Undo());
+    EXPECT_DOUBLE_EQ (slider.getMaximum(), 1.0);
     EXPECT_DOUBLE_EQ (slider.getInterval(), 1.0);
 
     // An old file with an empty range: stored, generated in order, never applied.
@@ -198,7 +210,25 @@ TEST_F (KindEditTest, ShapingFromAFileIsValidatedOnLoad)
     EXPECT_EQ (knob.GetControlTree()[CK::customMidpoint].toString(), "0.7");
     EXPECT_EQ (knob.GetControlTree()[CK::customSkewValue].toString(), "1.0");
     EXPECT_EQ ((int) knob.GetControlTree()[KK::startAngle], 215);
+    EXPECT_EQ ((int) knob.GetControlTree()[KK::endAngle], 145);
     EXPECT_EQ ((bool) knob.GetControlTree()[KK::knobControlsRingValue], true);
+
+    // A stored midpoint outside the range leaves the runtime range straight;
+    // the line still carries it as stored.
+    juce::ValueTree outside (ControlKeys::controlTree);
+    outside.setProperty (ControlKeys::uuid, juce::Uuid().toString(), nullptr);
+    outside.setProperty (CK::rangeType, 1, nullptr);
+    outside.setProperty (CK::customMidpoint, "5", nullptr);
+    outside.setProperty (ControlKeys::minValueString, "0.0", nullptr);
+    outside.setProperty (ControlKeys::maxValueString, "1.0", nullptr);
+    auto& straight = Slider ("s2");
+    ASSERT_TRUE (straight.CopyFromTree (outside, nullptr));
+    EXPECT_DOUBLE_EQ (straight.getSkewFactor(), 1.0);
+    EXPECT_FALSE (straight.isSymmetricSkew());
+    // Without its orientation the slider is horizontal, and its line says so.
+    EXPECT_FALSE (straight.isVertical());
+    EXPECT_FALSE ((bool) straight.GetControlTree()[SK::isVertical]);
+    EXPECT_TRUE (straight.GetDeclarationTemplate().contains ("this, false,")) << straight.GetDeclarationTemplate();
 }
 
 // The texts the range rows check before they reach the panel copy.
@@ -245,6 +275,8 @@ TEST_F (KindEditTest, ASlidersOrientationChangeIsOneUndoStep)
     Edit (slider, SK::isVertical, false);
     const auto horizontal = state();
     EXPECT_EQ (horizontal, "horizontal 200x40 thumb 10x30 skin 29142411994246a3b8b09f6aedadb860 (runtime horizontal)");
+    // The panel's skin row shows the new skin.
+    EXPECT_EQ (slider.GetPanelTree()[ControlKeys::skin].toString(), "29142411994246a3b8b09f6aedadb860");
     EXPECT_EQ (services.undo.getUndoDescriptions().size(), 1);
     EXPECT_EQ (services.undo.getUndoDescription(), "Change orientation of slider1");
 
@@ -575,4 +607,97 @@ TEST_F (KindEditTest, SetUpLinesAreRewrittenInPlaceWhileTheirTagsStay)
     EXPECT_EQ (LineWithTag (knob, "control.SetTooltipUnits"), "k.SetUnits( \"dB\" );");
     EXPECT_EQ (services.GetControlSourceLine (&knob, "control.SetTooltipUnits"),
                services.GetControlSourceLine (&knob, "knob.SetKnobParams") + 1);
+}
+
+// The bar on the design surface rounds its thumb as typed and stays in sight
+// when its thumb covers the whole range: auto-hide reaches only the module.
+TEST_F (KindEditTest, AScrollbarOnTheSurfaceRoundsItsThumbAndNeverHides)
+{
+    auto& bar = Scrollbar();
+    Edit (bar, SBK::cornerSize, "2.5");
+    EXPECT_FLOAT_EQ (bar.GetScrollbarLookAndFeel().thumbCornerSize, 2.5f);
+    Edit (bar, SBK::autoHide, true);
+    Edit (bar, SBK::thumbSize, "100");
+    EXPECT_TRUE (bar.isVisible());
+    Edit (bar, ControlKeys::minValue, "50");
+    Edit (bar, ControlKeys::maxValue, "10");
+    EXPECT_TRUE (bar.isVisible());
+}
+
+// The range rows speak of the control they belong to: a slider's tooltips
+// and refusals name the slider, a knob's the knob.
+TEST_F (KindEditTest, TheRangeRowsNameTheirOwnKind)
+{
+    auto rowNamed = [] (CPropertyPanel& panel, const juce::String& name) -> CPropertyComponentBase*
+    {
+        for (auto* row : panel.GetSection (0)->GetComponents())
+            if (row->getName() == name)
+                return dynamic_cast<CPropertyComponentBase*> (row);
+        return nullptr;
+    };
+    for (auto* kind : { "slider", "knob" })
+    {
+        SCOPED_TRACE (kind);
+        const bool slider = juce::String (kind) == "slider";
+        CEditableContinuousControl& control = slider ? static_cast<CEditableContinuousControl&> (Slider())
+                                                     : static_cast<CEditableContinuousControl&> (Knob());
+        control.GetControlTree().setProperty (CK::rangeType, 1, nullptr);
+        CPropertyPanel panel;
+        control.BuildPropertyPanel (panel);
+        auto* type = rowNamed (panel, "Range Type");
+        ASSERT_NE (type, nullptr);
+        EXPECT_EQ (type->GetTooltipText(), Translate (slider ? "props.tooltip.sliderRangeType" : "props.tooltip.knobRangeType"));
+        auto* midpoint = dynamic_cast<CTextPropertyComponent*> (rowNamed (panel, "Skew Midpoint"));
+        ASSERT_NE (midpoint, nullptr);
+        prompts.warnings.clear();
+        juce::String typed ("1.5");
+        EXPECT_FALSE (midpoint->IsTextAcceptable (typed));
+        ASSERT_EQ (prompts.warnings.size(), 1);
+        EXPECT_TRUE (prompts.warnings[0].contains (slider ? "the slider's minimum" : "the knob's minimum")) << prompts.warnings[0];
+    }
+}
+
+// Each edit of a knob's, slider's or scroll bar's own row is one step named
+// for what changed, as the Edit menu shows it.
+TEST_F (KindEditTest, EveryOwnRowNamesItsUndoStep)
+{
+    struct TNameCase { const juce::Identifier* key; juce::var value; const char* name; };
+    const std::vector<TNameCase> sliderCases = {
+        { &ControlKeys::minValueString, "0.25", "Edit s Min Value" }, { &ControlKeys::maxValueString, "2", "Edit s Max Value" },
+        { &ControlKeys::defaultValueString, "0.75", "Edit s Default Value" },
+        { &SK::numDiscreteSteps, "4", "Change number of slider discrete steps for s" },
+        { &SK::displayPct, true, "Change display-percent flag for s" },
+        { &SK::customComponentSizes, true, "Edit custom component sizes flag for s" },
+        { &SK::trackWidth, "12", "Edit track thickness for s" }, { &SK::thumbWidth, "14", "Edit thumb width for s" },
+        { &SK::thumbHeight, "9", "Edit thumb height for s" }, { &CK::rangeType, 2, "Range type for s" },
+        { &CK::customSkewValue, "0.5", "Custom skew value for s" }, { &CK::skewFromCenter, true, "Skew-from-center flag for s" },
+        { &CK::rangeType, 1, "Range type for s" }, { &CK::customMidpoint, "0.6", "Skew midpoint for s" },
+        { &SK::blankPixelsMinEnd, "3", "Edit blank pixels at the minimum end for s" },
+        { &SK::blankPixelsMaxEnd, "4", "Edit blank pixels at the maximum end for s" } };
+    const std::vector<TNameCase> knobCases = {
+        { &KK::ringLevelAtCenter, true, "Edit knob dial centering for k" },
+        { &KK::numDiscreteSteps, "4", "Change number of knob discrete steps for k" },
+        { &KK::startAngle, "200", "Change knob start angle for k" }, { &KK::endAngle, "100", "Change knob end angle for k" },
+        { &KK::displayPct, true, "Change display-percent flag for k" },
+        { &KK::knobControlsRingValue, false, "Edit Knob-Controls-Ring Flag for k" },
+        { &CK::rangeType, 2, "Range type for k" }, { &CK::customSkewValue, "0.5", "Custom skew value for k" },
+        { &CK::skewFromCenter, true, "Skew-from-center flag for k" }, { &CK::rangeType, 1, "Range type for k" },
+        { &CK::customMidpoint, "0.6", "Skew midpoint for k" } };
+    const std::vector<TNameCase> barCases = {
+        { &ControlKeys::minValue, "5", "Edit b Min Value" }, { &ControlKeys::maxValue, "50", "Edit b Max Value" },
+        { &SBK::autoHide, true, "Edit auto-hide flag for b" }, { &SBK::thumbSize, "7", "Edit thumb size for b" },
+        { &SBK::scrollPosition, "9", "Edit scroll position for b" }, { &SBK::cornerSize, "2", "Edit thumb corner size for b" } };
+
+    auto run = [this] (CEditableControl& control, const std::vector<TNameCase>& cases)
+    {
+        for (auto& c : cases)
+        {
+            services.undo.clearUndoHistory();
+            Edit (control, *c.key, c.value);
+            EXPECT_EQ (services.undo.getUndoDescription(), c.name) << c.key->toString();
+        }
+    };
+    run (Slider ("s"), sliderCases);
+    run (Knob ("k"), knobCases);
+    run (Scrollbar ("b"), barCases);
 }

@@ -191,3 +191,51 @@ TEST_F (KindLinesTest, AScrollbarMadeABackgroundObjectTakesItsLinesAlong)
     EXPECT_FALSE (Text().contains ("b."));
     EXPECT_FALSE (Text().contains ("OmbrixScrollbar"));
 }
+
+// A second change finds every line the first one wrote, so each tag keeps
+// one line; an author's line above the lines stays above them; nothing is
+// written at a negative index.
+TEST_F (KindLinesTest, EveryUpdateKeepsOneLineOfEachTagWhereItStood)
+{
+    auto& slider = Slider ("s");
+    auto& s = slider.GetControlTree();
+    for (auto& v : TValues { { &ControlKeys::tooltipUnits, "dB" }, { &SK::blankPixelsMinEnd, 12 }, { &SK::blankPixelsMaxEnd, 3 },
+                             { &SK::customComponentSizes, true }, { &SK::trackWidth, 20 }, { &SK::thumbWidth, 30 },
+                             { &SK::thumbHeight, 10 }, { &CK::rangeType, 1 }, { &CK::customMidpoint, "0.25" } })
+        s.setProperty (*v.first, v.second, nullptr);
+    slider.UpdateBaseCode (&code);
+    s.setProperty (SK::displayPct, true, nullptr);
+    slider.UpdateBaseCode (&code);
+    EXPECT_EQ (OwnLines (slider), juce::StringArray ({ "s.SetUnits( \"dB\" );", "s.DisplayValueInPercent( true );",
+                                                       "s.SetRangeMinBlankPixels( 12 );", "s.SetRangeMaxBlankPixels( 3 );",
+                                                       "s.SetTrackSize( 20 );", "s.SetSliderSize( 30, 10 );",
+                                                       "s.SetMidpointValue( 0.25 );" }));
+
+    auto& knob = Knob ("k");
+    auto& k = knob.GetControlTree();
+    k.setProperty (CK::rangeType, 2, nullptr);
+    k.setProperty (CK::customSkewValue, "0.5", nullptr);
+    knob.UpdateBaseCode (&code);
+    k.setProperty (KK::displayPct, true, nullptr);
+    knob.UpdateBaseCode (&code);
+    EXPECT_EQ (OwnLines (knob), juce::StringArray ({ "k.SetRange( 0.0, 1.0, 0.5, false, 0 );", "k.SetKnobParams( 215, 145 );",
+                                                     "k.DisplayValueInPercent( true );", "k.SetKnobAdjustsRing( true );",
+                                                     "k.SetRangeSkewValue( 0.5, false );" }));
+    for (auto* call : { "SetRangeMaxBlankPixels", "SetMidpointValue", "SetRangeSkewValue" })
+        EXPECT_EQ (Text().indexOf (call), Text().lastIndexOf (call)) << call;
+
+    auto& bar = Scrollbar ("b");
+    bar.UpdateBaseCode (&code);
+    editor.InsertLine ("        int mine = 1;", services.GetControlSourceLine (&bar, "scrollbar.range"), false, {});
+    bar.GetControlTree().setProperty (SBK::thumbSize, 33, nullptr);
+    bar.UpdateBaseCode (&code);
+    auto lines = juce::StringArray::fromLines (Text());
+    auto mine = lines.indexOf ("        int mine = 1;");
+    ASSERT_GE (mine, 0);
+    EXPECT_EQ (lines[mine + 1].trim(), "b.SetRange( 0, 100 );");
+
+    const auto before = Text();
+    for (auto* c : std::initializer_list<CEditableControl*> { &slider, &knob })
+        EXPECT_EQ (c->InsertInitCode (&code, -1), -1);
+    EXPECT_EQ (Text(), before);
+}

@@ -1,4 +1,7 @@
 #include "KindsTestFixture.h"
+#include "designer/controls/CChoicePropertyComponent.h"
+#include "ui/widgets/CFancyComboBox.h"
+#include "ui/widgets/CFancyDropdown.h"
 
 using namespace KindTests;
 
@@ -104,6 +107,28 @@ TEST_F (KindSkinTest, TheRingGrowsAndShrinksTheKnobAroundItsCentre)
     EXPECT_EQ ((int) knob.GetControlTree()[ControlKeys::width], 48);
     EXPECT_EQ (services.undo.getUndoDescriptions().size(), steps);
     EXPECT_EQ (services.undo.getNumActionsInCurrentTransaction(), 0);
+
+    // Taken away from the panel: a step named for hiding the dial.
+    Edit (knob, KK::hasKnobRing, true);
+    EXPECT_EQ (knob.getBounds(), plain.expanded (m));
+    Edit (knob, KK::hasKnobRing, false);
+    EXPECT_EQ (knob.getBounds(), plain);
+    EXPECT_EQ (services.undo.getUndoDescription(), "Hide knob1 Dial");
+
+    // A ring chosen on one of two selected knobs gives the other its ring too.
+    auto& other = Knob ("knob2");
+    other.SetControlPosition (300, 100, nullptr);
+    services.selectedCount = 2;
+    TSelectionCopier knobs (services, { &knob, &other });
+    knob.AddListener (&knobs);
+    Edit (knob, KK::hasKnobRing, true);
+    other.GetPanelTree().setProperty (KK::hasKnobRing, false, nullptr);
+    ASSERT_FALSE (other.HasKnobRing());
+    Edit (knob, KK::knobRingUUID, juce::String());
+    Edit (knob, KK::knobRingUUID, orangeRingId);
+    EXPECT_TRUE (other.HasKnobRing());
+    EXPECT_EQ (other.getBounds(), juce::Rectangle<int> (300, 100, 48, 48).expanded (m));
+    knob.RemoveListener (&knobs);
 }
 
 // With custom sizes off the slider's track thickness follows its width (a
@@ -143,4 +168,49 @@ TEST_F (KindSkinTest, AResizeRewritesTheTrackAndThumbSizesUnlessTheyAreCustom)
     services.undo.beginNewTransaction();
     custom.SetControlSize (60, 150, &services.undo, false);
     EXPECT_EQ (custom.GetTrackWidth(), 13);
+
+    // Custom sizes turned on over a thumb of no size take the skin's sizes.
+    auto& empty = Slider ("slider3");
+    empty.GetControlTree().setProperty (SK::thumbHeight, 0, nullptr);
+    Edit (empty, SK::customComponentSizes, true);
+    EXPECT_EQ (empty.GetThumbWidth(), thumbWidth);
+    EXPECT_EQ (empty.GetThumbHeight(), thumbHeight);
+}
+
+// Turned through its Vertical row, a slider's rebuilt section shows the skin
+// of the new orientation chosen in its skin row, as a fresh section does.
+TEST_F (KindSkinTest, TheSkinRowShowsTheSkinOfATurnedSlider)
+{
+    UseBuiltInSkins();
+    for (auto* skin : installedSkins)
+        services.factorySkins.push_back (skin);
+    auto& slider = Slider();
+    auto skinRowId = [] (CPropertyPanel& panel)
+    {
+        for (auto* row : panel.GetSection (0)->GetComponents())
+            if (auto* choice = dynamic_cast<CChoicePropertyComponent*> (row))
+                if (row->getName() == "Skin" && choice->GetFancyComboBox() != nullptr)
+                    return choice->GetFancyComboBox()->dropdown->selectedId.toString();
+        return juce::String ("no skin row");
+    };
+    CPropertyPanel panel;
+    slider.BuildPropertyPanel (panel);
+    EXPECT_EQ (skinRowId (panel), CEditableSlider::verticalSkinId);
+
+    for (auto* row : panel.GetSection (0)->GetComponents())
+        if (auto* toggle = dynamic_cast<CBooleanPropertyComponent*> (row))
+            if (toggle->GetButton().getButtonText() == "Vertical")
+                toggle->setState (false);
+    // The rows hear their values' changes through posted messages: one
+    // posted after them arrives once they all have.
+    bool delivered = false;
+    juce::MessageManager::callAsync ([&delivered] { delivered = true; });
+    while (! delivered)
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (5);
+    ASSERT_FALSE (slider.IsVertical());
+    EXPECT_EQ (slider.GetPanelTree()[ControlKeys::skin].toString(), CEditableSlider::horizontalSkinId);
+    EXPECT_EQ (slider.GetControlTree()[ControlKeys::skin].toString(), CEditableSlider::horizontalSkinId);
+    CPropertyPanel rebuilt;
+    slider.BuildPropertyPanel (rebuilt);
+    EXPECT_EQ (skinRowId (rebuilt), CEditableSlider::horizontalSkinId);
 }

@@ -16,6 +16,7 @@
 #include "designer/controls/CEditableSwitch.h"
 #include "designer/controls/CEditableTextLabel.h"
 #include "designer/controls/CEditableToggleButton.h"
+#include "designer/controls/CBooleanPropertyComponent.h"
 #include "designer/controls/CPropertyPanel.h"
 #include "designer/controls/ControlFactory.h"
 #include "runtime/controls/skins/ResourceManager.h"

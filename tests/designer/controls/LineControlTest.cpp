@@ -264,3 +264,67 @@ TEST_F (LineControlTest, AnEndPointDragHandedToACopyLeavesTheOriginal)
     line.SetMouseRedirected (false);
     line.CEditableControl::RemoveListener (&module);
 }
+
+// The section of a background line, of a live one, and of one with an arrow.
+TEST_F (LineControlTest, TheSectionShowsTheRowsOfTheLinesState)
+{
+    auto& line = Line ("ln");
+    auto rows = [&line]
+    {
+        CPropertyPanel panel;
+        line.BuildPropertyPanel (panel);
+        juce::StringArray names;
+        for (auto* row : panel.GetSection (0)->GetComponents())
+        {
+            auto* toggle = dynamic_cast<CBooleanPropertyComponent*> (row);
+            names.add (toggle != nullptr ? "[" + toggle->GetButton().getButtonText() + "]" : row->getName());
+        }
+        return names.joinIntoString ("|");
+    };
+    EXPECT_EQ (rows(), "[Is Background Object]|Start X|Start Y|End X|End Y|[Lock Size]|[Lock Position]"
+                       "|Line Color|Line Thickness|[Has Arrow]|Notes");
+    line.GetControlTree().setProperty (ControlKeys::isBackgroundObject, false, nullptr);
+    line.GetControlTree().setProperty (LK::hasArrow, true, nullptr);
+    EXPECT_EQ (rows(), "Display Name|Internal Name|Variable Name|[Is Background Object]|Start X|Start Y|End X|End Y"
+                       "|[Lock Size]|[Lock Position]|Line Color|Line Thickness|[Has Arrow]|Arrow Width|Arrow Length"
+                       "|[Wants Mouse Notifications]|Notes");
+}
+
+// A selected line shows a handle on each end point, in the primary
+// selection's colour or the others'; an unselected line and a line in test
+// mode show none. Dragging the end point past the start moves the box along
+// and the drag goes on from where the pointer is.
+TEST_F (LineControlTest, HandlesShowTheSelectionAndAnEndDragsPastTheStart)
+{
+    auto& line = Line();
+    auto& other = Line ("line2");
+    services.showSelectionRects = true;
+    services.selectionRectOpacity = 1.0f;
+    // The start handle's left edge, clear of the stroke.
+    auto handlePixel = [&line]
+    {
+        juce::Image image (juce::Image::ARGB, line.getWidth(), line.getHeight(), true);
+        juce::Graphics g (image);
+        line.paintEntireComponent (g, false);
+        return image.getPixelAt (line.GetStartX() - line.getX() - 5, line.GetStartY() - line.getY() - 3).getARGB();
+    };
+    EXPECT_EQ (handlePixel(), 0u);
+    services.selection = { &line, &other };
+    EXPECT_EQ (handlePixel(), 0xffff6262u);
+    services.selection = { &other, &line };
+    EXPECT_EQ (handlePixel(), 0xffc0c0c0u);
+    line.SetTestMode (true);
+    EXPECT_EQ (handlePixel(), 0u);
+    line.SetTestMode (false);
+
+    services.selection = { &line };
+    auto at = [&line] (int x, int y) { return juce::Point<int> (x - line.getX(), y - line.getY()); };
+    line.OnMouseDown (LineEventAt (line, at (50, 10)));
+    ASSERT_EQ (line.GetGrabbedEdge(), 5);
+    for (int x : { 30, 0, -20 })
+        line.OnMouseDrag (LineEventAt (line, at (x, 10)));
+    line.OnMouseUp (LineEventAt (line, at (-20, 10)));
+    EXPECT_EQ (juce::Point<int> (line.GetEndX(), line.GetEndY()), juce::Point<int> (-20, 10));
+    EXPECT_EQ (juce::Point<int> (line.GetStartX(), line.GetStartY()), juce::Point<int> (10, 10));
+    EXPECT_EQ (line.getPosition(), juce::Point<int> (-25, 5));
+}

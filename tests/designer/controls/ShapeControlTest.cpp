@@ -136,3 +136,36 @@ TEST_F (ShapeControlTest, DesignModeEditsAndTestModeLeavesInputToTheRuntime)
         kind.control->RemoveListener (&clicks);
     }
 }
+
+// A background shape's section has no name rows and no mouse toggle; a live
+// one has both. A corner size typed in the panel rounds the shape drawn.
+TEST_F (ShapeControlTest, TheSectionFollowsTheBackgroundFlagAndTheCornerReachesTheShape)
+{
+    auto& rect = Rectangle ("r");
+    auto& ellipse = Ellipse ("e");
+    auto rows = [] (CEditableControl& shape)
+    {
+        CPropertyPanel panel;
+        shape.BuildPropertyPanel (panel);
+        juce::StringArray names;
+        for (auto* row : panel.GetSection (0)->GetComponents())
+        {
+            auto* toggle = dynamic_cast<CBooleanPropertyComponent*> (row);
+            names.add (toggle != nullptr ? "[" + toggle->GetButton().getButtonText() + "]" : row->getName());
+        }
+        return names.joinIntoString ("|");
+    };
+    const juce::String shared ("[Is Background Object]|Left|Top|Width|Height|[Lock Size]|[Lock Position]|[Lock Aspect Ratio]"
+                               "|Background Color|Border Color|Border Width");
+    EXPECT_EQ (rows (rect), shared + "|Corner Size|Notes");
+    EXPECT_EQ (rows (ellipse), shared + "|Notes");
+    rect.GetControlTree().setProperty (ControlKeys::isBackgroundObject, false, nullptr);
+    EXPECT_EQ (rows (rect), "Display Name|Internal Name|Variable Name|" + shared + "|Corner Size|[Wants Mouse Notifications]|Notes");
+
+    rect.GetPanelValue (RK::cornerSize) = "12";
+    EXPECT_EQ (rect.cornerSize, 12);   // what the runtime shape draws with
+    EXPECT_EQ (services.undo.getUndoDescription(), "Change corner size for r");
+    ellipse.OnColorChooserShown (ellipse.GetBorderChooserId(), ellipse.GetBorderColor());
+    ellipse.OnColorCommitted (ellipse.GetBorderChooserId(), juce::Colours::red);
+    EXPECT_EQ (services.undo.getUndoDescription(), "Change border color for e");
+}

@@ -1,7 +1,9 @@
 #include "ModuleTestFixture.h"
 #include "designer/controls/ControlFactory.h"
 #include "designer/controls/CEditableControl.h"
+#include "designer/controls/CEditableContinuousControl.h"
 #include "designer/controls/CEditableCurve.h"
+#include "designer/controls/CEditableLine.h"
 
 using namespace ModuleTests;
 
@@ -100,6 +102,20 @@ TEST (GeneratedClassCompile, EveryVariantOfTheModuleClassCompilesWithJavac)
             auto* plain = f.AddControl ("plain", 5, 5);
             plain->positioned = false;
             plain->skinned = false;
+        }
+        // A slider or knob with a bent range writes one line after its own,
+        // a live line seven of its own: standing last, each places the method's
+        // closing line by the index its lines end at.
+        if (variant.controls == 3)
+        {
+            static const int lastKinds[] = { 2, 1, CEditableLine::typeId };
+            auto last = CreateControlOfType (nullptr, lastKinds[v % 3], &f.services);
+            ASSERT_NE (last, nullptr);
+            last->SetNames ("last", "last", "last");
+            last->GetControlTree().setProperty (ContinuousKeys::rangeType, v % 2 == 0 ? 1 : 2, nullptr);
+            last->GetControlTree().setProperty (ContinuousKeys::customMidpoint, "0.25", nullptr);
+            last->GetControlTree().setProperty (ControlKeys::isBackgroundObject, false, nullptr);
+            f.module.controls.add (last.release());
         }
         // A curve with colours for every state writes twice the lines of a
         // plain one: standing last, the method's closing line goes where its
