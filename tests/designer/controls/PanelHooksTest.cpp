@@ -121,3 +121,26 @@ TEST (ControlPanelRebuild, KeepsTheScrolledPlaceAndOnlyForTheShownControl)
     control.actionListenerCallback ("something else");
     EXPECT_EQ (control.builds, 3);
 }
+
+// Any one of the three names taken while the shape was in the background is
+// enough for the fresh names: a second control of the same internal name, or
+// of the same display name, would otherwise stand beside it in the module.
+TEST_F (ControlTest, ABackgroundObjectBackInFrontIsRenamedWhicheverOfItsNamesIsTaken)
+{
+    for (int taken = 0; taken < 3; ++taken)
+    {
+        auto& shape = Add();
+        shape.backgroundCapable = true;
+        Edit (shape, isBackgroundObject, true);
+        const auto old = shape.GetName();
+        ASSERT_EQ (shape.GetVariableName(), old);
+        auto& other = Add();
+        other.SetNames (taken == 0 ? old : "v" + juce::String (taken), taken == 1 ? old : "n" + juce::String (taken),
+                        taken == 2 ? old : "d" + juce::String (taken));
+        Edit (shape, isBackgroundObject, false);
+
+        EXPECT_NE (shape.GetName(), old) << taken;
+        EXPECT_EQ (shape.GetVariableName(), shape.GetName()) << taken;
+        EXPECT_EQ (shape.GetDisplayNameProperty(), shape.GetName()) << taken;
+    }
+}
