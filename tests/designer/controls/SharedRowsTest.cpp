@@ -263,3 +263,27 @@ TEST_F (ControlTest, TheNotesRowWritesThroughTheUndoManagerAndStaysOneStep)
     EXPECT_EQ (c.GetControlTree()[notes].toString(), "a reminder");
     EXPECT_EQ (c.GetPanelTree()[notes].toString(), "a reminder");
 }
+
+// The image overlay's rows: the switch, then, while it is on, the custom
+// rectangle's switch, its four fields while that is on, and the aspect-ratio
+// switch last.
+TEST_F (ControlTest, ImageOverlayRowsFollowTheirSwitches)
+{
+    auto& c = Add();
+    auto names = [&c]
+    {
+        c.SyncPropertiesPanelTree();
+        TRows rows;
+        c.AddOverlayProperties (rows.components, nullptr, {});
+        return rows.Names().joinIntoString ("|");
+    };
+    const auto off = names();
+    c.GetControlTree().setProperty (hasOverlays, true, nullptr);
+    const auto on = names();
+    c.GetControlTree().setProperty (textOverlayHasCustomRect, true, nullptr);
+    const auto custom = names();
+    EXPECT_EQ (off, "[props.hasOverlays]");
+    EXPECT_EQ (on, "[props.hasOverlays]|[props.hasOverlayCustomRect]|[props.preserveOverlayRectAspectRatio]");
+    EXPECT_EQ (custom, "[props.hasOverlays]|[props.hasOverlayCustomRect]|props.overlayLeft|props.overlayTop"
+                       "|props.overlayWidth|props.overlayHeight|[props.preserveOverlayRectAspectRatio]");
+}
