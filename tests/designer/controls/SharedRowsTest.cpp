@@ -264,26 +264,43 @@ TEST_F (ControlTest, TheNotesRowWritesThroughTheUndoManagerAndStaysOneStep)
     EXPECT_EQ (c.GetPanelTree()[notes].toString(), "a reminder");
 }
 
-// The image overlay's rows: the switch, then, while it is on, the custom
-// rectangle's switch, its four fields while that is on, and the aspect-ratio
-// switch last.
-TEST_F (ControlTest, ImageOverlayRowsFollowTheirSwitches)
+// The overlay sections' rows in their order under their switches: the
+// section's switch, then, while it is on, its rows with the custom
+// rectangle's switch, and the rectangle's four fields only while that is on.
+TEST_F (ControlTest, OverlayRowsFollowTheirSwitches)
 {
-    auto& c = Add();
-    auto names = [&c]
+    const juce::String rect = "|props.overlayLeft|props.overlayTop|props.overlayWidth|props.overlayHeight";
+    struct TSection
     {
-        c.SyncPropertiesPanelTree();
-        TRows rows;
-        c.AddOverlayProperties (rows.components, nullptr, {});
-        return rows.Names().joinIntoString ("|");
+        bool image;
+        juce::Identifier onKey;
+        juce::String off, on, custom;
     };
-    const auto off = names();
-    c.GetControlTree().setProperty (hasOverlays, true, nullptr);
-    const auto on = names();
-    c.GetControlTree().setProperty (textOverlayHasCustomRect, true, nullptr);
-    const auto custom = names();
-    EXPECT_EQ (off, "[props.hasOverlays]");
-    EXPECT_EQ (on, "[props.hasOverlays]|[props.hasOverlayCustomRect]|[props.preserveOverlayRectAspectRatio]");
-    EXPECT_EQ (custom, "[props.hasOverlays]|[props.hasOverlayCustomRect]|props.overlayLeft|props.overlayTop"
-                       "|props.overlayWidth|props.overlayHeight|[props.preserveOverlayRectAspectRatio]");
+    const juce::String textRows = "[props.hasTextOverlay]|props.overlayText|props.typeface|props.fontHeight|[props.bold]"
+                                  "|[props.italic]|props.horzOrient|props.vertOrient|props.textColor|[props.hasOverlayCustomRect]";
+    const TSection sections[] = {
+        { true, hasOverlays, "[props.hasOverlays]",
+          "[props.hasOverlays]|[props.hasOverlayCustomRect]|[props.preserveOverlayRectAspectRatio]",
+          "[props.hasOverlays]|[props.hasOverlayCustomRect]" + rect + "|[props.preserveOverlayRectAspectRatio]" },
+        { false, hasTextOverlay, "[props.hasTextOverlay]", textRows, textRows + rect },
+    };
+    for (auto& section : sections)
+    {
+        auto& c = Add();
+        auto names = [&c, &section]
+        {
+            c.SyncPropertiesPanelTree();
+            TRows rows;
+            if (section.image)
+                c.AddOverlayProperties (rows.components, nullptr, {});
+            else
+                c.AddTextOverlayProperties (rows.components);
+            return rows.Names().joinIntoString ("|");
+        };
+        EXPECT_EQ (names(), section.off);
+        c.GetControlTree().setProperty (section.onKey, true, nullptr);
+        EXPECT_EQ (names(), section.on);
+        c.GetControlTree().setProperty (textOverlayHasCustomRect, true, nullptr);
+        EXPECT_EQ (names(), section.custom);
+    }
 }
