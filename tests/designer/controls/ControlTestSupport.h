@@ -318,8 +318,15 @@ public:
     }
     // Whether each colour window asked for offered an alpha slider.
     juce::Array<bool> colourAlpha;
-    void ChooseColour (const juce::String&, juce::Colour, bool showAlpha, std::function<void (juce::Colour)>,
-                       std::function<void (juce::Colour)>) override { colourAlpha.add (showAlpha); }
+    // The last window's reports of a change and of its closing colour.
+    std::function<void (juce::Colour)> colourPreview, colourClosed;
+    void ChooseColour (const juce::String&, juce::Colour, bool showAlpha, std::function<void (juce::Colour)> preview,
+                       std::function<void (juce::Colour)> closed) override
+    {
+        colourAlpha.add (showAlpha);
+        colourPreview = std::move (preview);
+        colourClosed = std::move (closed);
+    }
     // The file the author picks (none: a cancel), and how often one was asked for.
     juce::File fileAnswer;
     int fileQuestions = 0;

@@ -1,4 +1,5 @@
 #include "ControlTestSupport.h"
+#include "designer/controls/CColorChooserPropertyComponent.h"
 #include "designer/controls/CPropertyPanel.h"
 
 using namespace ControlTests;
@@ -143,4 +144,36 @@ TEST_F (ControlTest, ABackgroundObjectBackInFrontIsRenamedWhicheverOfItsNamesIsT
         EXPECT_EQ (shape.GetVariableName(), shape.GetName()) << taken;
         EXPECT_EQ (shape.GetDisplayNameProperty(), shape.GetName()) << taken;
     }
+}
+
+// The text-overlay colour picked in its row's window reaches the control:
+// live while the window is open, as one step once it closes.
+TEST_F (ControlTest, TheTextOverlayColourRowsWindowColoursTheControl)
+{
+    auto& control = Add();
+    control.GetControlTree().setProperty (hasTextOverlay, true, nullptr);
+    control.SyncPropertiesPanelTree();
+    juce::OwnedArray<juce::PropertyComponent> owned;
+    juce::Array<juce::PropertyComponent*> rows;
+    control.AddTextOverlayProperties (rows);
+    owned.addArray (rows);
+    CColorChooserPropertyComponent* row = nullptr;
+    for (auto* r : rows)
+        if (auto* colourRow = dynamic_cast<CColorChooserPropertyComponent*> (r))
+            row = colourRow;
+    ASSERT_NE (row, nullptr);
+
+    // The click arrives as a message; the window is asked for once it has.
+    row->GetButton().triggerClick();
+    for (int i = 0; i < 500 && prompts.colourClosed == nullptr; ++i)
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (10);
+    ASSERT_TRUE (prompts.colourPreview != nullptr && prompts.colourClosed != nullptr);
+    prompts.colourPreview (juce::Colour (0xff102030));
+    EXPECT_EQ (control.GetControlTree()[textOverlayTextColor].toString(), "ff102030");
+    EXPECT_EQ (services.undo.getUndoDescriptions().size(), 0);
+    prompts.colourClosed (juce::Colour (0xff405060));
+    EXPECT_EQ (control.GetControlTree()[textOverlayTextColor].toString(), "ff405060");
+    EXPECT_EQ (services.undo.getUndoDescriptions().size(), 1);
+    EXPECT_TRUE (services.Undo());
+    EXPECT_EQ (control.GetControlTree()[textOverlayTextColor].toString(), "ff000000");
 }
