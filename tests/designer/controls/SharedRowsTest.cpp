@@ -114,7 +114,10 @@ TEST_F (ControlTest, StoredOverlayJustificationsOutOfRangeReadAsCentred)
 
 TEST (SharedBuilders, TextOverlayKeys)
 {
-    for (auto* key : { "hasTextOverlay", "textOverlayText", "textOverlayTextColor", "textOverlayRectHeight", "textOverlayHasCustomRect" })
+    for (auto* key : { "hasTextOverlay", "textOverlayText", "textOverlayTypeface", "textOverlayFontHeight", "textOverlayBold",
+                       "textOverlayItalics", "textOverlayTextColor", "textOverlayHorizontalJustification",
+                       "textOverlayVerticalJustification", "textOverlayRectLeft", "textOverlayRectTop", "textOverlayRectWidth",
+                       "textOverlayRectHeight", "textOverlayHasCustomRect" })
         EXPECT_TRUE (IsTextOverlayProperty (juce::Identifier (key))) << key;
     for (auto* key : { "hasOverlays", "overlay", "preserveAspectRatioInImageOverlayRect", "skin" })
         EXPECT_FALSE (IsTextOverlayProperty (juce::Identifier (key))) << key;
@@ -199,7 +202,7 @@ TEST_F (ControlTest, AnEmptyPositionIsRefusedWithItsWarning)
 TEST_F (ControlTest, SkinChoicesOfTheTypeSortedWithTheCurrentSkinSelected)
 {
     std::unique_ptr<Skin> skins[] = {
-        LoadTestSkin ("00000000000000000000000000000a01", "zeta", "knob"),
+        LoadTestSkin ("00000000000000000000000000000a01", "Zeta", "knob"),
         LoadTestSkin ("00000000000000000000000000000a02", "Alpha", "KNOB"),
         LoadTestSkin ("00000000000000000000000000000a03", "", "knob"),          // unnamed
         LoadTestSkin ("00000000000000000000000000000a04", "Slider", "vert-slider"),
@@ -217,7 +220,7 @@ TEST_F (ControlTest, SkinChoicesOfTheTypeSortedWithTheCurrentSkinSelected)
     juce::StringArray names;
     for (auto& choice : choices)
         names.add (choice.name);
-    EXPECT_EQ (names.joinIntoString ("|"), "Alpha|beta|zeta");
+    EXPECT_EQ (names.joinIntoString ("|"), "Alpha|beta|Zeta");
     EXPECT_TRUE (choices[0].thumbnail.isValid());
     EXPECT_FALSE (choices[1].thumbnail.isValid());
 
