@@ -704,3 +704,20 @@ TEST_F (DesignSurfaceTest, TheOverlayOffsetsTakeAMinusAndItsSizeDoesNot)
     EXPECT_EQ (typed["props.overlayHeight"], "12");
     EXPECT_EQ (typed["props.fontHeight"], "12");
 }
+
+// The pointer over a control's edge offers a resize only on a selected
+// control: an unselected one is moved, never resized, by a drag.
+TEST_F (DesignSurfaceTest, OnlyASelectedControlShowsTheResizeCursorAtItsEdge)
+{
+    auto& c = Add (50, 50);
+    auto& other = Add (200, 50);
+    services.selection = { &other };
+    c.mouseMove (EventAt (c, { 98, 25 }));
+    EXPECT_EQ (c.getMouseCursor(), juce::MouseCursor (juce::MouseCursor::NormalCursor));
+
+    services.selection = { &c };
+    c.mouseMove (EventAt (c, { 98, 25 }));
+    EXPECT_EQ (c.getMouseCursor(), juce::MouseCursor (juce::MouseCursor::LeftRightResizeCursor));
+    c.mouseMove (EventAt (c, { 50, 25 }));
+    EXPECT_EQ (c.getMouseCursor(), juce::MouseCursor (juce::MouseCursor::NormalCursor));
+}
