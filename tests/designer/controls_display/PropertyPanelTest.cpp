@@ -221,3 +221,20 @@ TEST_F (PanelTest, WheelDoesNotScrollWhileAMouseButtonIsHeld)
     turn();
     EXPECT_GT (viewport.getViewPositionY(), 0);
 }
+
+// Rows that overflow the panel bring its scroll bar: they are laid out again
+// to the width the bar leaves, so that no row's right part lies under it.
+TEST_F (PanelTest, RowsThatOverflowAreNarrowedToTheScrollBar)
+{
+    panel->addProperties ("Few", TextRows (tree, 2));
+    auto& viewport = panel->GetViewport();
+    EXPECT_EQ (panel->GetSection (0)->getWidth(), viewport.getWidth());
+
+    panel->addProperties ("Many", TextRows (tree, 40));
+    ASSERT_TRUE (viewport.isVerticalScrollBarShown());
+    const int visible = viewport.getMaximumVisibleWidth();
+    ASSERT_LT (visible, viewport.getWidth());
+    for (int i = 0; i < panel->GetNumSections(); ++i)
+        EXPECT_EQ (panel->GetSection (i)->getWidth(), visible) << i;
+    EXPECT_EQ (panel->GetHolder().getWidth(), visible);
+}
