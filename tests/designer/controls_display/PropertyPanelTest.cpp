@@ -238,3 +238,23 @@ TEST_F (PanelTest, RowsThatOverflowAreNarrowedToTheScrollBar)
         EXPECT_EQ (panel->GetSection (i)->getWidth(), visible) << i;
     EXPECT_EQ (panel->GetHolder().getWidth(), visible);
 }
+
+// A toggle row fills its button area by its own parity: on an even row with
+// the alternate colour, on an odd row with the toggle rows' background.
+TEST_F (PanelTest, ToggleRowsFillTheirButtonAreaByParity)
+{
+    tree.setProperty ("on", true, nullptr);
+    auto on = ValueOf ("on");
+    juce::Array<juce::PropertyComponent*> rows;
+    for (auto* name : { "Even", "Odd", "Even again" })
+        rows.add (new CBooleanPropertyComponent (on, name, " ", {}));
+    panel->addProperties ("Toggles", rows);
+
+    const auto pixels = PanelPixels();
+    for (int i = 0; i < rows.size(); ++i)
+    {
+        auto& button = dynamic_cast<CBooleanPropertyComponent*> (rows[i])->GetButton();
+        const auto p = InPanel (button, { button.getWidth() - 4, button.getHeight() / 2 });
+        EXPECT_TRUE (Near (pixels.getPixelAt (p.x, p.y), (i & 1) == 0 ? evenRow : oddRow)) << i;
+    }
+}
