@@ -237,3 +237,15 @@ TEST_F (ControlSetLibraryTest, ASetFileLoadsOnlyTheKindsItKnows)
     EXPECT_TRUE (other.isLoaded);
     EXPECT_FALSE (other.LoadControlSetFromFile (folder.getFullPathName(), nullptr, &services));
 }
+
+TEST_F (ControlSetLibraryTest, ASetWithoutANameOrWithoutControlsWritesNothing)
+{
+    const auto file = folder.getChildFile ("nothing.ctrlSet");
+    CControlSet unnamed { juce::String() };
+    unnamed.AddControl (CreateControlOfType (nullptr, CEditableRectangle::typeId, &services).release());
+    EXPECT_FALSE (unnamed.SaveControlSet (file.getFullPathName(), nullptr, &services));
+    CControlSet empty { juce::String ("empty") };
+    EXPECT_FALSE (empty.SaveControlSet (file.getFullPathName(), nullptr, &services));
+    EXPECT_FALSE (file.exists());
+    EXPECT_TRUE (empty.filePath.isEmpty());
+}
