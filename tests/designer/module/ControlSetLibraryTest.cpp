@@ -249,3 +249,16 @@ TEST_F (ControlSetLibraryTest, ASetWithoutANameOrWithoutControlsWritesNothing)
     EXPECT_FALSE (file.exists());
     EXPECT_TRUE (empty.filePath.isEmpty());
 }
+
+// A large set is listed by its file's name before it is read: the characters
+// a file name cannot hold come back as they were typed.
+TEST_F (ControlSetLibraryTest, ALargeSetIsListedUnderItsTypedName)
+{
+    ASSERT_TRUE (library->AddControlSet (MakeSet ("Drums #1: a/b", { { 1, 2 } }, juce::String::repeatedString ("x", 1000000)),
+                                         true, true));
+    auto reopened = MakeLibrary();
+    reopened->LoadControlSets (folder);
+    ASSERT_EQ (reopened->GetNumControlSets(), 1);
+    EXPECT_FALSE (reopened->GetControlSet (0)->isLoaded);
+    EXPECT_EQ (reopened->GetControlSet (0)->name, "Drums #1: a/b");
+}
