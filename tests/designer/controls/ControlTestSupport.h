@@ -352,6 +352,7 @@ public:
     void OnControlVariableNameChanged (CEditableControl*, const juce::var& v) override { events.add ("variable " + v.toString()); }
     void OnControlZOrderChanged (CEditableControl*) override { events.add ("z-order"); }
     void OnControlMessage (CEditableControl*, const juce::String& text) override { events.add ("message " + text); }
+    void OnControlSkinChanged (CEditableControl*, const juce::String& id) override { events.add ("skin " + id); }
     void OnCodeChanged (CEditableControl*) override { events.add ("code changed"); }
     void ChangePropertyForSelectedControls (CEditableControl*, const juce::Identifier& key, const juce::var& v) override
     {
