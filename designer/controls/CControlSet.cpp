@@ -81,7 +81,12 @@ bool CControlSet::LoadControlSet()
         const int typeId = (int) child[ControlKeys::controlType];
         if (typeId < 0 || typeId > 36)
             continue;
+        // Made apart from the module, a set's control takes its names from
+        // the file: named by the module first, it would use up the numbers
+        // the module's own next controls are to have.
+        ++server->temporaryControlCount;
         auto control = CreateControlOfType (owner, typeId, server);
+        --server->temporaryControlCount;
         if (control == nullptr)
             continue;
         control->CopyFromTree (child, nullptr);

@@ -297,3 +297,14 @@ TEST_F (ControlTest, LockCommandsGoThroughThePanelAndReachTheSelection)
     EXPECT_TRUE (listener.events.contains ("copy lockPosition=1"));
     EXPECT_TRUE (listener.events.contains ("copy lockSize=1"));
 }
+
+// A width typed far from the current one brings the height the ratio gives,
+// not the height the control had.
+TEST_F (ControlTest, ATypedWidthTakesTheHeightOfTheRatio)
+{
+    auto& control = Add();   // native 100 x 50: ratio 2.0
+    Edit (control, width, 160);
+    EXPECT_EQ (control.getBounds().withZeroOrigin(), juce::Rectangle<int> (160, 80));
+    EXPECT_EQ ((int) control.GetControlTree()[height], 80);
+    EXPECT_EQ (Steps (services.undo), 1);
+}

@@ -203,3 +203,18 @@ TEST_F (ControlSkinsTest, ASnapshotFitsTheSkinIntoOneHundredPixels)
     EXPECT_FALSE (c.CreateSnapshotImage (snapshot, slider.get()));
     EXPECT_EQ (snapshot.getWidth(), 100);
 }
+
+// The source pane rewrites a control's skin line when told of its skin: a
+// chosen skin is told, and so is the one an undo brings back.
+TEST_F (ControlSkinsTest, AChosenSkinIsToldAndSoIsTheOneAnUndoBringsBack)
+{
+    auto& c = AddSkinned();
+    TRecordingListener listener;
+    c.CEditableControl::AddListener (&listener);
+    Edit (c, skin, skin100x50);
+    EXPECT_TRUE (listener.events.contains ("skin " + skin100x50)) << listener.events.joinIntoString ("|");
+    listener.events.clear();
+    EXPECT_TRUE (services.Undo());
+    EXPECT_TRUE (listener.events.contains ("skin " + skin80)) << listener.events.joinIntoString ("|");
+    c.CEditableControl::RemoveListener (&listener);
+}

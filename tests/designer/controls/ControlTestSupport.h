@@ -318,8 +318,15 @@ public:
     }
     // Whether each colour window asked for offered an alpha slider.
     juce::Array<bool> colourAlpha;
-    void ChooseColour (const juce::String&, juce::Colour, bool showAlpha, std::function<void (juce::Colour)>,
-                       std::function<void (juce::Colour)>) override { colourAlpha.add (showAlpha); }
+    // The last window's reports of a change and of its closing colour.
+    std::function<void (juce::Colour)> colourPreview, colourClosed;
+    void ChooseColour (const juce::String&, juce::Colour, bool showAlpha, std::function<void (juce::Colour)> preview,
+                       std::function<void (juce::Colour)> closed) override
+    {
+        colourAlpha.add (showAlpha);
+        colourPreview = std::move (preview);
+        colourClosed = std::move (closed);
+    }
     // The file the author picks (none: a cancel), and how often one was asked for.
     juce::File fileAnswer;
     int fileQuestions = 0;
@@ -345,6 +352,7 @@ public:
     void OnControlVariableNameChanged (CEditableControl*, const juce::var& v) override { events.add ("variable " + v.toString()); }
     void OnControlZOrderChanged (CEditableControl*) override { events.add ("z-order"); }
     void OnControlMessage (CEditableControl*, const juce::String& text) override { events.add ("message " + text); }
+    void OnControlSkinChanged (CEditableControl*, const juce::String& id) override { events.add ("skin " + id); }
     void OnCodeChanged (CEditableControl*) override { events.add ("code changed"); }
     void ChangePropertyForSelectedControls (CEditableControl*, const juce::Identifier& key, const juce::var& v) override
     {

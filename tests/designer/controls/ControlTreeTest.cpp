@@ -94,9 +94,13 @@ TEST_F (ControlTest, ConstrainPositionClampsAndSnaps)
         { true, 1, 100, 16, 0, 20, 0 },
         { true, 1, 100, 298, 0, 300, 0 },
         { true, 1, 395, 4, 0, 0, 0 },          // the next line does not fit; never below 0
+        { true, 1, 103, 296, 0, 290, 0 },      // 300 would not fit: the line before it
+        { true, 1, 500, 10, 0, 0, 0 },         // wider than its parent: a snapped line is never below 0
         { true, 2, 30, 14, 0, 10, 0 },         // right edge 44 snaps to 40
+        { true, 2, 33, 14, 0, 17, 0 },         // right edge 47 snaps to 50
         { true, 4, 100, 0, 26, 0, 30 },
         { true, 8, 100, 0, 14, 0, 10 },        // bottom edge 64 snaps to 60
+        { true, 8, 100, 0, 14, 0, 10, 15.0f }, // on a grid of 15 too, where the top would snap to 15
     };
     for (auto& c : cases)
     {

@@ -214,3 +214,34 @@ TEST_F (KindSkinTest, TheSkinRowShowsTheSkinOfATurnedSlider)
     slider.BuildPropertyPanel (rebuilt);
     EXPECT_EQ (skinRowId (rebuilt), CEditableSlider::horizontalSkinId);
 }
+
+// A slider's skin list holds the skins of its own orientation only: a
+// horizontal slider offered the vertical skins would take a picture drawn
+// the other way round.
+TEST_F (KindSkinTest, ASlidersSkinListFollowsItsOrientation)
+{
+    UseBuiltInSkins();
+    for (auto* skinRecord : installedSkins)
+        services.factorySkins.push_back (skinRecord);
+    auto& horizontal = *new CDesignSurface<CEditableSlider> (nullptr, &services, false);
+    made.emplace_back (&horizontal);
+
+    struct TRow
+    {
+        CEditableControl* slider;
+        const char* own;
+        const char* other;
+    };
+    const TRow rows[] = { { &Slider(), "459e412bc7ea49489951726e1e4db3e5", "29142411994246a3b8b09f6aedadb860" },
+                          { &horizontal, "29142411994246a3b8b09f6aedadb860", "459e412bc7ea49489951726e1e4db3e5" } };
+    for (auto& row : rows)
+    {
+        juce::Array<CEditableControl::TSkinChoice> choices;
+        row.slider->GetSkinChoices ({}, choices);
+        juce::StringArray ids;
+        for (auto& choice : choices)
+            ids.add (choice.id.toString());
+        EXPECT_TRUE (ids.contains (row.own)) << row.own;
+        EXPECT_FALSE (ids.contains (row.other)) << row.own;
+    }
+}

@@ -1,4 +1,5 @@
 #include "ControlTestSupport.h"
+#include "designer/controls/CColorChooserPropertyComponent.h"
 #include "designer/controls/CPropertyPanel.h"
 
 using namespace ControlTests;
@@ -120,4 +121,59 @@ TEST (ControlPanelRebuild, KeepsTheScrolledPlaceAndOnlyForTheShownControl)
 
     control.actionListenerCallback ("something else");
     EXPECT_EQ (control.builds, 3);
+}
+
+// Any one of the three names taken while the shape was in the background is
+// enough for the fresh names: a second control of the same internal name, or
+// of the same display name, would otherwise stand beside it in the module.
+TEST_F (ControlTest, ABackgroundObjectBackInFrontIsRenamedWhicheverOfItsNamesIsTaken)
+{
+    for (int taken = 0; taken < 3; ++taken)
+    {
+        auto& shape = Add();
+        shape.backgroundCapable = true;
+        Edit (shape, isBackgroundObject, true);
+        const auto old = shape.GetName();
+        ASSERT_EQ (shape.GetVariableName(), old);
+        auto& other = Add();
+        other.SetNames (taken == 0 ? old : "v" + juce::String (taken), taken == 1 ? old : "n" + juce::String (taken),
+                        taken == 2 ? old : "d" + juce::String (taken));
+        Edit (shape, isBackgroundObject, false);
+
+        EXPECT_NE (shape.GetName(), old) << taken;
+        EXPECT_EQ (shape.GetVariableName(), shape.GetName()) << taken;
+        EXPECT_EQ (shape.GetDisplayNameProperty(), shape.GetName()) << taken;
+    }
+}
+
+// The text-overlay colour picked in its row's window reaches the control:
+// live while the window is open, as one step once it closes.
+TEST_F (ControlTest, TheTextOverlayColourRowsWindowColoursTheControl)
+{
+    auto& control = Add();
+    control.GetControlTree().setProperty (hasTextOverlay, true, nullptr);
+    control.SyncPropertiesPanelTree();
+    juce::OwnedArray<juce::PropertyComponent> owned;
+    juce::Array<juce::PropertyComponent*> rows;
+    control.AddTextOverlayProperties (rows);
+    owned.addArray (rows);
+    CColorChooserPropertyComponent* row = nullptr;
+    for (auto* r : rows)
+        if (auto* colourRow = dynamic_cast<CColorChooserPropertyComponent*> (r))
+            row = colourRow;
+    ASSERT_NE (row, nullptr);
+
+    // The click arrives as a message; the window is asked for once it has.
+    row->GetButton().triggerClick();
+    for (int i = 0; i < 500 && prompts.colourClosed == nullptr; ++i)
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (10);
+    ASSERT_TRUE (prompts.colourPreview != nullptr && prompts.colourClosed != nullptr);
+    prompts.colourPreview (juce::Colour (0xff102030));
+    EXPECT_EQ (control.GetControlTree()[textOverlayTextColor].toString(), "ff102030");
+    EXPECT_EQ (services.undo.getUndoDescriptions().size(), 0);
+    prompts.colourClosed (juce::Colour (0xff405060));
+    EXPECT_EQ (control.GetControlTree()[textOverlayTextColor].toString(), "ff405060");
+    EXPECT_EQ (services.undo.getUndoDescriptions().size(), 1);
+    EXPECT_TRUE (services.Undo());
+    EXPECT_EQ (control.GetControlTree()[textOverlayTextColor].toString(), "ff000000");
 }

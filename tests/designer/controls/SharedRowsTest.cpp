@@ -114,7 +114,10 @@ TEST_F (ControlTest, StoredOverlayJustificationsOutOfRangeReadAsCentred)
 
 TEST (SharedBuilders, TextOverlayKeys)
 {
-    for (auto* key : { "hasTextOverlay", "textOverlayText", "textOverlayTextColor", "textOverlayRectHeight", "textOverlayHasCustomRect" })
+    for (auto* key : { "hasTextOverlay", "textOverlayText", "textOverlayTypeface", "textOverlayFontHeight", "textOverlayBold",
+                       "textOverlayItalics", "textOverlayTextColor", "textOverlayHorizontalJustification",
+                       "textOverlayVerticalJustification", "textOverlayRectLeft", "textOverlayRectTop", "textOverlayRectWidth",
+                       "textOverlayRectHeight", "textOverlayHasCustomRect" })
         EXPECT_TRUE (IsTextOverlayProperty (juce::Identifier (key))) << key;
     for (auto* key : { "hasOverlays", "overlay", "preserveAspectRatioInImageOverlayRect", "skin" })
         EXPECT_FALSE (IsTextOverlayProperty (juce::Identifier (key))) << key;
@@ -199,7 +202,7 @@ TEST_F (ControlTest, AnEmptyPositionIsRefusedWithItsWarning)
 TEST_F (ControlTest, SkinChoicesOfTheTypeSortedWithTheCurrentSkinSelected)
 {
     std::unique_ptr<Skin> skins[] = {
-        LoadTestSkin ("00000000000000000000000000000a01", "zeta", "knob"),
+        LoadTestSkin ("00000000000000000000000000000a01", "Zeta", "knob"),
         LoadTestSkin ("00000000000000000000000000000a02", "Alpha", "KNOB"),
         LoadTestSkin ("00000000000000000000000000000a03", "", "knob"),          // unnamed
         LoadTestSkin ("00000000000000000000000000000a04", "Slider", "vert-slider"),
@@ -217,7 +220,7 @@ TEST_F (ControlTest, SkinChoicesOfTheTypeSortedWithTheCurrentSkinSelected)
     juce::StringArray names;
     for (auto& choice : choices)
         names.add (choice.name);
-    EXPECT_EQ (names.joinIntoString ("|"), "Alpha|beta|zeta");
+    EXPECT_EQ (names.joinIntoString ("|"), "Alpha|beta|Zeta");
     EXPECT_TRUE (choices[0].thumbnail.isValid());
     EXPECT_FALSE (choices[1].thumbnail.isValid());
 
@@ -262,4 +265,45 @@ TEST_F (ControlTest, TheNotesRowWritesThroughTheUndoManagerAndStaysOneStep)
     EXPECT_TRUE (services.Redo());
     EXPECT_EQ (c.GetControlTree()[notes].toString(), "a reminder");
     EXPECT_EQ (c.GetPanelTree()[notes].toString(), "a reminder");
+}
+
+// The overlay sections' rows in their order under their switches: the
+// section's switch, then, while it is on, its rows with the custom
+// rectangle's switch, and the rectangle's four fields only while that is on.
+TEST_F (ControlTest, OverlayRowsFollowTheirSwitches)
+{
+    const juce::String rect = "|props.overlayLeft|props.overlayTop|props.overlayWidth|props.overlayHeight";
+    struct TSection
+    {
+        bool image;
+        juce::Identifier onKey;
+        juce::String off, on, custom;
+    };
+    const juce::String textRows = "[props.hasTextOverlay]|props.overlayText|props.typeface|props.fontHeight|[props.bold]"
+                                  "|[props.italic]|props.horzOrient|props.vertOrient|props.textColor|[props.hasOverlayCustomRect]";
+    const TSection sections[] = {
+        { true, hasOverlays, "[props.hasOverlays]",
+          "[props.hasOverlays]|[props.hasOverlayCustomRect]|[props.preserveOverlayRectAspectRatio]",
+          "[props.hasOverlays]|[props.hasOverlayCustomRect]" + rect + "|[props.preserveOverlayRectAspectRatio]" },
+        { false, hasTextOverlay, "[props.hasTextOverlay]", textRows, textRows + rect },
+    };
+    for (auto& section : sections)
+    {
+        auto& c = Add();
+        auto names = [&c, &section]
+        {
+            c.SyncPropertiesPanelTree();
+            TRows rows;
+            if (section.image)
+                c.AddOverlayProperties (rows.components, nullptr, {});
+            else
+                c.AddTextOverlayProperties (rows.components);
+            return rows.Names().joinIntoString ("|");
+        };
+        EXPECT_EQ (names(), section.off);
+        c.GetControlTree().setProperty (section.onKey, true, nullptr);
+        EXPECT_EQ (names(), section.on);
+        c.GetControlTree().setProperty (textOverlayHasCustomRect, true, nullptr);
+        EXPECT_EQ (names(), section.custom);
+    }
 }

@@ -667,3 +667,57 @@ TEST_F (DesignSurfaceTest, CursorsLassoAndWheel)
     EXPECT_EQ (wheelSurface.turns, 1);
     surface.addAndMakeVisible (c);
 }
+
+// An overlay may sit left of or above the control: its left and top take a
+// minus sign, its width and height do not.
+TEST_F (DesignSurfaceTest, TheOverlayOffsetsTakeAMinusAndItsSizeDoesNot)
+{
+    auto& c = Add (50, 50);
+    c.GetControlTree().setProperty (ControlKeys::hasTextOverlay, true, nullptr);
+    c.GetControlTree().setProperty (ControlKeys::textOverlayHasCustomRect, true, nullptr);
+    c.SyncPropertiesPanelTree();
+    juce::Array<juce::PropertyComponent*> rows;
+    c.AddTextOverlayProperties (rows);
+
+    std::map<juce::String, juce::String> typed;
+    for (auto* row : rows)
+        if (auto* text = dynamic_cast<CTextPropertyComponent*> (row))
+        {
+            window->addAndMakeVisible (text);
+            text->setBounds (0, 300, 300, 25);
+            auto& label = text->GetLabel();
+            label.showEditor();
+            if (auto* editor = label.getCurrentTextEditor())
+            {
+                editor->selectAll();
+                editor->insertTextAtCaret ("-12");
+                typed[text->getName()] = editor->getText();
+            }
+            label.hideEditor (true);
+        }
+    for (auto* row : rows)
+        delete row;
+
+    EXPECT_EQ (typed["props.overlayLeft"], "-12");
+    EXPECT_EQ (typed["props.overlayTop"], "-12");
+    EXPECT_EQ (typed["props.overlayWidth"], "12");
+    EXPECT_EQ (typed["props.overlayHeight"], "12");
+    EXPECT_EQ (typed["props.fontHeight"], "12");
+}
+
+// The pointer over a control's edge offers a resize only on a selected
+// control: an unselected one is moved, never resized, by a drag.
+TEST_F (DesignSurfaceTest, OnlyASelectedControlShowsTheResizeCursorAtItsEdge)
+{
+    auto& c = Add (50, 50);
+    auto& other = Add (200, 50);
+    services.selection = { &other };
+    c.mouseMove (EventAt (c, { 98, 25 }));
+    EXPECT_EQ (c.getMouseCursor(), juce::MouseCursor (juce::MouseCursor::NormalCursor));
+
+    services.selection = { &c };
+    c.mouseMove (EventAt (c, { 98, 25 }));
+    EXPECT_EQ (c.getMouseCursor(), juce::MouseCursor (juce::MouseCursor::LeftRightResizeCursor));
+    c.mouseMove (EventAt (c, { 50, 25 }));
+    EXPECT_EQ (c.getMouseCursor(), juce::MouseCursor (juce::MouseCursor::NormalCursor));
+}

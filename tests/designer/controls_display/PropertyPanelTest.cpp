@@ -221,3 +221,40 @@ TEST_F (PanelTest, WheelDoesNotScrollWhileAMouseButtonIsHeld)
     turn();
     EXPECT_GT (viewport.getViewPositionY(), 0);
 }
+
+// Rows that overflow the panel bring its scroll bar: they are laid out again
+// to the width the bar leaves, so that no row's right part lies under it.
+TEST_F (PanelTest, RowsThatOverflowAreNarrowedToTheScrollBar)
+{
+    panel->addProperties ("Few", TextRows (tree, 2));
+    auto& viewport = panel->GetViewport();
+    EXPECT_EQ (panel->GetSection (0)->getWidth(), viewport.getWidth());
+
+    panel->addProperties ("Many", TextRows (tree, 40));
+    ASSERT_TRUE (viewport.isVerticalScrollBarShown());
+    const int visible = viewport.getMaximumVisibleWidth();
+    ASSERT_LT (visible, viewport.getWidth());
+    for (int i = 0; i < panel->GetNumSections(); ++i)
+        EXPECT_EQ (panel->GetSection (i)->getWidth(), visible) << i;
+    EXPECT_EQ (panel->GetHolder().getWidth(), visible);
+}
+
+// A toggle row fills its button area by its own parity: on an even row with
+// the alternate colour, on an odd row with the toggle rows' background.
+TEST_F (PanelTest, ToggleRowsFillTheirButtonAreaByParity)
+{
+    tree.setProperty ("on", true, nullptr);
+    auto on = ValueOf ("on");
+    juce::Array<juce::PropertyComponent*> rows;
+    for (auto* name : { "Even", "Odd", "Even again" })
+        rows.add (new CBooleanPropertyComponent (on, name, " ", {}));
+    panel->addProperties ("Toggles", rows);
+
+    const auto pixels = PanelPixels();
+    for (int i = 0; i < rows.size(); ++i)
+    {
+        auto& button = dynamic_cast<CBooleanPropertyComponent*> (rows[i])->GetButton();
+        const auto p = InPanel (button, { button.getWidth() - 4, button.getHeight() / 2 });
+        EXPECT_TRUE (Near (pixels.getPixelAt (p.x, p.y), (i & 1) == 0 ? evenRow : oddRow)) << i;
+    }
+}

@@ -237,3 +237,28 @@ TEST_F (ControlSetLibraryTest, ASetFileLoadsOnlyTheKindsItKnows)
     EXPECT_TRUE (other.isLoaded);
     EXPECT_FALSE (other.LoadControlSetFromFile (folder.getFullPathName(), nullptr, &services));
 }
+
+TEST_F (ControlSetLibraryTest, ASetWithoutANameOrWithoutControlsWritesNothing)
+{
+    const auto file = folder.getChildFile ("nothing.ctrlSet");
+    CControlSet unnamed { juce::String() };
+    unnamed.AddControl (CreateControlOfType (nullptr, CEditableRectangle::typeId, &services).release());
+    EXPECT_FALSE (unnamed.SaveControlSet (file.getFullPathName(), nullptr, &services));
+    CControlSet empty { juce::String ("empty") };
+    EXPECT_FALSE (empty.SaveControlSet (file.getFullPathName(), nullptr, &services));
+    EXPECT_FALSE (file.exists());
+    EXPECT_TRUE (empty.filePath.isEmpty());
+}
+
+// A large set is listed by its file's name before it is read: the characters
+// a file name cannot hold come back as they were typed.
+TEST_F (ControlSetLibraryTest, ALargeSetIsListedUnderItsTypedName)
+{
+    ASSERT_TRUE (library->AddControlSet (MakeSet ("Drums #1: a/b", { { 1, 2 } }, juce::String::repeatedString ("x", 1000000)),
+                                         true, true));
+    auto reopened = MakeLibrary();
+    reopened->LoadControlSets (folder);
+    ASSERT_EQ (reopened->GetNumControlSets(), 1);
+    EXPECT_FALSE (reopened->GetControlSet (0)->isLoaded);
+    EXPECT_EQ (reopened->GetControlSet (0)->name, "Drums #1: a/b");
+}

@@ -3,6 +3,8 @@
 #include "designer/controls/CDesignerPrompts.h"
 #include "ui/lists/CIxoListbox.h"
 #include "support/TestSupport.h"
+#include "designer/controls/CControlSet.h"
+#include "designer/controls/CEditableRectangle.h"
 
 namespace
 {
@@ -312,4 +314,33 @@ TEST_F (ModuleDocumentTest, AControlMadeFromADeletedControlsTreeTakesANewId)
     auto* again = module->AddNewControl (1, { 40, 20 }, true, saved, false, false, true);
     ASSERT_NE (again, nullptr);
     EXPECT_NE (again->GetUUID(), id);
+}
+
+// Reading a control set (at start-up, or a large one on first use) makes its
+// controls apart from the module: they take their names from the file, and
+// the module's next control is numbered as if no set had been read.
+TEST_F (ModuleDocumentTest, ReadingAControlSetLeavesTheModulesNumberingAlone)
+{
+    const auto file = TestSupport::GetTestRoot().getChildFile ("numbering.ctrlSet");
+    {
+        CControlSet written (juce::String ("pair"));
+        for (auto* name : { "left", "right" })
+        {
+            auto control = CreateControlOfType (nullptr, CEditableRectangle::typeId, nullptr);
+            control->SetNames (name, name, name);
+            written.AddControl (control.release());
+        }
+        ASSERT_TRUE (written.SaveControlSet (file.getFullPathName(), nullptr, nullptr));
+    }
+    const auto first = Add (CEditableRectangle::typeId, 5, 5)->GetName();
+
+    CControlSet read (file.getFullPathName(), nullptr, &services);
+    ASSERT_TRUE (read.LoadControlSet());
+    ASSERT_EQ (read.controls.size(), 2);
+    EXPECT_EQ (read.controls[1]->GetName(), "right");
+
+    const auto number = first.retainCharacters ("0123456789").getIntValue();
+    EXPECT_EQ (Add (CEditableRectangle::typeId, 60, 5)->GetName(),
+               first.trimCharactersAtEnd ("0123456789") + juce::String (number + 1));
+    file.deleteFile();
 }

@@ -286,3 +286,22 @@ TEST_F (ModuleDuplicateTest, ACopyOfTheSelectionLeavesTheCollaboratorAtRest)
     EXPECT_EQ (module.GetDuplicateDragTarget(), nullptr);
     EXPECT_EQ (services.undoGroupCount, 0);
 }
+
+TEST_F (ModuleDuplicateTest, LinkingTheSelectionIsOneStepThatUndoTakesBackOnBothSides)
+{
+    auto* a = Square (10, 10);
+    auto* b = Square (60, 10);
+    module.SetControlSelected (a, false);
+    module.AddControlToSelection (b, false);
+    services.designerUndo.clearUndoHistory();
+
+    module.LinkSelectedControls (true);
+    ASSERT_TRUE (a->IsLinkedTo (b) && b->IsLinkedTo (a));
+    EXPECT_EQ (services.designerUndo.getUndoDescriptions(), juce::StringArray (Translate ("link.controls")));
+
+    services.designerUndo.undo();
+    EXPECT_FALSE (a->IsLinkedTo (b));
+    EXPECT_FALSE (b->IsLinkedTo (a));
+    services.designerUndo.redo();
+    EXPECT_TRUE (a->IsLinkedTo (b) && b->IsLinkedTo (a));
+}
