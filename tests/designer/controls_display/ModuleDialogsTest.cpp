@@ -298,6 +298,8 @@ TEST_F (ModuleDialogsTest, FramesDialogAddsDeletesAndReordersAsOneUndoStep)
     EXPECT_EQ (frames.getChild (0)["imageFileName"].toString(), "green.png");
     EXPECT_EQ (frames.getChild (1)["imageFileName"].toString(), "dot (2).png");
     EXPECT_EQ (frames.getChild (2)["imageFileName"].toString(), "dot.png");
+    // The frame's shape comes with it: the pictures are 30 by 20.
+    EXPECT_DOUBLE_EQ ((double) frames.getChild (0)["aspectRatio"], 1.5);
     // Each keeps its own picture: the blue file's bytes under its own resource.
     juce::MemoryBlock blueBytes;
     blueB.loadFileAsData (blueBytes);
