@@ -96,6 +96,8 @@ TEST_F (PreferencesDialogTest, WindowLayoutPageSwitchingAndClose)
     EXPECT_EQ (panel.GetCurrentPage(), editorPage);
     Press (panel.GetButton (2));
     ASSERT_NE (dynamic_cast<CPrefsPageFolders*> (panel.GetCurrentPage()), nullptr);
+    EXPECT_TRUE (panel.GetCurrentPage()->isShowing()) << "the page chosen is shown in the window";
+    EXPECT_EQ (panel.GetCurrentPage()->getBounds(), juce::Rectangle<int> (0, 53, 580, 447));
     EXPECT_TRUE (panel.GetButton (2)->getToggleState());
     EXPECT_FALSE (panel.GetButton (1)->getToggleState());
     Shoot (window, "preferences-miscellaneous.png");
