@@ -356,6 +356,7 @@ TEST_F (PreferencesDialogTest, CodeEditorPageFontsNumbersIndentAndAutoComplete)
     struct { const char* field; const char* typed; juce::StringArray written; } cases[] = {
         { "font height", "12", { "height=12" } },     // the lone "1" is below 4
         { "font height", "3", {} },
+        { "font height", "4", { "height=4" } },
         { "font height", "99", { "height=9", "height=99" } },
         { "font height", "1x2", { "height=12" } },     // only digits get in
         { "tab size", "5", { "tabSize=5" } },
