@@ -261,6 +261,15 @@ TEST_F (PreferencesDialogTest, FoldersPageWritesEachEdit)
     }
     BrowserSeam::SetOpener ({});
 
+    // The box shows a stored level from 1 to 9 as ticked, any other unticked.
+    for (const auto& [level, ticked] : { std::pair<int, bool> { 0, false }, { 1, true }, { 9, true }, { 10, false }, { -1, false } })
+    {
+        services.compression = level;
+        CPrefsPageFolders shown;
+        shown.InitFromServer (&services);
+        EXPECT_EQ (Child<juce::Button> (shown, "project file compression")->getToggleState(), ticked) << level;
+    }
+
     // Without services nothing is written anywhere.
     CPrefsPageFolders bare;
     bare.InitFromServer (nullptr);
