@@ -1,4 +1,5 @@
 #include "hostmain/ToolbarArtwork.h"
+#include "platform/PictureTrial.h"
 #include <functional>
 #include <map>
 #include <string>
@@ -230,7 +231,11 @@ struct Store
     {
         auto found = drawings.find (key);
         if (found == drawings.end())
+        {
             found = drawings.emplace (key, make()).first;
+            // The program's own text, where it stays: never tried apart.
+            PictureTrial::AddOwnBytes (found->second.data(), found->second.size());
+        }
         if (found->second.empty())
             return {};
         return { found->second.data(), (int) found->second.size() };
@@ -287,8 +292,11 @@ Picture FolderBitmap()
             g.setColour (juce::Colour (0xfffee600));
             g.strokePath (arrow, juce::PathStrokeType (2.0f, juce::PathStrokeType::curved, juce::PathStrokeType::rounded));
         }
-        juce::MemoryOutputStream out (store.folder, false);
-        juce::PNGImageFormat().writeImageToStream (image, out);
+        {
+            juce::MemoryOutputStream out (store.folder, false);
+            juce::PNGImageFormat().writeImageToStream (image, out);
+        }
+        PictureTrial::AddOwnBytes (store.folder.getData(), store.folder.getSize());
     }
     return { store.folder.getData(), (int) store.folder.getSize() };
 }

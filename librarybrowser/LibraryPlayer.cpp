@@ -1,4 +1,5 @@
 #include "librarybrowser/LibraryPlayer.h"
+#include "platform/PictureTrial.h"
 #include "objects/OmbrixSoundView.h"
 #include "runtime/controls/panel/OmbrixToggle.h"
 #include "runtime/engine/OmbrixObjects.h"
@@ -24,6 +25,8 @@ namespace
 
     void SetPlayerButtonImage (SkinImageSet& set, int state, const juce::String& svg)
     {
+        // The program's own drawing: it is never tried apart.
+        PictureTrial::KnowOwnContent (svg.toRawUTF8(), svg.getNumBytesAsUTF8());
         set.SetSvgEntry (state, svg.toRawUTF8(), (int) svg.getNumBytesAsUTF8(), 1.0f, juce::Uuid::null());
     }
 }

@@ -591,6 +591,18 @@ void PictureTrial::KnowOwnPicture (const void* data, size_t size)
     Remember_NoLock (state, digest, {});
 }
 
+void PictureTrial::KnowOwnContent (const void* data, size_t size)
+{
+    if (data == nullptr || size == 0)
+        return;
+    const auto request = RequestFor (data, size, {});
+    const auto digest = DigestOf (request.kind, request.bytes.getData(), request.bytes.getSize());
+    auto& state = State();
+    const std::lock_guard<std::mutex> hold (state.lock);
+    ReadVerdicts_NoLock (state);
+    Remember_NoLock (state, digest, {});
+}
+
 PictureTrial::TVerdict PictureTrial::KnownVerdict (Kind kind, const void* data, size_t size)
 {
     const auto digest = DigestOf (kind, data, size);

@@ -143,6 +143,10 @@ namespace PictureTrial
     // Picture bytes the program encoded itself (a background it drew,
     // written to a file and read back): they pass without a trial.
     void KnowOwnPicture (const void* data, size_t size);
+    // Bytes copied out of the program's own built-in files (a resource of a
+    // module file built into the program): as a picture or a drawing, as
+    // RequestFor tells them apart, they pass without a trial.
+    void KnowOwnContent (const void* data, size_t size);
 
     // The file the verdicts are kept in; none without a user data folder.
     juce::File GetVerdictFile();

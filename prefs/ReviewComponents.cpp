@@ -1,4 +1,5 @@
 #include "prefs/ReviewComponents.h"
+#include "platform/PictureTrial.h"
 #include "platform/TranslationTable.h"
 #include "web/OmbrixWeb.h"
 
@@ -31,6 +32,9 @@ ReviewStar::ReviewStar()
     // The shared drawables are known by the address of their text, so the
     // two texts live as long as the program.
     static const juce::String offStar = StarSvg ("#fff"), onStar = StarSvg ("#fde500");
+    // The program's own drawings: they are never tried apart.
+    for (const auto* star : { &offStar, &onStar })
+        PictureTrial::KnowOwnContent (star->toRawUTF8(), star->getNumBytesAsUTF8());
     images.SetImageData (offStar.toRawUTF8(), (int) offStar.getNumBytesAsUTF8(), 0);
     images.SetImageData (onStar.toRawUTF8(), (int) onStar.getNumBytesAsUTF8(), 1);
 }

@@ -1,4 +1,5 @@
 #include "presetbrowser/PresetListModels.h"
+#include "platform/PictureTrial.h"
 #include "presetmanager/PresetManager.h"
 #include "runtime/engine/OmbrixObjects.h"
 #include "runtime/controls/base/RuntimeHelpers.h"
@@ -18,6 +19,8 @@ juce::String StarSvg (const char* fill)
 void SetStar (SkinImageSet& set, const char* fill)
 {
     const auto text = StarSvg (fill);
+    // The program's own drawing: it is never tried apart.
+    PictureTrial::KnowOwnContent (text.toRawUTF8(), text.getNumBytesAsUTF8());
     set.SetImageData (text.toRawUTF8(), (int) text.getNumBytesAsUTF8(), 0);
 }
 

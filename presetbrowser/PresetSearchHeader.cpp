@@ -1,4 +1,5 @@
 #include "presetbrowser/PresetSearchHeader.h"
+#include "platform/PictureTrial.h"
 #include "host/ui/SearchEditBox.h"
 #include "platform/TranslationTable.h"
 #include "prefs/OmbrixPrefs.h"
@@ -35,6 +36,8 @@ juce::String PinBody (bool upright, const char* fill, const char* outline)
 
 void SetIcon (SkinImageSet& set, int state, const juce::String& svg)
 {
+    // The program's own drawing: it is never tried apart.
+    PictureTrial::KnowOwnContent (svg.toRawUTF8(), svg.getNumBytesAsUTF8());
     set.SetImageData (svg.toRawUTF8(), (int) svg.getNumBytesAsUTF8(), state);
 }
 

@@ -72,6 +72,9 @@ namespace ExtraSkinTypes
         if (server == nullptr)
             return {};
         auto* objects = server->GetOmbrixObjects();
+        // A stand-in lives only to list skins: what it sets up as it is made
+        // (a horizontal slider turns itself over) is no step of the author's.
+        ++server->undoSuspendCount;
         ++server->temporaryControlCount;
         std::unique_ptr<CEditableControl> control;
         if (menuItemId == horizontalSliderItem)
@@ -79,6 +82,7 @@ namespace ExtraSkinTypes
         else
             control = CreateControlOfType (objects, menuItemId, server);
         --server->temporaryControlCount;
+        --server->undoSuspendCount;
         return control;
     }
 

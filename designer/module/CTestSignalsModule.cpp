@@ -71,7 +71,7 @@ CTestSignalsModule::CTestSignalsModule (OmbrixObjects* record, CGlobalsServer* s
       CGlobalsClient (services),
       audioPath (path)
 {
-    const bool loaded = LoadFromMemory (testSignalsModuleData, testSignalsModuleSize);
+    const bool loaded = LoadFromMemory (testSignalsModuleData, testSignalsModuleSize, true);
     juce::Logger::writeToLog ("CTestSignalsModule::Load returns " + juce::String (loaded ? "1" : "0"));
     SetModuleUUIDFromString (testSignalsModuleId);
     formatManager.registerBasicFormats();

@@ -1,4 +1,5 @@
 #include "designer/skineditor/SkinEditorWidgets.h"
+#include "platform/PictureTrial.h"
 
 #include "designer/controls/CDesignerPrompts.h"
 #include "designer/skineditor/SkinEditor.h"
@@ -67,7 +68,12 @@ namespace
             std::array<std::string, 9> texts;
             for (int item = 3; item <= 5; ++item)
                 for (int s = 0; s < 3; ++s)
-                    texts[(size_t) ((item - 3) * 3 + s)] = SkinToolbarButton::PictureSvg (item, s).toStdString();
+                {
+                    auto& text = texts[(size_t) ((item - 3) * 3 + s)];
+                    text = SkinToolbarButton::PictureSvg (item, s).toStdString();
+                    // The program's own drawing: it is never tried apart.
+                    PictureTrial::KnowOwnContent (text.data(), text.size());
+                }
             return texts;
         }();
         static const std::string none;

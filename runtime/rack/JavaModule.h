@@ -40,8 +40,10 @@ public:
 
     bool LoadFromFile (const juce::String& filePath);
     // `source` names where the bytes come from in the log (the file's path).
-    bool LoadFromStream (juce::InputStream& stream, const juce::String& source = "in memory");
-    bool LoadFromMemory (const void* data, size_t size);
+    // A module file built into the program (`builtIn`) is the program's own:
+    // its pictures and drawings are not tried apart before they are drawn.
+    bool LoadFromStream (juce::InputStream& stream, const juce::String& source = "in memory", bool builtIn = false);
+    bool LoadFromMemory (const void* data, size_t size, bool builtIn = false);
     bool LoadResourcesFromTree (const juce::ValueTree& resources);
     bool ReadModuleInfo (const juce::ValueTree& info);
     // A class archive that breaks ClassArchiveLimits refuses the module,

@@ -4,6 +4,7 @@
 #include "runtime/rack/JavaModule.h"
 #include "runtime/rack/OmbrixJack.h"
 #include "runtime/controls/skins/ResourceManager.h"
+#include "platform/PictureTrial.h"
 #include "platform/ValueTreeReader.h"
 
 namespace
@@ -132,13 +133,13 @@ bool JavaModule::LoadFromFile (const juce::String& filePath)
     return LoadFromStream (stream, filePath);
 }
 
-bool JavaModule::LoadFromMemory (const void* data, size_t size)
+bool JavaModule::LoadFromMemory (const void* data, size_t size, bool builtIn)
 {
     juce::MemoryInputStream stream (data, size, false);
-    return LoadFromStream (stream);
+    return LoadFromStream (stream, "in memory", builtIn);
 }
 
-bool JavaModule::LoadFromStream (juce::InputStream& stream, const juce::String& source)
+bool JavaModule::LoadFromStream (juce::InputStream& stream, const juce::String& source, bool builtIn)
 {
     const auto module = ReadTree (stream);
     if (! module.isValid())
@@ -147,7 +148,17 @@ bool JavaModule::LoadFromStream (juce::InputStream& stream, const juce::String& 
     bool result = false;
     const auto resources = module.getChildWithName ("resources");
     if (resources.isValid())
+    {
         result = LoadResourcesFromTree (resources);
+        // Known before the module's classes make its controls and draw them,
+        // by the bytes the file carries: a record of the same id that another
+        // module put in the store first keeps its own bytes, which stay
+        // unknown.
+        if (builtIn)
+            for (const auto& child : resources)
+                if (auto* bytes = child["data"].getBinaryData())
+                    PictureTrial::KnowOwnContent (bytes->getData(), bytes->getSize());
+    }
     const auto lookup = module.getChildWithName ("resourceLookup");
     if (lookup.isValid())
         result = LoadResourceLookup (lookup) || result;

@@ -1,4 +1,5 @@
 #include "platform/ImageDecodeCheck.h"
+#include "platform/PictureTrial.h"
 #include "platform/XmlInputCheck.h"
 #include "support/TestPictures.h"
 #include "support/TestSupport.h"
@@ -20,6 +21,9 @@ namespace
         const pid_t pid = ::fork();
         if (pid == 0)
         {
+            // The check and the framework's decoder are what the child holds
+            // to: no trial of its own may refuse what the decoder would crash on.
+            PictureTrial::TurnOff();
 #if ! defined (__SANITIZE_ADDRESS__) && ! defined (__SANITIZE_THREAD__)
             rlimit limit { 1024L * 1024 * 1024, 1024L * 1024 * 1024 };
             ::setrlimit (RLIMIT_AS, &limit);

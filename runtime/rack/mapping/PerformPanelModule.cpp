@@ -55,7 +55,7 @@ void PerformParameter::SetName (const juce::String& newName, bool withUndo)
 PerformPanelModule::PerformPanelModule (OmbrixObjects* record)
     : JavaModule (record, true)
 {
-    loaded = LoadFromMemory (performerModuleData, performerModuleSize);
+    loaded = LoadFromMemory (performerModuleData, performerModuleSize, true);
     SetModuleUUIDFromString (moduleId);
     layoutWidth = getWidth();
     Build();

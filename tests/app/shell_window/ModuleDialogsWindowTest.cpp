@@ -118,9 +118,10 @@ namespace ModuleDialogsWindowTests
 using namespace ModuleDialogsWindowTests;
 
 //==============================================================================
-// The module's "extra skins" button opens the dialog; two rows made with "+",
-// each given a type from its menu and a skin from its list, and OK is one
-// step under Edit > Undo, which takes it back.
+// The module's "extra skins" button opens the dialog; three rows made with
+// "+", each given a type from its menu and a skin from its list (the third's
+// type then changed, which takes its skin away), and OK is one step under
+// Edit > Undo, which takes it back.
 TEST_F (ModuleDialogsWindowTest, ExtraSkinsButtonOpensTheDialogAndOkIsOneUndoStep)
 {
     auto& module = Module();
@@ -144,8 +145,9 @@ TEST_F (ModuleDialogsWindowTest, ExtraSkinsButtonOpensTheDialogAndOkIsOneUndoSte
     ASSERT_EQ (dialog->GetNumRows(), 0);
 
     auto& list = dialog->GetList();
-    const std::pair<juce::String, const char*> rows[] = { { Translate ("knob"), "knob" }, { Translate ("light"), "led" } };
-    for (int row = 0; row < 2; ++row)
+    const std::pair<juce::String, const char*> rows[] = { { Translate ("knob"), "knob" }, { Translate ("light"), "led" },
+                                                          { Translate ("horizontal slider"), "horiz-slider" } };
+    for (int row = 0; row < 3; ++row)
     {
         ClickCentre (*FindChildNamed (*dialog, "new button"));
         ASSERT_EQ (dialog->GetNumRows(), row + 1);
@@ -186,7 +188,30 @@ TEST_F (ModuleDialogsWindowTest, ExtraSkinsButtonOpensTheDialogAndOkIsOneUndoSte
         EXPECT_TRUE (dialog->GetRowSkinName (row).isNotEmpty()) << typeText;
         auto* pictureCell = list.model.GetCell (row, 1);
         EXPECT_TRUE (pictureCell != nullptr && pictureCell->originalImage.isValid()) << "the skin's picture: " << typeText;
+        // The list offers skins of the row's own kind (a horizontal slider's
+        // are not a vertical one's).
+        EXPECT_NE (Controller().GetSkinLibrary().FindSkinByUUIDAndType (dialog->GetRowSkinUUID (row), rows[row].second), nullptr)
+            << typeText;
     }
+
+    // Another type for the slider's row empties its skin and its picture;
+    // OK then leaves the row out.
+    int knobId = -1;
+    ASSERT_FALSE (list.menuEntries.isEmpty());
+    for (auto& entry : list.menuEntries)
+        if (entry.text == rows[0].first)
+            knobId = entry.itemId;
+    GuiTestKit::Click (list, list.getCellPosition (2, 2, true).getCentre());
+    ASSERT_TRUE (TestSupport::PumpUntil ([&] { return list.cellMenu != nullptr && list.cellMenu->GetCurrentWindow() != nullptr
+                                                      && list.cellMenu->GetCurrentWindow()->isShowing(); }, 20000));
+    juce::PopupMenu::dismissAllActiveMenus();
+    ASSERT_TRUE (TestSupport::PumpUntil ([&] { return list.cellMenu->GetCurrentWindow() == nullptr; }, 20000));
+    list.OnCellMenuItemChosen (knobId);
+    EXPECT_EQ (list.GetCellText (2, 2), rows[0].first);
+    EXPECT_TRUE (dialog->GetRowSkinUUID (2).isNull());
+    EXPECT_EQ (dialog->GetRowSkinName (2), "");
+    auto* clearedCell = list.model.GetCell (2, 1);
+    EXPECT_TRUE (clearedCell == nullptr || ! clearedCell->originalImage.isValid()) << "the old skin's picture stays";
     ShootDesignerWithDialogs (*window, { dialog->GetWindow() }, "extra-skins-dialog-in-designer.png");
 
     const auto knobSkin = dialog->GetRowSkinName (0);

@@ -159,14 +159,19 @@ TEST_F (PreferencesWindowTest, WhileAModuleFileIsBuiltTheWindowLeavesTheAudioAlo
 // Help > About shows the box, the same one at every opening.
 TEST_F (PreferencesWindowTest, HelpAboutShowsTheBox)
 {
+    const juce::Component* first = nullptr;
     for (int opening = 0; opening < 2; ++opening)
     {
         window->GetMenuBarModel()->menuItemSelected (CommandIds::helpAbout, 0);
         auto* box = Controller().GetAboutBox();
         ASSERT_NE (box, nullptr);
+        if (first == nullptr)
+            first = box;
+        EXPECT_EQ (box, first) << "the box is made once";
         ASSERT_TRUE (TestSupport::PumpUntil ([&] { return box->isShowing(); }, 20000));
         EXPECT_EQ (box->getWidth(), 400);
         EXPECT_EQ (box->getHeight(), 220);
+        EXPECT_EQ (box->getTopLevelComponent()->getName(), "About");
         auto* label = dynamic_cast<juce::Label*> (FindNamed (*box, "version label"));
         ASSERT_NE (label, nullptr);
         EXPECT_EQ (label->getText(), "Version 2.9.2");

@@ -183,8 +183,12 @@ TEST_F (ModuleDialogsTest, ControlSetNameDialogChecksTheNameInBothModes)
         EXPECT_EQ (dialog.GetWindow()->getName(), k.rename ? "Rename Control Set" : "Save as Control Set");
 
         dialog.GetEditor().setText (k.typed, false);
-        // Return in the name field saves.
-        dialog.GetEditor().keyPressed (juce::KeyPress (juce::KeyPress::returnKey));
+        // Return in the name field saves, as the Save button does (every
+        // other case takes the button).
+        if ((&k - cases) % 2 == 0)
+            dialog.GetEditor().keyPressed (juce::KeyPress (juce::KeyPress::returnKey));
+        else
+            GuiTestKit::Click (*FindChild (dialog, "Save"), { 5, 5 });
         const juce::String shown = prompts.informations.isEmpty() ? prompts.questions.joinIntoString ("")
                                                                   : prompts.informations[0];
         EXPECT_EQ (shown, juce::String (k.shown)) << k.typed;
@@ -198,12 +202,16 @@ TEST_F (ModuleDialogsTest, ControlSetNameDialogChecksTheNameInBothModes)
         }
         else
         {
-            // Still open; Escape cancels and nothing is chosen.
+            // Still open; nothing is chosen.
             TestSupport::PumpUntil ([] { return false; }, 50);
             ASSERT_NE (dialog.GetWindow(), nullptr) << k.typed;
             if (k.rename && juce::String (k.typed) == "Drums")
                 Shoot (dialog.GetWindow(), "control-set-name-rename.png");
-            dialog.GetEditor().keyPressed (juce::KeyPress (juce::KeyPress::escapeKey));
+            // Escape cancels, as the Cancel button does.
+            if ((&k - cases) % 2 == 0)
+                dialog.GetEditor().keyPressed (juce::KeyPress (juce::KeyPress::escapeKey));
+            else
+                GuiTestKit::Click (*FindChild (dialog, "cancel"), { 5, 5 });
             EXPECT_TRUE (TestSupport::PumpUntil ([&] { return dialog.GetWindow() == nullptr; }, 20000)) << k.typed;
             EXPECT_TRUE (chosen.isEmpty()) << k.typed;
         }
@@ -290,6 +298,8 @@ TEST_F (ModuleDialogsTest, FramesDialogAddsDeletesAndReordersAsOneUndoStep)
     EXPECT_EQ (frames.getChild (0)["imageFileName"].toString(), "green.png");
     EXPECT_EQ (frames.getChild (1)["imageFileName"].toString(), "dot (2).png");
     EXPECT_EQ (frames.getChild (2)["imageFileName"].toString(), "dot.png");
+    // The frame's shape comes with it: the pictures are 30 by 20.
+    EXPECT_DOUBLE_EQ ((double) frames.getChild (0)["aspectRatio"], 1.5);
     // Each keeps its own picture: the blue file's bytes under its own resource.
     juce::MemoryBlock blueBytes;
     blueB.loadFileAsData (blueBytes);

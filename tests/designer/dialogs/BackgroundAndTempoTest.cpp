@@ -124,6 +124,12 @@ TEST_F (BackgroundAndTempoTest, BackgroundControlsEnableAndReportEachChange)
     EXPECT_TRUE (Enabled ("color button"));
     for (auto* name : { "standard rez button", "high rez button", "clear image button", "clear high res image button" })
         EXPECT_FALSE (Enabled (name)) << name;
+    // "Add Screws" keeps the mode's states.
+    Press (FindChild (dialog, "screws checkbox"));
+    EXPECT_FALSE (Enabled ("standard rez button"));
+    EXPECT_TRUE (Enabled ("color button"));
+    Press (FindChild (dialog, "screws checkbox"));
+    reports.heard.clear();
 
     Press (FindChild (dialog, "image radio button"));
     EXPECT_FALSE (Enabled ("color button"));

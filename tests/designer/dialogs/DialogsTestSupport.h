@@ -57,7 +57,12 @@ namespace DialogsTests
             tabs = t;
         }
         int GetCodeEditorTabSize() override { return tabSize; }
-        void SetCodeEditorTabSize (int s, bool) override { writes.add ("tabSize=" + juce::String (s)); tabSize = s; }
+        // A new tab size re-indents the source in the editor.
+        void SetCodeEditorTabSize (int s, bool convert) override
+        {
+            writes.add ("tabSize=" + juce::String (s) + (convert ? "" : " without converting"));
+            tabSize = s;
+        }
         bool GetAutoComplete() override { return autoComplete; }
         void SetAutoComplete (bool on) override { writes.add ("autoComplete=" + juce::String ((int) on)); autoComplete = on; }
         bool GetShowCompilerWarnings() override { return warnings; }

@@ -113,7 +113,8 @@ TEST_F (ExtraFileDialogsTest, AddedJarFilesBecomeRecordsWithTheirKeysInOrder)
 
 // Cancel after adds and deletes leaves the module's list as it was, and the
 // next opening shows it so; delete without a selection changes nothing;
-// records without a name are not shown but come back after OK.
+// records without a name are not shown but come back after OK, and a delete
+// alone marks the dialog changed.
 TEST_F (ExtraFileDialogsTest, CancelAfterEditsLeavesTheListAndNamelessRecordsSurvive)
 {
     juce::ValueTree moduleList ("extra Java files");
@@ -149,9 +150,15 @@ TEST_F (ExtraFileDialogsTest, CancelAfterEditsLeavesTheListAndNamelessRecordsSur
     ASSERT_TRUE (TestSupport::PumpUntil ([&] { return dialog.isShowing(); }, 5000));
     EXPECT_FALSE (dialog.IsModified());
     EXPECT_EQ (dialog.GetList().GetItemText (0), "A.java");
+    // A delete alone is a change the module takes.
+    dialog.GetList().SelectRow (0);
+    Press (FindChild (dialog, "delete button"));
+    EXPECT_TRUE (dialog.IsModified());
     Press (FindChild (dialog, "OK Button"));
     ASSERT_TRUE (TestSupport::PumpUntil ([&] { return ends.results.size() == 2; }, 5000));
-    EXPECT_TRUE (dialog.GetWorkingList().isEquivalentTo (before)) << "the nameless record comes back unchanged";
+    ASSERT_EQ (dialog.GetWorkingList().getNumChildren(), 1);
+    EXPECT_TRUE (dialog.GetWorkingList().getChild (0).isEquivalentTo (before.getChild (1)))
+        << "the nameless record comes back unchanged";
 }
 
 //==============================================================================

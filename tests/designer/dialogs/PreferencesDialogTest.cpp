@@ -96,6 +96,8 @@ TEST_F (PreferencesDialogTest, WindowLayoutPageSwitchingAndClose)
     EXPECT_EQ (panel.GetCurrentPage(), editorPage);
     Press (panel.GetButton (2));
     ASSERT_NE (dynamic_cast<CPrefsPageFolders*> (panel.GetCurrentPage()), nullptr);
+    EXPECT_TRUE (panel.GetCurrentPage()->isShowing()) << "the page chosen is shown in the window";
+    EXPECT_EQ (panel.GetCurrentPage()->getBounds(), juce::Rectangle<int> (0, 53, 580, 447));
     EXPECT_TRUE (panel.GetButton (2)->getToggleState());
     EXPECT_FALSE (panel.GetButton (1)->getToggleState());
     Shoot (window, "preferences-miscellaneous.png");
@@ -259,6 +261,15 @@ TEST_F (PreferencesDialogTest, FoldersPageWritesEachEdit)
     }
     BrowserSeam::SetOpener ({});
 
+    // The box shows a stored level from 1 to 9 as ticked, any other unticked.
+    for (const auto& [level, ticked] : { std::pair<int, bool> { 0, false }, { 1, true }, { 9, true }, { 10, false }, { -1, false } })
+    {
+        services.compression = level;
+        CPrefsPageFolders shown;
+        shown.InitFromServer (&services);
+        EXPECT_EQ (Child<juce::Button> (shown, "project file compression")->getToggleState(), ticked) << level;
+    }
+
     // Without services nothing is written anywhere.
     CPrefsPageFolders bare;
     bare.InitFromServer (nullptr);
@@ -354,6 +365,7 @@ TEST_F (PreferencesDialogTest, CodeEditorPageFontsNumbersIndentAndAutoComplete)
     struct { const char* field; const char* typed; juce::StringArray written; } cases[] = {
         { "font height", "12", { "height=12" } },     // the lone "1" is below 4
         { "font height", "3", {} },
+        { "font height", "4", { "height=4" } },
         { "font height", "99", { "height=9", "height=99" } },
         { "font height", "1x2", { "height=12" } },     // only digits get in
         { "tab size", "5", { "tabSize=5" } },

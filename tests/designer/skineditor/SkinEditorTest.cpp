@@ -261,6 +261,7 @@ TEST (SkinEditorSave, ProjectReopensWithEveryValueAndASecondSaveAsksAndKeepsTheI
     EXPECT_EQ (f.prompts.asked, juce::StringArray ("Duplicate Skin Name|There's already a user skin with this name. Do you want to overwrite it?"));
     auto again = juce::parseXML (skinFile);
     EXPECT_EQ (again->getStringAttribute ("ID"), firstId);
+    EXPECT_EQ (juce::parseXML (project)->getStringAttribute ("ID"), firstId) << "the project keeps the skin's id";
     EXPECT_TRUE (f.server.calls.contains ("DetachSkinFromControls " + firstId));
     EXPECT_TRUE (f.server.calls.contains ("ReloadUserSkins"));
 

@@ -214,13 +214,20 @@ TEST (SkinEditorWindow, ToolbarOffersItsThreeButtonsAndSendsOneMessagePerLeftRel
     TChanges changes;
     button.addChangeListener (&changes);
     const juce::ModifierKeys left (juce::ModifierKeys::leftButtonModifier), right (juce::ModifierKeys::rightButtonModifier);
+    // Each release's message, if any, is delivered before the next release:
+    // messages waiting together would come as one.
     button.mouseUp (MouseAt (button, { 50.0f, 18.0f }, left));
-    button.mouseUp (MouseAt (button, { 50.0f, 18.0f }, right));
-    button.mouseUp (MouseAt (button, { 150.0f, 18.0f }, left));
-    button.mouseUp (MouseAt (button, { 50.0f, -1.0f }, left));
-    TestSupport::PumpUntil ([&] { return changes.count > 0; }, 10000);
-    TestSupport::PumpUntil ([] { return false; }, 200);
+    button.dispatchPendingMessages();
     EXPECT_EQ (changes.count, 1);
+    const std::pair<juce::Point<float>, juce::ModifierKeys> noMessage[] = {
+        { { 50.0f, 18.0f }, right }, { { 150.0f, 18.0f }, left }, { { 50.0f, -1.0f }, left }
+    };
+    for (const auto& [at, mods] : noMessage)
+    {
+        button.mouseUp (MouseAt (button, at, mods));
+        button.dispatchPendingMessages();
+        EXPECT_EQ (changes.count, 1) << at.toString() << (mods.isRightButtonDown() ? " right" : " left");
+    }
 
     // Disabled, the button draws its empty state 3.
     button.setEnabled (false);

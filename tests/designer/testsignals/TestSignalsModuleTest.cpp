@@ -14,6 +14,7 @@
 #include "support/TestSupport.h"
 #include "support/audio/OfflineAudioDevice.h"
 #include "support/engine/EngineTestSupport.h"
+#include "platform/PictureTrial.h"
 #include <gtest/gtest.h>
 #include <atomic>
 #include <cmath>
@@ -581,6 +582,21 @@ TEST_F (TestSignalsModule, ThePanelShowsItsOwnSkins)
     const auto jackRing = image.getPixelAt (4 + 18, 27 + 4);
     EXPECT_GT (plate.getAlpha(), 200);
     EXPECT_NE (jackRing, plate);
+}
+
+// The module file built into the program is the program's own: a module
+// made and drawn with no verdict kept tries none of its pictures apart.
+TEST_F (TestSignalsModule, ItsOwnPicturesAreDrawnWithoutATrial)
+{
+    ASSERT_TRUE (PictureTrial::IsOn());
+    PictureTrial::GetVerdictFile().deleteFile();
+    PictureTrial::ForgetKnownVerdicts();
+    const auto before = PictureTrial::GetNumChildrenStarted();
+    module.reset();
+    module = std::make_unique<CTestSignalsModule> (&objects, nullptr, &NewPath());
+    const auto image = module->createComponentSnapshot (module->getLocalBounds());
+    EXPECT_NE (image.getPixelAt (4 + 18, 27 + 4), image.getPixelAt (150, 200)) << "the jack is drawn";
+    EXPECT_EQ (PictureTrial::GetNumChildrenStarted(), before);
 }
 } // namespace
 
