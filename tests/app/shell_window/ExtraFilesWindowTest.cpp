@@ -361,6 +361,7 @@ TEST_F (ProjectWindowTest, TheResourcesDialogChangesTheListOnlyWithOk)
         ASSERT_TRUE (TestSupport::PumpUntil ([&log, ended] { return log.Contains (ended); }, 5000));
         EXPECT_EQ (module.GetExtraResourcesTree().getNumChildren(), code == 1 ? 1 : 0);
     }
+}
 
 // A breakpoint set in an extra Java file's tab travels with the saved project
 // and is back in the tab when the project is opened again.

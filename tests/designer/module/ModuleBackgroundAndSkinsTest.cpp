@@ -622,6 +622,7 @@ TEST (ModuleExtraSkins, ASkinsThumbnailComesFromTheFactoryOrTheUsersSkins)
     EXPECT_EQ (doc.module->GetSkinThumbnailById (doc.services.factory->GetID()).getWidth(), 2);
     EXPECT_EQ (doc.module->GetSkinThumbnailById (doc.services.user->GetID()).getWidth(), 3);
     EXPECT_FALSE (doc.module->GetSkinThumbnailById (juce::Uuid()).isValid());
+}
 
 TEST (ModuleScrews, AnAuthorsPictureOfThePanelsSizeGetsTheScrewsToo)
 {

@@ -378,6 +378,7 @@ TEST (ModuleProperties, TheBypassSwitchRewritesTheSourceAndItsOutline)
     copy.setProperty (ModuleKeys::bypassable, false, nullptr);
     EXPECT_FALSE (doc.Text().contains ("ProcessBypassedSample"));
     EXPECT_EQ (doc.services.outlineRefreshes, 2);
+}
 
 TEST (ModuleProperties, TheScrewAndSkinSwitchesAreOneNamedStepEachAndShowTheScrews)
 {
