@@ -224,3 +224,33 @@ TEST_F (ProjectWindowTest, TheExternalUpdatePreferenceStartsAndStopsTheExtraFile
     EXPECT_TRUE (keptTab->isTimerRunning());
     EXPECT_FALSE (goneTab->isTimerRunning());
 }
+
+// A save pauses the extra files' watches while it writes and starts them
+// again afterwards: a change made to an extra file in another editor after
+// the save reaches its tab.
+TEST_F (ProjectWindowTest, AnExtraFileChangedAfterASaveIsReloadedInItsTab)
+{
+    auto& pane = Pane();
+    const auto file = folder.getChildFile ("Watched.java");
+    ASSERT_TRUE (file.replaceWithText ("class Watched\n{\n}\n"));
+    juce::ValueTree list ("extra Java files");
+    list.appendChild (ExtraFileRecord ("Watched.java", "class Watched\n{\n}\n", file.getFullPathName()), nullptr);
+    Controller().SetAutoUpdateExternalSource (true);
+    pane.AddExtraFileTabs (list);
+    CCodeEditor* tab = nullptr;
+    for (auto* editor : pane.GetEditorTabs())
+        if (editor->tabName == "Watched.java")
+            tab = editor;
+    ASSERT_NE (tab, nullptr);
+
+    Controller().SetProjectModified (true);
+    ASSERT_TRUE (SaveAs ("Watching").existsAsFile());
+    EXPECT_FALSE (tab->watchingSuspended);
+    EXPECT_TRUE (tab->isTimerRunning());
+
+    ASSERT_TRUE (file.replaceWithText ("class Watched\n{\n    int changedOutside;\n}\n"));
+    ASSERT_TRUE (file.setLastModificationTime (juce::Time::getCurrentTime() + juce::RelativeTime::seconds (2)));
+    EXPECT_TRUE (TestSupport::PumpUntil ([tab] { return tab->GetDocument().getAllContent().contains ("changedOutside"); },
+                                         20000))
+        << tab->GetDocument().getAllContent();
+}
