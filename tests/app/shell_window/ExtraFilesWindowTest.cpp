@@ -254,3 +254,26 @@ TEST_F (ProjectWindowTest, AnExtraFileChangedAfterASaveIsReloadedInItsTab)
                                          20000))
         << tab->GetDocument().getAllContent();
 }
+
+// Tabs stand in the order of their names whatever their letter case, a list
+// added again opens no tab twice, and removing the last extra tab one by one
+// hides the tab chooser again.
+TEST_F (ProjectWindowTest, ExtraTabsSortIgnoringCaseOpenOnceAndTheChooserGoesWithTheLast)
+{
+    auto& pane = Pane();
+    juce::ValueTree list ("extra Java files");
+    for (auto* name : { "zeta.java", "alpha.java", "Beta.java" })
+        list.appendChild (ExtraFileRecord (name, "class X\n{\n}\n"), nullptr);
+    pane.AddExtraFileTabs (list);
+    EXPECT_EQ (TabNames (pane).joinIntoString (", ").fromFirstOccurrenceOf (", ", false, false), "alpha.java, Beta.java, zeta.java");
+    pane.AddExtraFileTabs (list);
+    EXPECT_EQ (pane.GetNumSourceTabs(), 4);
+
+    for (int i = 0; i < list.getNumChildren(); ++i)
+    {
+        EXPECT_TRUE (pane.GetTabChooser().isVisible()) << i;
+        pane.RemoveExtraFileTab (list.getChild (i));
+    }
+    EXPECT_EQ (pane.GetNumSourceTabs(), 1);
+    EXPECT_FALSE (pane.GetTabChooser().isVisible());
+}
