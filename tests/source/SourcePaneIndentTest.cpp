@@ -131,4 +131,9 @@ TEST_F (SourcePaneTest, SwitchingTabsAndBlanksReformatsTheLeadingWhiteSpace)
     const auto text = Document().getAllContent();
     pane->SetCodeEditorIndentClass (true, true);
     EXPECT_EQ (Document().getAllContent(), text) << "an indented class is not indented twice";
+
+    // A new tab size re-spaces whole units and keeps the blanks left over.
+    pane->SetCodeEditorUsesTabs (false, false);
+    pane->SetCodeEditorTabSize (2, true);
+    EXPECT_EQ (line (1), "       a();") << "ten blanks at size 3 are three units and one blank";
 }
