@@ -543,3 +543,21 @@ TEST_F (BuildPipelineTest, WithoutATemporaryFolderNoFileIsWrittenAndNoCompilerRu
     for (auto& file : atRoot)
         EXPECT_FALSE (file.exists()) << file.getFullPathName();
 }
+
+// A foreground request made while a background build is still being prepared
+// turns that build into a foreground one: the author's command builds with
+// javac's output shown, once, and no background build is left over.
+TEST_F (BuildPipelineTest, AForegroundRequestDuringABackgroundBuildsPreparationMakesItAForegroundBuild)
+{
+    LogCapture log;
+    pipeline.SetLauncherProxyProgram (TRELLANE_PROGRAM);
+    pipeline.QueueCompile (true, true);
+    pipeline.QueueCompile (false, false);
+    ASSERT_TRUE (WaitForBuilds());
+
+    EXPECT_EQ (host.starts, 1);
+    EXPECT_EQ (host.ends, 1);
+    EXPECT_TRUE (log.Contains ("Compile: queueing release fg compile"));
+    EXPECT_GE (IndexOf (host.output, "Compile starting"), 0) << host.output.joinIntoString ("\n");
+    EXPECT_FALSE (server.backgroundMark);
+}

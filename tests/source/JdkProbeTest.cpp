@@ -105,3 +105,54 @@ TEST_F (BuildPipelineTest, TheJdkIsFoundBelowTheChosenFolderWithoutFollowingLink
     server.jdkFolder = {};
     EXPECT_EQ (pipeline.GetJavaToolPath ("javac"), "javac");
 }
+
+// A JDK whose tools answer with more than one version line: the first line of
+// each kind is taken and later ones are not, and the browse info loads only
+// with auto-complete on. A javac that names no version leaves none, and once
+// its probe has ended no later tool line is taken for one.
+TEST_F (BuildPipelineTest, EachVersionIsTakenFromTheFirstLineThatGivesIt)
+{
+    auto makeJdk = [this] (const char* name, const juce::String& javacBody)
+    {
+        const auto jdk = root.getChildFile (name);
+        MakeToolScript (jdk.getChildFile ("bin/java"), "echo 'openjdk version \"17.0.1\" 2021-10-19' >&2\n"
+                                                       "echo 'openjdk version \"99.0\" 2099-01-01' >&2");
+        MakeToolScript (jdk.getChildFile ("bin/javac"), javacBody);
+        MakeToolScript (jdk.getChildFile ("bin/jdb"), "echo 'This is jdb version 17.0 (Java SE version 17.0.1)'");
+        MakeToolScript (jdk.getChildFile ("bin/jar"), "exit 0");
+        return jdk.getFullPathName();
+    };
+    const struct
+    {
+        const char* name;
+        juce::String javac;
+        bool autoComplete;
+        const char* javacVersion;
+    } cases[] = {
+        { "talkative", "echo 'javac 17.0.1'; echo 'javac 99.0'; echo 'last line'", false, "17.0.1" },
+        { "talkative with completion", "echo 'javac 17.0.1'; echo 'javac 99.0'; echo 'last line'", true, "17.0.1" },
+        { "silent", "echo 'Picked up JAVA_TOOL_OPTIONS: -Xss2m'; echo 'last line'", true, "" },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        TBuildServer probeServer;
+        TBuildHost probeHost;
+        CBuildPipeline probePipeline (probeHost, &probeServer);
+        probeServer.jdkFolder = makeJdk (c.name, c.javac);
+        probeServer.javacVersion = {};
+        probeServer.autoComplete = c.autoComplete;
+        probePipeline.ProbeJavaVersions();
+        ASSERT_TRUE (TestSupport::PumpUntil ([&] { return ! probePipeline.IsJavaVersionProbePending()
+                                                          && ! probePipeline.IsJavacVersionProbePending()
+                                                          && probeHost.output.contains ("last line"); }, 20000))
+            << probeHost.output.joinIntoString ("\n");
+        EXPECT_EQ (probeServer.javaVersion, "17.0.1");
+        EXPECT_EQ (probeServer.javacVersion, juce::String (c.javacVersion));
+        EXPECT_EQ (probeHost.browseInfoStarts, c.autoComplete ? 1 : 0);
+
+        probePipeline.CaptureVersion ("javac 98.0");
+        EXPECT_EQ (probeServer.javacVersion, juce::String (c.javacVersion));
+    }
+}

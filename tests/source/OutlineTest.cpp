@@ -276,3 +276,26 @@ TEST_F (Outline, FixedRowsJumpToTheirSectionsAndRenamedFunctionsLeaveNoRow)
     EXPECT_TRUE (names.contains ("Tock")) << names.joinIntoString (",");
     EXPECT_FALSE (names.contains ("Tick")) << names.joinIntoString (",");
 }
+
+// A parse that ends for a tab behind another leaves the outline of the tab in
+// front as it is; the parsed tab shows its new definitions when it comes to
+// the front.
+TEST_F (Outline, AParseOfATabBehindLeavesTheOutlineOfTheTabInFront)
+{
+    pane->setSize (1016, 600);
+    pane->OpenExtraFileTab (SourcePaneSupport::ExtraFileRecord ("Helper.java", "public class Helper\n{\n\tvoid First()\n\t{\n\t}\n}\n"));
+    ASSERT_EQ (pane->GetEditorTabs().size(), 2);
+    auto* extra = pane->GetEditorTabs()[1];
+    pane->SelectSourceTab (pane->GetModuleSourceEditor(), false);
+    const auto moduleOutline = OutlineNames (*pane);
+    ASSERT_FALSE (moduleOutline.isEmpty());
+
+    extra->ReplaceAllText ("public class Helper\n{\n\tvoid Second()\n\t{\n\t}\n}\n", false);
+    pane->ParseSource (extra);
+    pane->OnParseComplete (true, false);
+    EXPECT_EQ (OutlineNames (*pane), moduleOutline);
+    EXPECT_FALSE (OutlineNames (*pane).contains ("Second"));
+
+    pane->SelectSourceTab (extra, false);
+    EXPECT_EQ (OutlineNames (*pane), juce::StringArray ({ "Second" }));
+}

@@ -97,3 +97,43 @@ TEST_F (SourcePaneTest, IndentUnitsAndTabSizeLimits)
     pane->SetCodeEditorTabSize (2, true);
     EXPECT_EQ (Document().getLine (open + 1).trimCharactersAtEnd ("\r\n"), "    y();");
 }
+
+// Switching between tabs and blanks with reformatting converts the leading
+// white space of every line at the editor's tab size; a switch to the value
+// already set, or one without reformatting, changes no line. The indent-class
+// switch to the value already stored moves nothing either.
+TEST_F (SourcePaneTest, SwitchingTabsAndBlanksReformatsTheLeadingWhiteSpace)
+{
+    pane->SetCodeEditorUsesTabs (false, false);
+    pane->SetCodeEditorTabSize (3, false);
+    const int open = pane->FindSourceLineWithId ("class open bracket");
+    ASSERT_GE (open, 0);
+    Document().InsertLine ("          a();", open + 1, false, {}, true);
+    Document().InsertLine ("\t  b();", open + 2, false, {}, true);
+    auto line = [this, open] (int k) { return Document().getLine (open + k).trimCharactersAtEnd ("\r\n"); };
+
+    pane->SetCodeEditorUsesTabs (true, true);
+    EXPECT_EQ (line (1), "\t\t\t a();") << "ten blanks at size 3";
+    EXPECT_EQ (line (2), "\t  b();");
+    // Blanks typed while tabs are on stay when tabs are chosen again.
+    Document().ReplaceLine (open + 2, "    b();");
+    const auto asTabs = Document().getAllContent();
+    pane->SetCodeEditorUsesTabs (true, true);
+    EXPECT_EQ (Document().getAllContent(), asTabs);
+
+    pane->SetCodeEditorUsesTabs (false, true);
+    EXPECT_EQ (line (1), "          a();");
+    EXPECT_EQ (line (2), "    b();");
+    pane->SetCodeEditorUsesTabs (true, false);
+    EXPECT_EQ (line (1), "          a();");
+
+    services.indentClass = true;
+    const auto text = Document().getAllContent();
+    pane->SetCodeEditorIndentClass (true, true);
+    EXPECT_EQ (Document().getAllContent(), text) << "an indented class is not indented twice";
+
+    // A new tab size re-spaces whole units and keeps the blanks left over.
+    pane->SetCodeEditorUsesTabs (false, false);
+    pane->SetCodeEditorTabSize (2, true);
+    EXPECT_EQ (line (1), "       a();") << "ten blanks at size 3 are three units and one blank";
+}

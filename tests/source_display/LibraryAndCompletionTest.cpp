@@ -185,3 +185,24 @@ TEST_F (Completion, NearTheWindowsBottomTheListOpensAbove)
                                                                                       * Component().getLineHeight()));
     EXPECT_LE (List().getBottom(), lineTop.y + Component().getLineHeight());
 }
+
+// The method's own variables are offered with the class's, and a name may
+// begin with "$" as Java allows.
+TEST_F (Completion, TheMethodsVariablesAndDollarNamesAreOffered)
+{
+    Document().insertText (COmbrixCodeDocument::Position (Document(), bodyLine, 0), "\t\tint level7 = 0;\n\t\tint $tmp = 0;\n\t\t\n");
+    const int line = bodyLine + 2;
+    Parse();
+    Component().moveCaretTo (COmbrixCodeDocument::Position (Document(), line, 2), false);
+    Pump (50);
+
+    Type ("le");
+    ASSERT_TRUE (WaitForList (true));
+    EXPECT_TRUE (Rows (List()).contains ("level7")) << Rows (List()).joinIntoString (",");
+    Press (juce::KeyPress::escapeKey);
+
+    Component().moveCaretTo (COmbrixCodeDocument::Position (Document(), line + 1, 2), false);
+    Type ("$");
+    ASSERT_TRUE (WaitForList (true));
+    EXPECT_EQ (Rows (List()).joinIntoString (","), "$tmp");
+}

@@ -129,3 +129,68 @@ TEST_F (SearchBar, ItsDrawnImagesAndColoursAreTheLookAndFeels)
 
     EXPECT_EQ (bar.GetPreferredWidth(), 3 * 12 + 15 + 32 + 4 * 12 + 2 * 8 + 75);
 }
+
+// The bar's own buttons: the text marks its hits in every open tab and moves
+// each tab's caret to its first hit, next moves only the tab in front, the
+// clear button and the close button take every mark away (the close button
+// keeps the text for the next Find), and hiding the bar without clearing
+// keeps the marks.
+TEST_F (SearchBar, ItsButtonsReachEveryTabAndOnlyTheShownOneMoves)
+{
+    AddUserLines ("\tint osc1 = 0;\n\tint osc2 = 0;\n");
+    pane->OpenExtraFileTab (SourcePaneSupport::ExtraFileRecord ("Helper.java", "class Helper\n{\n\tint osc;\n\tint osc3;\n}\n"));
+    ASSERT_EQ (pane->GetEditorTabs().size(), 2);
+    auto* extra = pane->GetEditorTabs()[1];
+    auto& extraComponent = *extra->GetEditorComponent();
+    pane->SelectSourceTab (&Editor(), false);
+    auto& bar = pane->GetSearchBar();
+    auto click = [] (juce::Button& button) { button.triggerClick(); Pump (50); };
+
+    pane->FindInSource();
+    bar.GetTextField().setText ("osc", true);
+    ASSERT_TRUE (TestSupport::PumpUntil ([&] { return Selected (Component()).isNotEmpty(); }, 3000));
+    EXPECT_EQ (extra->GetDocument().GetSearchText(), "osc");
+    EXPECT_EQ (Selected (extraComponent), "osc");
+    const auto extraHit = extraComponent.getHighlightedRegion();
+
+    const auto shownHit = Component().getHighlightedRegion();
+    click (bar.GetNextButton());
+    EXPECT_NE (Component().getHighlightedRegion(), shownHit);
+    EXPECT_EQ (extraComponent.getHighlightedRegion(), extraHit) << "the tab behind stays";
+    click (bar.GetPreviousButton());
+    EXPECT_EQ (Component().getHighlightedRegion(), shownHit);
+
+    ASSERT_TRUE (bar.GetClearButton().isVisible());
+    click (bar.GetClearButton());
+    EXPECT_EQ (bar.GetTextField().getText(), "");
+    EXPECT_FALSE (bar.GetClearButton().isVisible());
+    EXPECT_EQ (Document().GetSearchText(), "");
+    EXPECT_EQ (extra->GetDocument().GetSearchText(), "");
+    EXPECT_TRUE (pane->IsSearchBarVisible());
+
+    bar.GetTextField().setText ("o", true);
+    ASSERT_TRUE (TestSupport::PumpUntil ([&] { return bar.GetClearButton().isVisible(); }, 3000));
+    bar.GetTextField().setText ("", true);
+    ASSERT_TRUE (TestSupport::PumpUntil ([&] { return ! bar.GetClearButton().isVisible(); }, 3000)) << "emptied, the field hides its clear button";
+    bar.GetTextField().setText ("osc", true);
+    ASSERT_TRUE (TestSupport::PumpUntil ([&] { return extra->GetDocument().GetSearchText() == "osc"; }, 3000));
+    click (bar.GetCloseButton());
+    EXPECT_FALSE (pane->IsSearchBarVisible());
+    EXPECT_EQ (bar.GetTextField().getText(), "");
+    EXPECT_EQ (Document().GetSearchText(), "");
+    EXPECT_EQ (extra->GetDocument().GetSearchText(), "");
+    Component().setHighlightedRegion ({});
+    pane->FindInSource();
+    EXPECT_EQ (bar.GetTextField().getText(), "osc");
+    ASSERT_TRUE (TestSupport::PumpUntil ([&] { return extra->GetDocument().GetSearchText() == "osc"; }, 3000));
+
+    bar.GetTextField().setText ("int", true);
+    ASSERT_TRUE (TestSupport::PumpUntil ([&] { return extra->GetDocument().GetSearchText() == "int"; }, 3000));
+    pane->HideSearchBar (false);
+    EXPECT_EQ (extra->GetDocument().GetSearchText(), "int") << "hidden without clearing, the marks stay";
+    Component().setHighlightedRegion ({});
+    pane->FindInSource();
+    EXPECT_EQ (bar.GetTextField().getText(), "int");
+    pane->HideSearchBar (true);
+    EXPECT_EQ (extra->GetDocument().GetSearchText(), "");
+}

@@ -394,3 +394,56 @@ TEST_F (ProjectWindowTest, ABreakpointInAnExtraFileTabTravelsWithTheSavedProject
     EXPECT_EQ ((int) breakpoints.getChild (0)["line number"], 3);
     EXPECT_EQ (breakpoints.getChild (0)["line text"].toString(), "    int b;");
 }
+
+// A save pauses the extra files' watches while it writes and starts them
+// again afterwards: a change made to an extra file in another editor after
+// the save reaches its tab.
+TEST_F (ProjectWindowTest, AnExtraFileChangedAfterASaveIsReloadedInItsTab)
+{
+    auto& pane = Pane();
+    const auto file = folder.getChildFile ("Watched.java");
+    ASSERT_TRUE (file.replaceWithText ("class Watched\n{\n}\n"));
+    juce::ValueTree list ("extra Java files");
+    list.appendChild (ExtraFileRecord ("Watched.java", "class Watched\n{\n}\n", file.getFullPathName()), nullptr);
+    Controller().SetAutoUpdateExternalSource (true);
+    pane.AddExtraFileTabs (list);
+    CCodeEditor* tab = nullptr;
+    for (auto* editor : pane.GetEditorTabs())
+        if (editor->tabName == "Watched.java")
+            tab = editor;
+    ASSERT_NE (tab, nullptr);
+
+    Controller().SetProjectModified (true);
+    ASSERT_TRUE (SaveAs ("Watching").existsAsFile());
+    EXPECT_FALSE (tab->watchingSuspended);
+    EXPECT_TRUE (tab->isTimerRunning());
+
+    ASSERT_TRUE (file.replaceWithText ("class Watched\n{\n    int changedOutside;\n}\n"));
+    ASSERT_TRUE (file.setLastModificationTime (juce::Time::getCurrentTime() + juce::RelativeTime::seconds (2)));
+    EXPECT_TRUE (TestSupport::PumpUntil ([tab] { return tab->GetDocument().getAllContent().contains ("changedOutside"); },
+                                         20000))
+        << tab->GetDocument().getAllContent();
+}
+
+// Tabs stand in the order of their names whatever their letter case, a list
+// added again opens no tab twice, and removing the last extra tab one by one
+// hides the tab chooser again.
+TEST_F (ProjectWindowTest, ExtraTabsSortIgnoringCaseOpenOnceAndTheChooserGoesWithTheLast)
+{
+    auto& pane = Pane();
+    juce::ValueTree list ("extra Java files");
+    for (auto* name : { "zeta.java", "alpha.java", "Beta.java" })
+        list.appendChild (ExtraFileRecord (name, "class X\n{\n}\n"), nullptr);
+    pane.AddExtraFileTabs (list);
+    EXPECT_EQ (TabNames (pane).joinIntoString (", ").fromFirstOccurrenceOf (", ", false, false), "alpha.java, Beta.java, zeta.java");
+    pane.AddExtraFileTabs (list);
+    EXPECT_EQ (pane.GetNumSourceTabs(), 4);
+
+    for (int i = 0; i < list.getNumChildren(); ++i)
+    {
+        EXPECT_TRUE (pane.GetTabChooser().isVisible()) << i;
+        pane.RemoveExtraFileTab (list.getChild (i));
+    }
+    EXPECT_EQ (pane.GetNumSourceTabs(), 1);
+    EXPECT_FALSE (pane.GetTabChooser().isVisible());
+}
