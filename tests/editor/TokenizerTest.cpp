@@ -1,6 +1,7 @@
 #include "editor/CJavaCodeTokenizer.h"
 
 #include <gtest/gtest.h>
+#include <type_traits>
 
 namespace
 {
@@ -12,13 +13,19 @@ struct TReadToken
     int type;
 };
 
-// Reads the whole text through the framework's document iterator, as the
-// framework's own editor would, and returns each token's trimmed text.
-std::vector<TReadToken> ReadAll (const juce::String& source)
+// Reads the whole text through a document's iterator and returns each
+// token's trimmed text: the framework's own document, as the framework's
+// editor would read it, or the system's, as the editor's token lines, the
+// parser and the lookups read.
+template <typename Document>
+std::vector<TReadToken> ReadAllThrough (const juce::String& source)
 {
-    juce::CodeDocument document;
-    document.replaceAllContent (source);
-    juce::CodeDocument::Iterator it (document);
+    Document document;
+    if constexpr (std::is_same_v<Document, COmbrixCodeDocument>)
+        document.replaceAllContent (source, false);
+    else
+        document.replaceAllContent (source);
+    typename Document::Iterator it (document);
     CJavaCodeTokenizer tokenizer;
 
     std::vector<TReadToken> result;
@@ -28,31 +35,13 @@ std::vector<TReadToken> ReadAll (const juce::String& source)
         const int type = tokenizer.readNextToken (it);
         if (it.getPosition() == before)
             break;
-        result.push_back ({ document.getTextBetween (juce::CodeDocument::Position (document, before), it.toPosition()).trim(), type });
+        result.push_back ({ document.getTextBetween (typename Document::Position (document, before), it.toPosition()).trim(), type });
     }
     return result;
 }
 
-// The same reading through the system's own document, as the editor's token
-// lines, the parser and the lookups read.
-std::vector<TReadToken> ReadAllFromSystemDocument (const juce::String& source)
-{
-    COmbrixCodeDocument document;
-    document.replaceAllContent (source, false);
-    COmbrixCodeDocument::Iterator it (document);
-    CJavaCodeTokenizer tokenizer;
-
-    std::vector<TReadToken> result;
-    for (;;)
-    {
-        const int before = it.getPosition();
-        const int type = tokenizer.readNextToken (it);
-        if (it.getPosition() == before)
-            break;
-        result.push_back ({ document.getTextBetween (COmbrixCodeDocument::Position (document, before), it.toPosition()).trim(), type });
-    }
-    return result;
-}
+std::vector<TReadToken> ReadAll (const juce::String& source) { return ReadAllThrough<juce::CodeDocument> (source); }
+std::vector<TReadToken> ReadAllFromSystemDocument (const juce::String& source) { return ReadAllThrough<COmbrixCodeDocument> (source); }
 
 std::string Describe (const std::vector<TReadToken>& tokens)
 {

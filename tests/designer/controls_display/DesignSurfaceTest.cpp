@@ -220,6 +220,40 @@ namespace DesignSurfaceTests
             return c;
         }
 
+        // A control with a text overlay of its own rectangle: each text row
+        // of its overlay section is edited in the window and given `text`
+        // (in place of its value when `replace`); what each row then holds.
+        std::map<juce::String, juce::String> TypeIntoTextOverlayFields (const juce::String& text, bool replace)
+        {
+            auto& c = Add (50, 50);
+            c.GetControlTree().setProperty (ControlKeys::hasTextOverlay, true, nullptr);
+            c.GetControlTree().setProperty (ControlKeys::textOverlayHasCustomRect, true, nullptr);
+            c.SyncPropertiesPanelTree();
+            juce::Array<juce::PropertyComponent*> rows;
+            c.AddTextOverlayProperties (rows);
+
+            std::map<juce::String, juce::String> typed;
+            for (auto* row : rows)
+                if (auto* field = dynamic_cast<CTextPropertyComponent*> (row))
+                {
+                    window->addAndMakeVisible (field);
+                    field->setBounds (0, 300, 300, 25);
+                    auto& label = field->GetLabel();
+                    label.showEditor();
+                    if (auto* editor = label.getCurrentTextEditor())
+                    {
+                        if (replace)
+                            editor->selectAll();
+                        editor->insertTextAtCaret (text);
+                        typed[field->getName()] = editor->getText();
+                    }
+                    label.hideEditor (true);
+                }
+            for (auto* row : rows)
+                delete row;
+            return typed;
+        }
+
         void Send (juce::Component& c, juce::Point<int> local, juce::ModifierKeys mods)
         {
             GuiTestKit::SendMouse (*window, GuiTestKit::PointIn (*window, c, local), mods);
@@ -534,36 +568,12 @@ TEST_F (DesignSurfaceTest, AFaintFrameGrabsNoEdge)
 
 TEST_F (DesignSurfaceTest, TheOverlayTopAndHeightFieldsTakeThreeCharacters)
 {
-    auto& c = Add (50, 50);
-    c.GetControlTree().setProperty (ControlKeys::hasTextOverlay, true, nullptr);
-    c.GetControlTree().setProperty (ControlKeys::textOverlayHasCustomRect, true, nullptr);
-    c.SyncPropertiesPanelTree();
-    juce::Array<juce::PropertyComponent*> rows;
-    c.AddTextOverlayProperties (rows);
-
-    std::map<juce::String, int> typed;
-    for (auto* row : rows)
-        if (auto* text = dynamic_cast<CTextPropertyComponent*> (row))
-        {
-            window->addAndMakeVisible (text);
-            text->setBounds (0, 300, 300, 25);
-            auto& label = text->GetLabel();
-            label.showEditor();
-            if (auto* editor = label.getCurrentTextEditor())
-            {
-                editor->insertTextAtCaret ("123456");
-                typed[text->getName()] = editor->getText().length();
-            }
-            label.hideEditor (true);
-        }
-    for (auto* row : rows)
-        delete row;
-
-    EXPECT_EQ (typed["props.overlayLeft"], 5);
-    EXPECT_EQ (typed["props.overlayTop"], 3);
-    EXPECT_EQ (typed["props.overlayWidth"], 5);
-    EXPECT_EQ (typed["props.overlayHeight"], 3);
-    EXPECT_EQ (typed["props.fontHeight"], 3);
+    auto typed = TypeIntoTextOverlayFields ("123456", false);
+    EXPECT_EQ (typed["props.overlayLeft"].length(), 5);
+    EXPECT_EQ (typed["props.overlayTop"].length(), 3);
+    EXPECT_EQ (typed["props.overlayWidth"].length(), 5);
+    EXPECT_EQ (typed["props.overlayHeight"].length(), 3);
+    EXPECT_EQ (typed["props.fontHeight"].length(), 3);
 }
 
 TEST_F (DesignSurfaceTest, AKnobIsEditedInDesignModeAndTurnedInTestMode)
@@ -672,32 +682,7 @@ TEST_F (DesignSurfaceTest, CursorsLassoAndWheel)
 // minus sign, its width and height do not.
 TEST_F (DesignSurfaceTest, TheOverlayOffsetsTakeAMinusAndItsSizeDoesNot)
 {
-    auto& c = Add (50, 50);
-    c.GetControlTree().setProperty (ControlKeys::hasTextOverlay, true, nullptr);
-    c.GetControlTree().setProperty (ControlKeys::textOverlayHasCustomRect, true, nullptr);
-    c.SyncPropertiesPanelTree();
-    juce::Array<juce::PropertyComponent*> rows;
-    c.AddTextOverlayProperties (rows);
-
-    std::map<juce::String, juce::String> typed;
-    for (auto* row : rows)
-        if (auto* text = dynamic_cast<CTextPropertyComponent*> (row))
-        {
-            window->addAndMakeVisible (text);
-            text->setBounds (0, 300, 300, 25);
-            auto& label = text->GetLabel();
-            label.showEditor();
-            if (auto* editor = label.getCurrentTextEditor())
-            {
-                editor->selectAll();
-                editor->insertTextAtCaret ("-12");
-                typed[text->getName()] = editor->getText();
-            }
-            label.hideEditor (true);
-        }
-    for (auto* row : rows)
-        delete row;
-
+    auto typed = TypeIntoTextOverlayFields ("-12", true);
     EXPECT_EQ (typed["props.overlayLeft"], "-12");
     EXPECT_EQ (typed["props.overlayTop"], "-12");
     EXPECT_EQ (typed["props.overlayWidth"], "12");
