@@ -82,6 +82,27 @@ TEST_F (ButtonTest, GoldenLinesOfThePushButton)
             "b.SetButtonStateImageOverlay( \"glow.png\", OmbrixButton.ButtonState.Hover );", "b.SetOverlayText( \"\" );",
             "b.SetOverlayArea( 0, 0, 0, 0 );", "b.SetOverlayTextJustification( OmbrixButton.Justification.CenteredLeft );",
             "b.SetAutoRepeat( false );" } },
+        { "every state overlay, in order",
+          TValues { { &ControlKeys::hasOverlays, true }, { &ControlKeys::overlay, star }, { &BK::addCustomStateOverlays, true },
+                    { &BK::hoverOverlayId, glow }, { &BK::pushedOverlayId, star }, { &BK::disabledOverlayId, glow } },
+          "b = new OmbrixButton( \"b\", \"b\", this );",
+          { "b.ShowOverlay( true );", "b.SetImageOverlay( \"star.png\" );",
+            "b.SetButtonStateImageOverlay( \"glow.png\", OmbrixButton.ButtonState.Hover );",
+            "b.SetButtonStateImageOverlay( \"star.png\", OmbrixButton.ButtonState.Pushed );",
+            "b.SetButtonStateImageOverlay( \"glow.png\", OmbrixButton.ButtonState.Disabled );", "b.SetOverlayText( \"\" );",
+            "b.SetOverlayArea( 0, 0, 0, 0 );", "b.SetOverlayTextJustification( OmbrixButton.Justification.Centered );",
+            "b.SetAutoRepeat( false );" } },
+        { "text switched off: the stored text stays out of the line",
+          TValues { { &ControlKeys::textOverlayText, "Play" }, { &ControlKeys::textOverlayItalics, true } },
+          "b = new OmbrixButton( \"b\", \"b\", this );",
+          { "b.ShowOverlay( false );", "b.SetOverlayText( \"\" );", "b.SetAutoRepeat( false );" } },
+        { "italic, a typed fractional height, state colours held back by their switch",
+          TValues { { &ControlKeys::hasTextOverlay, true }, { &ControlKeys::textOverlayItalics, true },
+                    { &ControlKeys::textOverlayFontHeight, "12.7" }, { &BK::hoverTextColor, "ffff0000" } },
+          "b = new OmbrixButton( \"b\", \"b\", this );",
+          { "b.ShowOverlay( true );", "b.SetOverlayText( \"\" );", "b.SetOverlayTextFont( \"<Sans-Serif>\", 12, false, true );",
+            "b.SetOverlayTextColor( new Color( 0, 0, 0 ) );", "b.SetOverlayArea( 0, 0, 0, 0 );",
+            "b.SetOverlayTextJustification( OmbrixButton.Justification.Centered );", "b.SetAutoRepeat( false );" } },
     };
     CheckLineCases (*this, [this]() -> CEditableControl& { return Button(); }, cases, true);
 }
@@ -371,6 +392,9 @@ TEST_F (ButtonTest, ACopiedButtonFindsItsOverlayByNameThenByIdAndLogsWhatItCanno
     auto& lost = Button ("b4");
     ASSERT_TRUE (lost.CopyFromTree (saved, nullptr));
     EXPECT_TRUE (lost.GetAppliedOverlayId (0).isNull());
+    // Its line still names the picture by the kept name.
+    lost.UpdateBaseCode (&code);
+    EXPECT_EQ (LineWithTag (lost, "control.SetImageOverlay"), "b.SetImageOverlay( \"gone.png\" );");
 
     // Trees saved before the button keys existed get their defaults.
     auto old = saved.createCopy();
@@ -906,4 +930,38 @@ TEST_F (ButtonTest, ARefusedEntryOfAControlWithoutServicesIsShown)
     label.OnColorChooserShown (label.GetChooserId (0), juce::Colour ((juce::uint32) opening.getHexValue64()));
     label.OnColorCommitted (label.GetChooserId (0), juce::Colour (0xff00ff00));
     EXPECT_EQ (label.GetControlTree()[TextLabelKeys::textColor].toString(), opening);
+}
+
+// A rewrite takes every line of the overlay away before writing the lines
+// again: with every switch on and every state named, the module source
+// reads the same after it, and none of the lines stays behind twice.
+TEST_F (ButtonTest, ARewriteOfEveryOverlayLineLeavesTheSourceAsItWas)
+{
+    const auto star = starId.toString(), glow = glowId.toString();
+    auto& b = Button();
+    auto& t = Toggle();
+    for (CEditableControl* c : { (CEditableControl*) &b, (CEditableControl*) &t })
+    {
+        auto& tree = c->GetControlTree();
+        for (auto& v : TValues { { &ControlKeys::hasOverlays, true }, { &ControlKeys::overlay, star },
+                                 { &ControlKeys::hasTextOverlay, true }, { &BK::addCustomStateOverlays, true },
+                                 { &BK::addCustomStateTextColorOverlays, true }, { &BK::hoverOverlayId, glow },
+                                 { &BK::pushedOverlayId, star }, { &BK::disabledOverlayId, glow },
+                                 { &BK::hoverTextColor, "ffff0000" }, { &BK::pushedTextColor, "ff00ff00" },
+                                 { &BK::disabledTextColor, "ff0000ff" } })
+            tree.setProperty (*v.first, v.second, nullptr);
+        for (int i = 0; i < 4; ++i)
+        {
+            tree.setProperty (TK::overlayIds[i], i % 2 == 0 ? star : glow, nullptr);
+            tree.setProperty (TK::textColors[i], "ff10203" + juce::String (i), nullptr);
+        }
+        c->UpdateBaseCode (&code);
+    }
+    const auto before = Text();
+    for (auto* tag : { "control.SetImageOverlayDisabled", "control.textDisabledStateOverlayColor",
+                       "control.SetImageOverlayToggledDisabled", "control.textToggledDisabledStateOverlayColor" })
+        EXPECT_TRUE (LineWithTag (b, tag).isNotEmpty() || LineWithTag (t, tag).isNotEmpty()) << tag;
+    b.UpdateInitCode (&code, true);
+    t.UpdateInitCode (&code, true);
+    EXPECT_EQ (Text(), before);
 }
