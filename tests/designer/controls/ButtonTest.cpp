@@ -965,3 +965,180 @@ TEST_F (ButtonTest, ARewriteOfEveryOverlayLineLeavesTheSourceAsItWas)
     t.UpdateInitCode (&code, true);
     EXPECT_EQ (Text(), before);
 }
+
+// What an author sees of the base's own keys: the shown button takes its
+// overlay with either switch, the state colour rows wait for their switch,
+// an edit of the selection reaches every selected button in one step, and
+// an overlay passed to a button without overlays turns them on there.
+TEST_F (ButtonTest, TheBaseKeysReachTheShownButtonThePanelAndTheSelection)
+{
+    auto& b = Button();
+    b.SetNames ("go", "Go Control", "Go Shown");
+    b.UpdateBaseCode (&code);
+    EXPECT_EQ (LineWithTag (b, "control.new"), "go = new OmbrixButton( \"Go Control\", \"Go Shown\", this );");
+    EXPECT_FALSE (b.overlayShown);
+
+    // A pasted button that keeps its picture with its overlays off shows
+    // the picture once they are turned on, and hides it again.
+    auto saved = b.GetControlTree().createCopy();
+    saved.setProperty (ControlKeys::overlay, starId.toString(), nullptr);
+    saved.setProperty (ControlKeys::overlayName, "star.png", nullptr);
+    services.withResources = true;
+    auto& pasted = Button ("pasted");
+    ASSERT_TRUE (pasted.CopyFromTree (saved, nullptr));
+    EXPECT_FALSE (pasted.overlayShown);
+    Edit (pasted, ControlKeys::hasOverlays, true);
+    EXPECT_TRUE (pasted.overlayShown);
+    EXPECT_EQ (pasted.GetAppliedOverlayId (0), starId);
+    Edit (pasted, ControlKeys::hasOverlays, false);
+    EXPECT_FALSE (pasted.overlayShown);
+    services.withResources = false;
+
+    Edit (b, ControlKeys::hasTextOverlay, true);
+    EXPECT_FALSE (PanelRowNames (b).contains ("Hover Text Colour"));
+    Edit (b, BK::addCustomStateTextColorOverlays, true);
+    EXPECT_TRUE (PanelRowNames (b).contains ("Hover Text Colour"));
+    Edit (b, ControlKeys::hasTextOverlay, false);
+
+    auto& other = Button ("b2");
+    Edit (b, ControlKeys::hasOverlays, true);
+    services.selection = { &b, &other };
+    TSelectionCopier copier (services, { &b, &other });
+    b.AddListener (&copier);
+    services.undo.clearUndoHistory();
+    Edit (b, BK::addCustomStateOverlays, true);
+    EXPECT_EQ (Steps(), 1);
+    EXPECT_TRUE ((bool) other.GetControlTree()[BK::addCustomStateOverlays]);
+    Edit (b, ControlKeys::overlay, starId.toString());
+    b.RemoveListener (&copier);
+    EXPECT_TRUE ((bool) other.GetControlTree()[ControlKeys::hasOverlays]);
+    EXPECT_EQ (other.GetControlTree()[ControlKeys::overlay].toString(), starId.toString());
+    EXPECT_EQ (other.GetAppliedOverlayId (0), starId);
+    services.Undo();
+    EXPECT_FALSE ((bool) other.GetControlTree()[ControlKeys::hasOverlays]);
+    services.Undo();
+    EXPECT_FALSE ((bool) other.GetControlTree()[BK::addCustomStateOverlays]);
+    services.selection.clear();
+}
+
+// A skin list's picture of a toggle skin: the toggle off, a clear gap of
+// 16 pixels, the toggle on; a tall skin is scaled to 100 pixels high.
+TEST_F (ButtonTest, TheSkinSnapshotShowsBothStatesApartAndFitsATallSkin)
+{
+    auto folder = TestSupport::GetBuiltCommonData().getChildFile ("Ombrix Trellane/resources/buttons");
+    ResourceManager::GetInstance()->AddSearchFolder (folder.getFullPathName());
+    Skin plain;
+    ASSERT_TRUE (plain.LoadFromFile (folder.getChildFile ("Plain Toggle.skin").getFullPathName()));
+    auto& t = Toggle();
+    juce::Image holder;
+    ASSERT_TRUE (t.CreateSnapshotImage (holder, &plain));
+    const int w = (holder.getWidth() - 16) / 2, h = holder.getHeight();
+    ASSERT_GT (w, 0);
+    auto half = [&] (int x) { return holder.getClippedImage ({ x, 0, w, h }); };
+    auto opaque = [] (const juce::Image& image)
+    {
+        int count = 0;
+        for (int y = 0; y < image.getHeight(); ++y)
+            for (int x = 0; x < image.getWidth(); ++x)
+                count += image.getPixelAt (x, y).getAlpha() > 0 ? 1 : 0;
+        return count;
+    };
+    EXPECT_GT (opaque (half (0)), 0);
+    EXPECT_EQ (opaque (holder.getClippedImage ({ w, 0, 16, h })), 0);
+    bool differ = false;
+    const auto off = half (0), on = half (w + 16);
+    for (int y = 0; y < h && ! differ; ++y)
+        for (int x = 0; x < w && ! differ; ++x)
+            differ = off.getPixelAt (x, y) != on.getPixelAt (x, y);
+    EXPECT_TRUE (differ);
+
+    auto tall = LoadTestSkin ("8c8c8c8c8c8c8c8c8c8c8c8c8c8c8c8c", "Tall", "button", "40,200");
+    auto& b = Button();
+    ASSERT_TRUE (b.CreateSnapshotImage (holder, tall.get()));
+    EXPECT_EQ (holder.getWidth(), 56);
+    EXPECT_EQ (holder.getHeight(), 100);
+}
+
+// Fitting the rectangle to the picture is part of the step that turned the
+// rectangle on, and only the aspect switch ties its sides together.
+TEST_F (ButtonTest, TheFittedRectangleJoinsItsStepAndKeepsItsShapeOnlyWhenAsked)
+{
+    const auto folder = TestSupport::GetTestRoot().getChildFile ("button-fit-step");
+    folder.deleteRecursively();
+    folder.createDirectory();
+    const juce::Uuid wideId;
+    services.AddOverlay (StorePicture (folder, wideId, 40, 20), wideId);
+    services.withResources = true;
+
+    auto& b = Button();
+    auto& tree = b.GetControlTree();
+    tree.setProperty (ControlKeys::hasOverlays, true, nullptr);
+    tree.setProperty (ControlKeys::overlay, wideId.toString(), nullptr);
+    b.SyncPropertiesPanelTree();
+    const auto width = tree[ControlKeys::textOverlayRectWidth].toString();
+    const auto height = tree[ControlKeys::textOverlayRectHeight].toString();
+    ASSERT_NE (width, "40");
+    services.undo.clearUndoHistory();
+    Edit (b, ControlKeys::textOverlayHasCustomRect, true);
+    EXPECT_EQ (tree[ControlKeys::textOverlayRectWidth].toString(), "40");
+    EXPECT_EQ (Steps(), 1);
+    services.Undo();
+    EXPECT_FALSE ((bool) tree[ControlKeys::textOverlayHasCustomRect]);
+    EXPECT_EQ (tree[ControlKeys::textOverlayRectWidth].toString(), width);
+    EXPECT_EQ (tree[ControlKeys::textOverlayRectHeight].toString(), height);
+
+    Edit (b, ControlKeys::textOverlayHasCustomRect, true);
+    Edit (b, ControlKeys::preserveAspectRatioInImageOverlayRect, false);
+    Edit (b, ControlKeys::textOverlayRectWidth, "30");
+    EXPECT_EQ (tree[ControlKeys::textOverlayRectHeight].toString(), "20");
+    Edit (b, ControlKeys::preserveAspectRatioInImageOverlayRect, true);
+    EXPECT_EQ (tree[ControlKeys::textOverlayRectHeight].toString(), "15");
+    ResourceManager::GetInstance()->ReleaseResource (wideId);
+}
+
+// The panel on show follows the overlay switches as they are edited and as
+// they are undone, and an undone overlay leaves the panel's copy in step.
+TEST_F (ButtonTest, TheShownPanelFollowsTheOverlaySwitchesAndTheirUndo)
+{
+    CPropertyPanel shown;
+    shown.setSize (300, 800);
+    services.propertyPanel = &shown;
+    auto& b = Button();
+    services.selection = { &b };
+    b.BuildPropertyPanel (shown);
+    auto rows = [&shown]
+    {
+        juce::StringArray names;
+        for (int s = 0; s < shown.GetNumSections(); ++s)
+            for (auto* row : shown.GetSection (s)->GetComponents())
+                names.add (row->getName());
+        return names;
+    };
+    const int plain = rows().size();
+    services.undo.clearUndoHistory();
+    Edit (b, ControlKeys::hasOverlays, true);
+    Pump();
+    const int withOverlays = rows().size();
+    EXPECT_GT (withOverlays, plain) << rows().joinIntoString ("|");
+    Edit (b, ControlKeys::hasTextOverlay, true);
+    Pump();
+    EXPECT_FALSE (rows().contains ("Hover Text Colour"));
+    Edit (b, BK::addCustomStateTextColorOverlays, true);
+    Pump();
+    EXPECT_TRUE (rows().contains ("Hover Text Colour")) << rows().joinIntoString ("|");
+    Edit (b, ControlKeys::overlay, starId.toString());
+    Pump();
+
+    services.Undo();
+    EXPECT_EQ (b.GetControlTree()[ControlKeys::overlay].toString(), "");
+    EXPECT_EQ (b.GetPanelTree()[ControlKeys::overlay].toString(), "");
+    services.Undo();
+    services.Undo();
+    Pump();
+    EXPECT_EQ (rows().size(), withOverlays) << rows().joinIntoString ("|");
+    services.Undo();
+    Pump();
+    EXPECT_EQ (rows().size(), plain) << rows().joinIntoString ("|");
+    services.propertyPanel = nullptr;
+    services.selection.clear();
+}
