@@ -1142,3 +1142,60 @@ TEST_F (ButtonTest, TheShownPanelFollowsTheOverlaySwitchesAndTheirUndo)
     services.propertyPanel = nullptr;
     services.selection.clear();
 }
+
+// A toggle lists its custom overlay with the toggle skin's thumbnails; a
+// pasted button found by id takes the services' name for it or registers
+// the name it kept; an overlay the services list without a name is named
+// after its file, and its Java line names it so.
+TEST_F (ButtonTest, OverlayNamesComeFromTheToggleSkinTheServicesOrTheFile)
+{
+    auto skin = LoadTestSkin ("9d9d9d9d9d9d9d9d9d9d9d9d9d9d9d9d", "Round Toggle", "toggle", "40,20");
+    auto& custom = services.AddOverlay ("/pictures/moon.png");
+    custom.bUser = custom.bBrowsed = true;
+    auto& t = Toggle();
+    t.GetPanelTree().setProperty (ControlKeys::overlay, custom.id.toString(), nullptr);
+    services.overlaySkin = skin.get();
+    juce::Array<TChoiceItem> entries;
+    entries.add ({ "none", juce::Uuid::null() });
+    entries.add ({ "browse", CEditableButtonBase::browseEntryId });
+    t.HandleOverlayChoice ("overlay", entries);
+    ASSERT_EQ (entries.size(), 3);
+    EXPECT_EQ (entries[2].text, "moon.png");
+    services.overlaySkin = nullptr;
+
+    const auto folder = TestSupport::GetTestRoot().getChildFile ("button-names");
+    folder.deleteRecursively();
+    folder.createDirectory();
+    services.withResources = true;
+    const juce::Uuid storedId;
+    const auto path = StorePicture (folder, storedId, 8, 8);
+    auto& b = Button();
+    b.GetControlTree().setProperty (ControlKeys::hasOverlays, true, nullptr);
+    auto saved = b.GetControlTree().createCopy();
+    saved.setProperty (ControlKeys::overlay, storedId.toString(), nullptr);
+
+    // Found by id: the name it kept is registered with the module.
+    saved.setProperty (ControlKeys::overlayName, "kept.png", nullptr);
+    auto& kept = Button ("kept");
+    ASSERT_TRUE (kept.CopyFromTree (saved, nullptr));
+    EXPECT_TRUE (services.registeredResources.contains (storedId.toString() + "|kept.png|overlay"))
+        << services.registeredResources.joinIntoString ("\n");
+
+    // Found by id without a name: the services' name for it.
+    auto& listed = services.AddOverlay (path, storedId);
+    saved.setProperty (ControlKeys::overlayName, "", nullptr);
+    auto& named = Button ("named");
+    ASSERT_TRUE (named.CopyFromTree (saved, nullptr));
+    EXPECT_EQ (named.GetControlTree()[ControlKeys::overlayName].toString(), listed.name);
+
+    // Listed without a name: the name of its file, in the tree and in Java.
+    listed.name = {};
+    auto& fresh = Button ("fresh");
+    Edit (fresh, ControlKeys::hasOverlays, true);
+    Edit (fresh, ControlKeys::overlay, storedId.toString());
+    const auto fileName = juce::File (path).getFileName();
+    EXPECT_EQ (fresh.GetControlTree()[ControlKeys::overlayName].toString(), fileName);
+    fresh.UpdateBaseCode (&code);
+    EXPECT_EQ (LineWithTag (fresh, "control.SetImageOverlay"), "fresh.SetImageOverlay( \"" + fileName + "\" );");
+    ResourceManager::GetInstance()->ReleaseResource (storedId);
+}
