@@ -1199,3 +1199,118 @@ TEST_F (ButtonTest, OverlayNamesComeFromTheToggleSkinTheServicesOrTheFile)
     EXPECT_EQ (LineWithTag (fresh, "control.SetImageOverlay"), "fresh.SetImageOverlay( \"" + fileName + "\" );");
     ResourceManager::GetInstance()->ReleaseResource (storedId);
 }
+
+// The toggle's own rows and choosers: leaving the test mode shows the
+// initial state again; the "on" colour rows wait for their switch and offer
+// alpha; their previews reach the surface live; the browse entry of an "on"
+// overlay asks for a file; a group refused in a bulk change says nothing.
+TEST_F (ButtonTest, TheTogglesOwnRowsAndChoosersFollowTheirSwitches)
+{
+    auto& t = Toggle();
+    t.SetTestMode (true);
+    t.setToggleState (true, juce::dontSendNotification);   // as a click in the test mode leaves it
+    t.SetTestMode (false);
+    EXPECT_FALSE (t.getToggleState());
+
+    auto& tree = t.GetControlTree();
+    tree.setProperty (ControlKeys::hasTextOverlay, true, nullptr);
+    t.SyncPropertiesPanelTree();
+    EXPECT_FALSE (PanelRowNames (t).contains ("On Text Colour"));
+    tree.setProperty (BK::addCustomStateTextColorOverlays, true, nullptr);
+    t.SyncPropertiesPanelTree();
+    CPropertyPanel panel;
+    t.BuildPropertyPanel (panel);
+    juce::StringArray offered;
+    for (int s = 0; s < panel.GetNumSections(); ++s)
+        for (auto* row : panel.GetSection (s)->GetComponents())
+            if (auto* chooser = dynamic_cast<CColorChooserPropertyComponent*> (row))
+                if (row->getName().startsWith ("On "))
+                {
+                    prompts.colourAlpha.clear();
+                    chooser->GetButton().triggerClick();
+                    Pump();
+                    ASSERT_EQ (prompts.colourAlpha.size(), 1) << row->getName();
+                    offered.add (row->getName() + (prompts.colourAlpha[0] ? " alpha" : ""));
+                    t.OnColorCommitted (t.GetPreviewedChooserId(), chooser->GetCurrentColour());
+                }
+    EXPECT_EQ (offered.joinIntoString ("|"), "On Text Colour alpha|On Hover Text Colour alpha|On Pushed Text Colour alpha|"
+                                             "On Disabled Text Colour alpha");
+
+    const auto id = t.GetToggledChooserId (0);
+    t.OnColorChooserShown (id, juce::Colour());
+    t.OnColorPreview (id, juce::Colours::red);
+    EXPECT_EQ (tree[TK::textColors[0]].toString(), "ffff0000");
+    t.OnColorCommitted (id, juce::Colours::red);
+
+    tree.setProperty (ControlKeys::hasOverlays, true, nullptr);
+    tree.setProperty (BK::addCustomStateOverlays, true, nullptr);
+    tree.setProperty (TK::overlayIds[1], starId.toString(), nullptr);
+    t.SyncPropertiesPanelTree();
+    prompts.fileQuestions = 0;
+    Edit (t, TK::overlayIds[1], CEditableButtonBase::browseEntryId.toString());
+    Pump();
+    EXPECT_EQ (prompts.fileQuestions, 1);
+    EXPECT_EQ (tree[TK::overlayIds[1]].toString(), starId.toString());
+
+    prompts.warnings.clear();
+    ++services.undoSuspendCount;
+    Edit (t, TK::groupID, "1a");
+    --services.undoSuspendCount;
+    EXPECT_TRUE (prompts.warnings.isEmpty()) << prompts.warnings.joinIntoString ("|");
+    EXPECT_EQ (tree[TK::groupID].toString(), "0");
+
+    // A bulk change writes without a step; an edit reaches the selection
+    // in one step; an undone "on" overlay takes its name back with it.
+    services.undo.clearUndoHistory();
+    ++services.undoSuspendCount;
+    Edit (t, TK::isInitiallyToggled, true);
+    --services.undoSuspendCount;
+    EXPECT_TRUE ((bool) tree[TK::isInitiallyToggled]);
+    EXPECT_EQ (Steps(), 0);
+    auto& other = Toggle ("t2");
+    services.selection = { &t, &other };
+    TSelectionCopier copier (services, { &t, &other });
+    t.AddListener (&copier);
+    Edit (t, TK::groupID, "4");
+    EXPECT_EQ (Steps(), 1);
+    EXPECT_EQ (other.GetControlTree()[TK::groupID].toString(), "4");
+    t.RemoveListener (&copier);
+    services.selection.clear();
+
+    Edit (t, TK::overlayIds[2], glowId.toString());
+    EXPECT_EQ (tree[TK::overlayNames[2]].toString(), "glow.png");
+    services.Undo();
+    EXPECT_EQ (tree[TK::overlayIds[2]].toString(), "");
+    EXPECT_EQ (tree[TK::overlayNames[2]].toString(), "");
+
+    // Previewing a colour of the button's own states shows the toggle off,
+    // however it starts.
+    ASSERT_TRUE ((bool) tree[TK::isInitiallyToggled]);
+    t.SetTestMode (false);
+    ASSERT_TRUE (t.getToggleState());
+    const auto hover = t.GetStateChooserId (1);
+    t.OnColorChooserShown (hover, juce::Colour());
+    EXPECT_FALSE (t.getToggleState());
+    t.OnColorCommitted (hover, juce::Colour());
+    EXPECT_TRUE (t.getToggleState());
+
+    // The "on" pictures reach the shown toggle with their switch.
+    const auto folder = TestSupport::GetTestRoot().getChildFile ("toggle-pictures");
+    folder.deleteRecursively();
+    folder.createDirectory();
+    const juce::Uuid onId;
+    services.AddOverlay (StorePicture (folder, onId, 6, 6), onId);
+    Edit (t, TK::overlayIds[0], onId.toString());
+    EXPECT_EQ (t.toggledOverlayImageIDs[0], onId);
+    Edit (t, BK::addCustomStateOverlays, false);
+    EXPECT_TRUE (t.toggledOverlayImageIDs[0].isNull());
+    ResourceManager::GetInstance()->ReleaseResource (onId);
+
+    // An "on" colour stays out of Java while the state colours are off.
+    auto& plain = Toggle ("t3");
+    plain.GetControlTree().setProperty (ControlKeys::hasTextOverlay, true, nullptr);
+    plain.GetControlTree().setProperty (TK::textColors[0], "ffff0000", nullptr);
+    plain.UpdateBaseCode (&code);
+    EXPECT_EQ (LineWithTag (plain, "control.textOverlayText"), "t3.SetOverlayText( \"\" );");
+    EXPECT_EQ (LineWithTag (plain, "control.textToggledNormalStateOverlayColor"), "");
+}
