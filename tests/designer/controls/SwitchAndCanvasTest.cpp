@@ -191,3 +191,64 @@ TEST_F (SwitchAndCanvasTest, TheCanvasNamesItsHighResolutionRowAndShowsNothingIn
     EXPECT_EQ (centre(), 0u);
     canvas.SetTestMode (false);
 }
+
+// The switch under names of its own; a pasted switch shows its position; a
+// position equal to the new skin's count goes back to 0 and the panel on
+// show offers the new positions; a position edit is one named step and
+// reaches the other selected switches.
+TEST_F (SwitchAndCanvasTest, TheSwitchsNamesPasteSkinChangeAndSelection)
+{
+    const auto folder = TestSupport::GetTestRoot().getChildFile ("switch-skins-2");
+    folder.deleteRecursively();
+    folder.createDirectory();
+    auto picture = TestSupport::GetBuiltCommonData().getChildFile ("Ombrix Trellane/resources/switches/switch-down.svg");
+    ASSERT_TRUE (picture.copyFileTo (folder.getChildFile ("pos.svg")));
+    WriteSwitchSkin (folder, fivePositionId, 5);
+    WriteSwitchSkin (folder, threePositionId, 3);
+    ResourceManager::GetInstance()->AddSearchFolder (folder.getFullPathName());
+    for (auto& file : folder.findChildFiles (juce::File::findFiles, false, "*.skin"))
+        ASSERT_TRUE (installedSkins.add (new Skin())->LoadFromFile (file.getFullPathName())) << file.getFullPathName();
+
+    auto& sw = Switch ("s");
+    sw.SetNames ("sw", "Switch Name", "Shown Name");
+    Edit (sw, ControlKeys::skin, juce::String (fivePositionId));
+    services.undo.clearUndoHistory();
+    Edit (sw, SwitchKeys::initialState, 3);
+    EXPECT_EQ (services.undo.getUndoDescription(), "Set initial position of Switch Name");
+    sw.UpdateBaseCode (&code);
+    EXPECT_EQ (LineWithTag (sw, "control.new"), "sw = new OmbrixSwitch( \"Switch Name\", \"Shown Name\", this, 3 );");
+
+    auto& pasted = Switch ("p");
+    ASSERT_TRUE (pasted.CopyFromTree (sw.GetControlTree().createCopy(), nullptr));
+    EXPECT_EQ ((int) pasted.getValue(), 3);
+
+    CPropertyPanel shown;
+    shown.setSize (300, 600);
+    services.propertyPanel = &shown;
+    services.selection = { &sw };
+    sw.BuildPropertyPanel (shown);
+    auto shownItems = [&shown]
+    {
+        for (int s = 0; s < shown.GetNumSections(); ++s)
+            for (auto* row : shown.GetSection (s)->GetComponents())
+                if (auto* choice = dynamic_cast<CChoicePropertyComponent*> (row); choice != nullptr && row->getName() == "Initial Position")
+                    return choice->GetComboBox().getNumItems();
+        return -1;
+    };
+    EXPECT_EQ (shownItems(), 5);
+    Edit (sw, ControlKeys::skin, juce::String (threePositionId));
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
+    EXPECT_EQ (sw.GetInitialState(), 0);
+    EXPECT_EQ (shownItems(), 3);
+    services.propertyPanel = nullptr;
+
+    auto& other = Switch ("o");
+    Edit (other, ControlKeys::skin, juce::String (threePositionId));
+    services.selection = { &sw, &other };
+    TSelectionCopier copier (services, { &sw, &other });
+    sw.AddListener (&copier);
+    Edit (sw, SwitchKeys::initialState, 2);
+    sw.RemoveListener (&copier);
+    EXPECT_EQ (other.GetInitialState(), 2);
+    services.selection.clear();
+}
