@@ -252,3 +252,22 @@ TEST_F (SwitchAndCanvasTest, TheSwitchsNamesPasteSkinChangeAndSelection)
     EXPECT_EQ (other.GetInitialState(), 2);
     services.selection.clear();
 }
+
+// The canvas under names of its own, its panel with every row the base
+// offers it (the mouse-notification switch among them), and the
+// check box of an old project at its own size.
+TEST_F (SwitchAndCanvasTest, TheCanvasNamesAndRowsAndTheCheckboxSize)
+{
+    auto& canvas = Canvas ("c");
+    canvas.SetNames ("pad", "Pad Name", "Shown Pad");
+    canvas.UpdateBaseCode (&code);
+    EXPECT_EQ (LineWithTag (canvas, "control.new"), "pad = new OmbrixCanvas( \"Pad Name\", \"Shown Pad\", this, 50, 50 );");
+    // Display name, control name, variable name, left, top, width, height,
+    // size lock, position lock, mouse notifications, high resolution, notes.
+    const auto rows = PanelRowNames (canvas);
+    EXPECT_EQ (rows.size(), 12) << rows.joinIntoString ("|");
+
+    auto& box = Checkbox ("box");
+    EXPECT_EQ (box.GetControlTree()[ControlKeys::width].toString(), "120");
+    EXPECT_EQ (box.GetControlTree()[ControlKeys::height].toString(), "35");
+}
