@@ -1,5 +1,6 @@
 #include "KindsTestFixture.h"
 #include "designer/controls/CEditableAnalogVUMeter.h"
+#include "designer/controls/CChoicePropertyComponent.h"
 #include "designer/controls/CPropertyPanel.h"
 #include "designer/controls/CEditableAnimation.h"
 #include "designer/controls/CEditableImage.h"
@@ -534,4 +535,47 @@ TEST_F (MediaKindsTest, AnImageHoldsOnlyItsCurrentPictureAndGivesItBackWhenItGoe
     EXPECT_FALSE (held (second));
     // A control that never had a picture gives nothing back.
     EXPECT_TRUE (CreateControlOfType (nullptr, 23, &media) != nullptr);
+}
+
+// The bar meter's display mode as an author sets it: chosen in the panel's
+// row, passed to the other selected meter in one step, and its line
+// rewritten in place; an LED under names of its own.
+TEST_F (MediaKindsTest, TheDisplayModeRowTheSelectionAndARewrite)
+{
+    auto& meter = MakeKind<CEditableVUMeter> (12, "vu");
+    auto& other = MakeKind<CEditableVUMeter> (12, "vu2");
+    meter.UpdateBaseCode (&code);
+    media.selection = { &meter, &other };
+    TSelectionCopier copier (media, { &meter, &other });
+    meter.AddListener (&copier);
+    media.undo.clearUndoHistory();
+
+    CPropertyPanel panel;
+    meter.BuildPropertyPanel (panel);
+    int rows = 0;
+    for (int s = 0; s < panel.GetNumSections(); ++s)
+        for (auto* row : panel.GetSection (s)->GetComponents())
+            if (auto* choice = dynamic_cast<CChoicePropertyComponent*> (row); choice != nullptr && row->getName() == "Display Mode")
+            {
+                auto& box = choice->GetComboBox();
+                ASSERT_EQ (box.getItemText (0), "Linear");
+                box.setSelectedItemIndex (0, juce::sendNotificationSync);
+                ++rows;
+            }
+    meter.RemoveListener (&copier);
+    ASSERT_EQ (rows, 1);
+    EXPECT_EQ (meter.GetControlTree()[VUMeterKeys::logarithmic].toString(), "linear");
+    EXPECT_EQ (other.GetControlTree()[VUMeterKeys::logarithmic].toString(), "linear");
+    EXPECT_EQ (media.undo.getUndoDescriptions().size(), 1);
+    EXPECT_EQ (media.undo.getUndoDescription(), "Set Display Mode for Selected VU Meters");
+    media.selection.clear();
+
+    meter.UpdateInitCode (&code, true);
+    meter.UpdateInitCode (&code, true);
+    EXPECT_EQ (Text().length() - Text().replace ("SetLinearMode", "").length(), juce::String ("SetLinearMode").length());
+    EXPECT_EQ (LineWithTag (meter, "vuMeter.DisplayMode"), "vu.SetLinearMode( true );");
+
+    auto& led = MakeKind<CEditableLED> (18, "led");
+    led.SetNames ("lamp", "Lamp Name", "Shown Lamp");
+    EXPECT_EQ (led.GetDeclarationTemplate(), "lamp = new OmbrixLED( \"Lamp Name\", \"Shown Lamp\", this );");
 }
