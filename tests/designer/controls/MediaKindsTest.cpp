@@ -579,3 +579,28 @@ TEST_F (MediaKindsTest, TheDisplayModeRowTheSelectionAndARewrite)
     led.SetNames ("lamp", "Lamp Name", "Shown Lamp");
     EXPECT_EQ (led.GetDeclarationTemplate(), "lamp = new OmbrixLED( \"Lamp Name\", \"Shown Lamp\", this );");
 }
+
+// An image under names of its own, its line rewritten in place after a
+// second picture, the picture's shape kept as its aspect ratio, no step
+// while a bulk change runs, and a relative path refused.
+TEST_F (MediaKindsTest, AnImagesNamesLineAndSecondPicture)
+{
+    auto& image = MakeKind<CEditableImage> (23, "img");
+    image.SetNames ("logo", "Logo Name", "Shown Logo");
+    EXPECT_EQ (image.GetDeclarationTemplate(), "logo = new OmbrixImage( \"Logo Name\", \"Shown Logo\", this, false );");
+    ASSERT_TRUE (image.SetImageFile (Png ("a/pic.png", 40, 20, juce::Colours::red).getFullPathName(), true, true));
+    EXPECT_DOUBLE_EQ ((double) image.GetControlTree()[PictureKeys::aspectRatio], 2.0);
+    ASSERT_TRUE (image.SetImageFile (Png ("b/square.png", 20, 20, juce::Colours::blue).getFullPathName(), true, true));
+    EXPECT_EQ (image.GetControlTree()[PictureKeys::imageFileName].toString(), "square.png");
+    image.UpdateBaseCode (&code);
+    image.UpdateInitCode (&code, true);
+    EXPECT_EQ (Text().length() - Text().replace ("SetCurrentImage", "").length(), juce::String ("SetCurrentImage").length());
+    EXPECT_EQ (LineWithTag (image, "image set image"), "logo.SetCurrentImage( \"square.png\" );");
+
+    const int steps = media.undo.getUndoDescriptions().size();
+    ++media.undoSuspendCount;
+    EXPECT_TRUE (image.SetImageFile (Png ("c/other.png", 10, 10, juce::Colours::green).getFullPathName(), true, true));
+    --media.undoSuspendCount;
+    EXPECT_EQ (media.undo.getUndoDescriptions().size(), steps);
+    EXPECT_FALSE (image.SetImageFile ("c/other.png", true, true));
+}
