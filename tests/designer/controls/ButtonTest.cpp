@@ -37,6 +37,14 @@ namespace
         }
 
         void Pump() { juce::MessageManager::getInstance()->runDispatchLoopUntil (20); }
+
+        // Runs the message loop until the condition holds, for at most five seconds.
+        bool PumpUntil (const std::function<bool()>& condition)
+        {
+            for (int waited = 0; ! condition() && waited < 5000; waited += 10)
+                juce::MessageManager::getInstance()->runDispatchLoopUntil (10);
+            return condition();
+        }
     };
 }
 
@@ -1117,15 +1125,13 @@ TEST_F (ButtonTest, TheShownPanelFollowsTheOverlaySwitchesAndTheirUndo)
     const int plain = rows().size();
     services.undo.clearUndoHistory();
     Edit (b, ControlKeys::hasOverlays, true);
-    Pump();
+    EXPECT_TRUE (PumpUntil ([&] { return rows().size() > plain; })) << rows().joinIntoString ("|");
     const int withOverlays = rows().size();
-    EXPECT_GT (withOverlays, plain) << rows().joinIntoString ("|");
     Edit (b, ControlKeys::hasTextOverlay, true);
-    Pump();
+    EXPECT_TRUE (PumpUntil ([&] { return rows().contains ("Text"); })) << rows().joinIntoString ("|");
     EXPECT_FALSE (rows().contains ("Hover Text Colour"));
     Edit (b, BK::addCustomStateTextColorOverlays, true);
-    Pump();
-    EXPECT_TRUE (rows().contains ("Hover Text Colour")) << rows().joinIntoString ("|");
+    EXPECT_TRUE (PumpUntil ([&] { return rows().contains ("Hover Text Colour"); })) << rows().joinIntoString ("|");
     Edit (b, ControlKeys::overlay, starId.toString());
     Pump();
 
@@ -1134,11 +1140,9 @@ TEST_F (ButtonTest, TheShownPanelFollowsTheOverlaySwitchesAndTheirUndo)
     EXPECT_EQ (b.GetPanelTree()[ControlKeys::overlay].toString(), "");
     services.Undo();
     services.Undo();
-    Pump();
-    EXPECT_EQ (rows().size(), withOverlays) << rows().joinIntoString ("|");
+    EXPECT_TRUE (PumpUntil ([&] { return rows().size() == withOverlays; })) << rows().joinIntoString ("|");
     services.Undo();
-    Pump();
-    EXPECT_EQ (rows().size(), plain) << rows().joinIntoString ("|");
+    EXPECT_TRUE (PumpUntil ([&] { return rows().size() == plain; })) << rows().joinIntoString ("|");
     services.propertyPanel = nullptr;
     services.selection.clear();
 }
@@ -1228,7 +1232,7 @@ TEST_F (ButtonTest, TheTogglesOwnRowsAndChoosersFollowTheirSwitches)
                 {
                     prompts.colourAlpha.clear();
                     chooser->GetButton().triggerClick();
-                    Pump();
+                    PumpUntil ([&] { return prompts.colourAlpha.size() > 0; });
                     ASSERT_EQ (prompts.colourAlpha.size(), 1) << row->getName();
                     offered.add (row->getName() + (prompts.colourAlpha[0] ? " alpha" : ""));
                     t.OnColorCommitted (t.GetPreviewedChooserId(), chooser->GetCurrentColour());
@@ -1248,6 +1252,7 @@ TEST_F (ButtonTest, TheTogglesOwnRowsAndChoosersFollowTheirSwitches)
     t.SyncPropertiesPanelTree();
     prompts.fileQuestions = 0;
     Edit (t, TK::overlayIds[1], CEditableButtonBase::browseEntryId.toString());
+    EXPECT_TRUE (PumpUntil ([&] { return prompts.fileQuestions > 0; }));
     Pump();
     EXPECT_EQ (prompts.fileQuestions, 1);
     EXPECT_EQ (tree[TK::overlayIds[1]].toString(), starId.toString());

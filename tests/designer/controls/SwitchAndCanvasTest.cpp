@@ -237,8 +237,9 @@ TEST_F (SwitchAndCanvasTest, TheSwitchsNamesPasteSkinChangeAndSelection)
     };
     EXPECT_EQ (shownItems(), 5);
     Edit (sw, ControlKeys::skin, juce::String (threePositionId));
-    juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
     EXPECT_EQ (sw.GetInitialState(), 0);
+    for (int waited = 0; shownItems() != 3 && waited < 5000; waited += 10)
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (10);
     EXPECT_EQ (shownItems(), 3);
     services.propertyPanel = nullptr;
 
