@@ -604,3 +604,23 @@ TEST_F (MediaKindsTest, AnImagesNamesLineAndSecondPicture)
     EXPECT_EQ (media.undo.getUndoDescriptions().size(), steps);
     EXPECT_FALSE (image.SetImageFile ("c/other.png", true, true));
 }
+
+// An animation without frames writes no block at all, a looping one starts
+// in a loop, and its declaration carries its own names.
+TEST_F (MediaKindsTest, AnAnimationsEmptyBlockLoopAndNames)
+{
+    auto& empty = MakeKind<CEditableAnimation> (24, "none");
+    empty.UpdateBaseCode (&code);
+    EXPECT_EQ (LineWithTag (empty, "animation code start"), "");
+    EXPECT_EQ (LineWithTag (empty, "animation speed"), "");
+
+    auto& anim = MakeKind<CEditableAnimation> (24, "anim");
+    anim.SetNames ("spin", "Spin Name", "Shown Spin");
+    anim.AddDroppedImage ({ Png ("loop.png", 20, 20, juce::Colours::red).getFullPathName() });
+    anim.GetControlTree().setProperty (AnimationKeys::msPerFrame, 25, nullptr);
+    anim.GetControlTree().setProperty (AnimationKeys::autoPlay, true, nullptr);
+    anim.GetControlTree().setProperty (AnimationKeys::playInLoop, true, nullptr);
+    anim.UpdateBaseCode (&code);
+    EXPECT_EQ (LineWithTag (anim, "control.new"), "spin = new OmbrixImage( \"Spin Name\", \"Shown Spin\", this, true );");
+    EXPECT_EQ (LineWithTag (anim, "animation code end"), "spin.StartAnimation( OmbrixImage.AnimationMode.Forward, true, 25, 0 );");
+}
