@@ -624,3 +624,21 @@ TEST_F (MediaKindsTest, AnAnimationsEmptyBlockLoopAndNames)
     EXPECT_EQ (LineWithTag (anim, "control.new"), "spin = new OmbrixImage( \"Spin Name\", \"Shown Spin\", this, true );");
     EXPECT_EQ (LineWithTag (anim, "animation code end"), "spin.StartAnimation( OmbrixImage.AnimationMode.Forward, true, 25, 0 );");
 }
+
+// Each jack's runtime jack is of its own kind, so the skin it draws is of
+// the jack's own skin type: a poly jack wears the poly skins.
+TEST_F (MediaKindsTest, EveryJackDrawsTheSkinTypeOfItsFamily)
+{
+    struct { int typeId; int kind; const char* skinType; } rows[] = {
+        { 7, OmbrixJack::audioInput, "jack" }, { 8, OmbrixJack::audioOutput, "jack" },
+        { 9, OmbrixJack::midiInput, "midijack" }, { 10, OmbrixJack::midiOutput, "midijack" },
+        { 29, OmbrixJack::polyInput, "polyjack" }, { 30, OmbrixJack::polyOutput, "polyjack" },
+    };
+    for (auto& row : rows)
+    {
+        auto& jack = MakeKind<CEditableJack> (row.typeId, "jack" + juce::String (row.typeId));
+        EXPECT_EQ (jack.GetKind(), row.kind) << row.typeId;
+        EXPECT_EQ (jack.GetSkinTag(), row.skinType) << row.typeId;
+        EXPECT_EQ (jack.OmbrixJack::GetSkinType(), row.skinType) << row.typeId;
+    }
+}
