@@ -456,7 +456,9 @@ bool CEditableButtonBase::OnPanelPropertyChanged (const juce::Identifier& key)
         auto& panel = GetPanelTree();
         if (((key == skin || key == hasOverlays) && (bool) GetControlTree()[hasOverlays]) || key == overlay)
             TriggerPropertyPanelRebuild();
-        if (IsTextOverlayProperty (key))
+        // The shown button draws its picture only while its overlay is on, so
+        // the overlay switch refreshes it as the text-overlay keys do.
+        if (IsTextOverlayProperty (key) || key == hasOverlays)
             ShowColourPreview();
         if (key == hasOverlays || IsJustificationKey (key) || IsRectangleKey (key) || key == textOverlayHasCustomRect
             || key == preserveAspectRatioInImageOverlayRect)

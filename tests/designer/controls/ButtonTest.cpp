@@ -37,6 +37,14 @@ namespace
         }
 
         void Pump() { juce::MessageManager::getInstance()->runDispatchLoopUntil (20); }
+
+        // Runs the message loop until the condition holds, for at most five seconds.
+        bool PumpUntil (const std::function<bool()>& condition)
+        {
+            for (int waited = 0; ! condition() && waited < 5000; waited += 10)
+                juce::MessageManager::getInstance()->runDispatchLoopUntil (10);
+            return condition();
+        }
     };
 }
 
@@ -82,6 +90,27 @@ TEST_F (ButtonTest, GoldenLinesOfThePushButton)
             "b.SetButtonStateImageOverlay( \"glow.png\", OmbrixButton.ButtonState.Hover );", "b.SetOverlayText( \"\" );",
             "b.SetOverlayArea( 0, 0, 0, 0 );", "b.SetOverlayTextJustification( OmbrixButton.Justification.CenteredLeft );",
             "b.SetAutoRepeat( false );" } },
+        { "every state overlay, in order",
+          TValues { { &ControlKeys::hasOverlays, true }, { &ControlKeys::overlay, star }, { &BK::addCustomStateOverlays, true },
+                    { &BK::hoverOverlayId, glow }, { &BK::pushedOverlayId, star }, { &BK::disabledOverlayId, glow } },
+          "b = new OmbrixButton( \"b\", \"b\", this );",
+          { "b.ShowOverlay( true );", "b.SetImageOverlay( \"star.png\" );",
+            "b.SetButtonStateImageOverlay( \"glow.png\", OmbrixButton.ButtonState.Hover );",
+            "b.SetButtonStateImageOverlay( \"star.png\", OmbrixButton.ButtonState.Pushed );",
+            "b.SetButtonStateImageOverlay( \"glow.png\", OmbrixButton.ButtonState.Disabled );", "b.SetOverlayText( \"\" );",
+            "b.SetOverlayArea( 0, 0, 0, 0 );", "b.SetOverlayTextJustification( OmbrixButton.Justification.Centered );",
+            "b.SetAutoRepeat( false );" } },
+        { "text switched off: the stored text stays out of the line",
+          TValues { { &ControlKeys::textOverlayText, "Play" }, { &ControlKeys::textOverlayItalics, true } },
+          "b = new OmbrixButton( \"b\", \"b\", this );",
+          { "b.ShowOverlay( false );", "b.SetOverlayText( \"\" );", "b.SetAutoRepeat( false );" } },
+        { "italic, a typed fractional height, state colours held back by their switch",
+          TValues { { &ControlKeys::hasTextOverlay, true }, { &ControlKeys::textOverlayItalics, true },
+                    { &ControlKeys::textOverlayFontHeight, "12.7" }, { &BK::hoverTextColor, "ffff0000" } },
+          "b = new OmbrixButton( \"b\", \"b\", this );",
+          { "b.ShowOverlay( true );", "b.SetOverlayText( \"\" );", "b.SetOverlayTextFont( \"<Sans-Serif>\", 12, false, true );",
+            "b.SetOverlayTextColor( new Color( 0, 0, 0 ) );", "b.SetOverlayArea( 0, 0, 0, 0 );",
+            "b.SetOverlayTextJustification( OmbrixButton.Justification.Centered );", "b.SetAutoRepeat( false );" } },
     };
     CheckLineCases (*this, [this]() -> CEditableControl& { return Button(); }, cases, true);
 }
@@ -371,6 +400,9 @@ TEST_F (ButtonTest, ACopiedButtonFindsItsOverlayByNameThenByIdAndLogsWhatItCanno
     auto& lost = Button ("b4");
     ASSERT_TRUE (lost.CopyFromTree (saved, nullptr));
     EXPECT_TRUE (lost.GetAppliedOverlayId (0).isNull());
+    // Its line still names the picture by the kept name.
+    lost.UpdateBaseCode (&code);
+    EXPECT_EQ (LineWithTag (lost, "control.SetImageOverlay"), "b.SetImageOverlay( \"gone.png\" );");
 
     // Trees saved before the button keys existed get their defaults.
     auto old = saved.createCopy();
@@ -906,4 +938,384 @@ TEST_F (ButtonTest, ARefusedEntryOfAControlWithoutServicesIsShown)
     label.OnColorChooserShown (label.GetChooserId (0), juce::Colour ((juce::uint32) opening.getHexValue64()));
     label.OnColorCommitted (label.GetChooserId (0), juce::Colour (0xff00ff00));
     EXPECT_EQ (label.GetControlTree()[TextLabelKeys::textColor].toString(), opening);
+}
+
+// A rewrite takes every line of the overlay away before writing the lines
+// again: with every switch on and every state named, the module source
+// reads the same after it, and none of the lines stays behind twice.
+TEST_F (ButtonTest, ARewriteOfEveryOverlayLineLeavesTheSourceAsItWas)
+{
+    const auto star = starId.toString(), glow = glowId.toString();
+    auto& b = Button();
+    auto& t = Toggle();
+    for (CEditableControl* c : { (CEditableControl*) &b, (CEditableControl*) &t })
+    {
+        auto& tree = c->GetControlTree();
+        for (auto& v : TValues { { &ControlKeys::hasOverlays, true }, { &ControlKeys::overlay, star },
+                                 { &ControlKeys::hasTextOverlay, true }, { &BK::addCustomStateOverlays, true },
+                                 { &BK::addCustomStateTextColorOverlays, true }, { &BK::hoverOverlayId, glow },
+                                 { &BK::pushedOverlayId, star }, { &BK::disabledOverlayId, glow },
+                                 { &BK::hoverTextColor, "ffff0000" }, { &BK::pushedTextColor, "ff00ff00" },
+                                 { &BK::disabledTextColor, "ff0000ff" } })
+            tree.setProperty (*v.first, v.second, nullptr);
+        for (int i = 0; i < 4; ++i)
+        {
+            tree.setProperty (TK::overlayIds[i], i % 2 == 0 ? star : glow, nullptr);
+            tree.setProperty (TK::textColors[i], "ff10203" + juce::String (i), nullptr);
+        }
+        c->UpdateBaseCode (&code);
+    }
+    const auto before = Text();
+    for (auto* tag : { "control.SetImageOverlayDisabled", "control.textDisabledStateOverlayColor",
+                       "control.SetImageOverlayToggledDisabled", "control.textToggledDisabledStateOverlayColor" })
+        EXPECT_TRUE (LineWithTag (b, tag).isNotEmpty() || LineWithTag (t, tag).isNotEmpty()) << tag;
+    b.UpdateInitCode (&code, true);
+    t.UpdateInitCode (&code, true);
+    EXPECT_EQ (Text(), before);
+}
+
+// What an author sees of the base's own keys: the shown button takes its
+// overlay with either switch, the state colour rows wait for their switch,
+// an edit of the selection reaches every selected button in one step, and
+// an overlay passed to a button without overlays turns them on there.
+TEST_F (ButtonTest, TheBaseKeysReachTheShownButtonThePanelAndTheSelection)
+{
+    auto& b = Button();
+    b.SetNames ("go", "Go Control", "Go Shown");
+    b.UpdateBaseCode (&code);
+    EXPECT_EQ (LineWithTag (b, "control.new"), "go = new OmbrixButton( \"Go Control\", \"Go Shown\", this );");
+    EXPECT_FALSE (b.overlayShown);
+
+    // A pasted button that keeps its picture with its overlays off shows
+    // the picture once they are turned on, and hides it again.
+    auto saved = b.GetControlTree().createCopy();
+    saved.setProperty (ControlKeys::overlay, starId.toString(), nullptr);
+    saved.setProperty (ControlKeys::overlayName, "star.png", nullptr);
+    services.withResources = true;
+    auto& pasted = Button ("pasted");
+    ASSERT_TRUE (pasted.CopyFromTree (saved, nullptr));
+    EXPECT_FALSE (pasted.overlayShown);
+    Edit (pasted, ControlKeys::hasOverlays, true);
+    EXPECT_TRUE (pasted.overlayShown);
+    EXPECT_EQ (pasted.GetAppliedOverlayId (0), starId);
+    Edit (pasted, ControlKeys::hasOverlays, false);
+    EXPECT_FALSE (pasted.overlayShown);
+    services.withResources = false;
+
+    Edit (b, ControlKeys::hasTextOverlay, true);
+    EXPECT_FALSE (PanelRowNames (b).contains ("Hover Text Colour"));
+    Edit (b, BK::addCustomStateTextColorOverlays, true);
+    EXPECT_TRUE (PanelRowNames (b).contains ("Hover Text Colour"));
+    Edit (b, ControlKeys::hasTextOverlay, false);
+
+    auto& other = Button ("b2");
+    Edit (b, ControlKeys::hasOverlays, true);
+    services.selection = { &b, &other };
+    TSelectionCopier copier (services, { &b, &other });
+    b.AddListener (&copier);
+    services.undo.clearUndoHistory();
+    Edit (b, BK::addCustomStateOverlays, true);
+    EXPECT_EQ (Steps(), 1);
+    EXPECT_TRUE ((bool) other.GetControlTree()[BK::addCustomStateOverlays]);
+    Edit (b, ControlKeys::overlay, starId.toString());
+    b.RemoveListener (&copier);
+    EXPECT_TRUE ((bool) other.GetControlTree()[ControlKeys::hasOverlays]);
+    EXPECT_EQ (other.GetControlTree()[ControlKeys::overlay].toString(), starId.toString());
+    EXPECT_EQ (other.GetAppliedOverlayId (0), starId);
+    services.Undo();
+    EXPECT_FALSE ((bool) other.GetControlTree()[ControlKeys::hasOverlays]);
+    services.Undo();
+    EXPECT_FALSE ((bool) other.GetControlTree()[BK::addCustomStateOverlays]);
+    services.selection.clear();
+}
+
+// A skin list's picture of a toggle skin: the toggle off, a clear gap of
+// 16 pixels, the toggle on; a tall skin is scaled to 100 pixels high.
+TEST_F (ButtonTest, TheSkinSnapshotShowsBothStatesApartAndFitsATallSkin)
+{
+    auto folder = TestSupport::GetBuiltCommonData().getChildFile ("Ombrix Trellane/resources/buttons");
+    ResourceManager::GetInstance()->AddSearchFolder (folder.getFullPathName());
+    Skin plain;
+    ASSERT_TRUE (plain.LoadFromFile (folder.getChildFile ("Plain Toggle.skin").getFullPathName()));
+    auto& t = Toggle();
+    juce::Image holder;
+    ASSERT_TRUE (t.CreateSnapshotImage (holder, &plain));
+    const int w = (holder.getWidth() - 16) / 2, h = holder.getHeight();
+    ASSERT_GT (w, 0);
+    auto half = [&] (int x) { return holder.getClippedImage ({ x, 0, w, h }); };
+    auto opaque = [] (const juce::Image& image)
+    {
+        int count = 0;
+        for (int y = 0; y < image.getHeight(); ++y)
+            for (int x = 0; x < image.getWidth(); ++x)
+                count += image.getPixelAt (x, y).getAlpha() > 0 ? 1 : 0;
+        return count;
+    };
+    EXPECT_GT (opaque (half (0)), 0);
+    EXPECT_EQ (opaque (holder.getClippedImage ({ w, 0, 16, h })), 0);
+    bool differ = false;
+    const auto off = half (0), on = half (w + 16);
+    for (int y = 0; y < h && ! differ; ++y)
+        for (int x = 0; x < w && ! differ; ++x)
+            differ = off.getPixelAt (x, y) != on.getPixelAt (x, y);
+    EXPECT_TRUE (differ);
+
+    auto tall = LoadTestSkin ("8c8c8c8c8c8c8c8c8c8c8c8c8c8c8c8c", "Tall", "button", "40,200");
+    auto& b = Button();
+    ASSERT_TRUE (b.CreateSnapshotImage (holder, tall.get()));
+    EXPECT_EQ (holder.getWidth(), 56);
+    EXPECT_EQ (holder.getHeight(), 100);
+}
+
+// Fitting the rectangle to the picture is part of the step that turned the
+// rectangle on, and only the aspect switch ties its sides together.
+TEST_F (ButtonTest, TheFittedRectangleJoinsItsStepAndKeepsItsShapeOnlyWhenAsked)
+{
+    const auto folder = TestSupport::GetTestRoot().getChildFile ("button-fit-step");
+    folder.deleteRecursively();
+    folder.createDirectory();
+    const juce::Uuid wideId;
+    services.AddOverlay (StorePicture (folder, wideId, 40, 20), wideId);
+    services.withResources = true;
+
+    auto& b = Button();
+    auto& tree = b.GetControlTree();
+    tree.setProperty (ControlKeys::hasOverlays, true, nullptr);
+    tree.setProperty (ControlKeys::overlay, wideId.toString(), nullptr);
+    b.SyncPropertiesPanelTree();
+    const auto width = tree[ControlKeys::textOverlayRectWidth].toString();
+    const auto height = tree[ControlKeys::textOverlayRectHeight].toString();
+    ASSERT_NE (width, "40");
+    services.undo.clearUndoHistory();
+    Edit (b, ControlKeys::textOverlayHasCustomRect, true);
+    EXPECT_EQ (tree[ControlKeys::textOverlayRectWidth].toString(), "40");
+    EXPECT_EQ (Steps(), 1);
+    services.Undo();
+    EXPECT_FALSE ((bool) tree[ControlKeys::textOverlayHasCustomRect]);
+    EXPECT_EQ (tree[ControlKeys::textOverlayRectWidth].toString(), width);
+    EXPECT_EQ (tree[ControlKeys::textOverlayRectHeight].toString(), height);
+
+    Edit (b, ControlKeys::textOverlayHasCustomRect, true);
+    Edit (b, ControlKeys::preserveAspectRatioInImageOverlayRect, false);
+    Edit (b, ControlKeys::textOverlayRectWidth, "30");
+    EXPECT_EQ (tree[ControlKeys::textOverlayRectHeight].toString(), "20");
+    Edit (b, ControlKeys::preserveAspectRatioInImageOverlayRect, true);
+    EXPECT_EQ (tree[ControlKeys::textOverlayRectHeight].toString(), "15");
+    ResourceManager::GetInstance()->ReleaseResource (wideId);
+}
+
+// The panel on show follows the overlay switches as they are edited and as
+// they are undone, and an undone overlay leaves the panel's copy in step.
+TEST_F (ButtonTest, TheShownPanelFollowsTheOverlaySwitchesAndTheirUndo)
+{
+    CPropertyPanel shown;
+    shown.setSize (300, 800);
+    services.propertyPanel = &shown;
+    auto& b = Button();
+    services.selection = { &b };
+    b.BuildPropertyPanel (shown);
+    auto rows = [&shown]
+    {
+        juce::StringArray names;
+        for (int s = 0; s < shown.GetNumSections(); ++s)
+            for (auto* row : shown.GetSection (s)->GetComponents())
+                names.add (row->getName());
+        return names;
+    };
+    const int plain = rows().size();
+    services.undo.clearUndoHistory();
+    Edit (b, ControlKeys::hasOverlays, true);
+    EXPECT_TRUE (PumpUntil ([&] { return rows().size() > plain; })) << rows().joinIntoString ("|");
+    const int withOverlays = rows().size();
+    Edit (b, ControlKeys::hasTextOverlay, true);
+    EXPECT_TRUE (PumpUntil ([&] { return rows().contains ("Text"); })) << rows().joinIntoString ("|");
+    EXPECT_FALSE (rows().contains ("Hover Text Colour"));
+    Edit (b, BK::addCustomStateTextColorOverlays, true);
+    EXPECT_TRUE (PumpUntil ([&] { return rows().contains ("Hover Text Colour"); })) << rows().joinIntoString ("|");
+    Edit (b, ControlKeys::overlay, starId.toString());
+    Pump();
+
+    services.Undo();
+    EXPECT_EQ (b.GetControlTree()[ControlKeys::overlay].toString(), "");
+    EXPECT_EQ (b.GetPanelTree()[ControlKeys::overlay].toString(), "");
+    services.Undo();
+    services.Undo();
+    EXPECT_TRUE (PumpUntil ([&] { return rows().size() == withOverlays; })) << rows().joinIntoString ("|");
+    services.Undo();
+    EXPECT_TRUE (PumpUntil ([&] { return rows().size() == plain; })) << rows().joinIntoString ("|");
+    services.propertyPanel = nullptr;
+    services.selection.clear();
+}
+
+// A toggle lists its custom overlay with the toggle skin's thumbnails; a
+// pasted button found by id takes the services' name for it or registers
+// the name it kept; an overlay the services list without a name is named
+// after its file, and its Java line names it so.
+TEST_F (ButtonTest, OverlayNamesComeFromTheToggleSkinTheServicesOrTheFile)
+{
+    auto skin = LoadTestSkin ("9d9d9d9d9d9d9d9d9d9d9d9d9d9d9d9d", "Round Toggle", "toggle", "40,20");
+    auto& custom = services.AddOverlay ("/pictures/moon.png");
+    custom.bUser = custom.bBrowsed = true;
+    auto& t = Toggle();
+    t.GetPanelTree().setProperty (ControlKeys::overlay, custom.id.toString(), nullptr);
+    services.overlaySkin = skin.get();
+    juce::Array<TChoiceItem> entries;
+    entries.add ({ "none", juce::Uuid::null() });
+    entries.add ({ "browse", CEditableButtonBase::browseEntryId });
+    t.HandleOverlayChoice ("overlay", entries);
+    ASSERT_EQ (entries.size(), 3);
+    EXPECT_EQ (entries[2].text, "moon.png");
+    services.overlaySkin = nullptr;
+
+    const auto folder = TestSupport::GetTestRoot().getChildFile ("button-names");
+    folder.deleteRecursively();
+    folder.createDirectory();
+    services.withResources = true;
+    const juce::Uuid storedId;
+    const auto path = StorePicture (folder, storedId, 8, 8);
+    auto& b = Button();
+    b.GetControlTree().setProperty (ControlKeys::hasOverlays, true, nullptr);
+    auto saved = b.GetControlTree().createCopy();
+    saved.setProperty (ControlKeys::overlay, storedId.toString(), nullptr);
+
+    // Found by id: the name it kept is registered with the module.
+    saved.setProperty (ControlKeys::overlayName, "kept.png", nullptr);
+    auto& kept = Button ("kept");
+    ASSERT_TRUE (kept.CopyFromTree (saved, nullptr));
+    EXPECT_TRUE (services.registeredResources.contains (storedId.toString() + "|kept.png|overlay"))
+        << services.registeredResources.joinIntoString ("\n");
+
+    // Found by id without a name: the services' name for it.
+    auto& listed = services.AddOverlay (path, storedId);
+    saved.setProperty (ControlKeys::overlayName, "", nullptr);
+    auto& named = Button ("named");
+    ASSERT_TRUE (named.CopyFromTree (saved, nullptr));
+    EXPECT_EQ (named.GetControlTree()[ControlKeys::overlayName].toString(), listed.name);
+
+    // Listed without a name: the name of its file, in the tree and in Java.
+    listed.name = {};
+    auto& fresh = Button ("fresh");
+    Edit (fresh, ControlKeys::hasOverlays, true);
+    Edit (fresh, ControlKeys::overlay, storedId.toString());
+    const auto fileName = juce::File (path).getFileName();
+    EXPECT_EQ (fresh.GetControlTree()[ControlKeys::overlayName].toString(), fileName);
+    fresh.UpdateBaseCode (&code);
+    EXPECT_EQ (LineWithTag (fresh, "control.SetImageOverlay"), "fresh.SetImageOverlay( \"" + fileName + "\" );");
+    ResourceManager::GetInstance()->ReleaseResource (storedId);
+}
+
+// The toggle's own rows and choosers: leaving the test mode shows the
+// initial state again; the "on" colour rows wait for their switch and offer
+// alpha; their previews reach the surface live; the browse entry of an "on"
+// overlay asks for a file; a group refused in a bulk change says nothing.
+TEST_F (ButtonTest, TheTogglesOwnRowsAndChoosersFollowTheirSwitches)
+{
+    auto& t = Toggle();
+    t.SetTestMode (true);
+    t.setToggleState (true, juce::dontSendNotification);   // as a click in the test mode leaves it
+    t.SetTestMode (false);
+    EXPECT_FALSE (t.getToggleState());
+
+    auto& tree = t.GetControlTree();
+    tree.setProperty (ControlKeys::hasTextOverlay, true, nullptr);
+    t.SyncPropertiesPanelTree();
+    EXPECT_FALSE (PanelRowNames (t).contains ("On Text Colour"));
+    tree.setProperty (BK::addCustomStateTextColorOverlays, true, nullptr);
+    t.SyncPropertiesPanelTree();
+    CPropertyPanel panel;
+    t.BuildPropertyPanel (panel);
+    juce::StringArray offered;
+    for (int s = 0; s < panel.GetNumSections(); ++s)
+        for (auto* row : panel.GetSection (s)->GetComponents())
+            if (auto* chooser = dynamic_cast<CColorChooserPropertyComponent*> (row))
+                if (row->getName().startsWith ("On "))
+                {
+                    prompts.colourAlpha.clear();
+                    chooser->GetButton().triggerClick();
+                    PumpUntil ([&] { return prompts.colourAlpha.size() > 0; });
+                    ASSERT_EQ (prompts.colourAlpha.size(), 1) << row->getName();
+                    offered.add (row->getName() + (prompts.colourAlpha[0] ? " alpha" : ""));
+                    t.OnColorCommitted (t.GetPreviewedChooserId(), chooser->GetCurrentColour());
+                }
+    EXPECT_EQ (offered.joinIntoString ("|"), "On Text Colour alpha|On Hover Text Colour alpha|On Pushed Text Colour alpha|"
+                                             "On Disabled Text Colour alpha");
+
+    const auto id = t.GetToggledChooserId (0);
+    t.OnColorChooserShown (id, juce::Colour());
+    t.OnColorPreview (id, juce::Colours::red);
+    EXPECT_EQ (tree[TK::textColors[0]].toString(), "ffff0000");
+    t.OnColorCommitted (id, juce::Colours::red);
+
+    tree.setProperty (ControlKeys::hasOverlays, true, nullptr);
+    tree.setProperty (BK::addCustomStateOverlays, true, nullptr);
+    tree.setProperty (TK::overlayIds[1], starId.toString(), nullptr);
+    t.SyncPropertiesPanelTree();
+    prompts.fileQuestions = 0;
+    Edit (t, TK::overlayIds[1], CEditableButtonBase::browseEntryId.toString());
+    EXPECT_TRUE (PumpUntil ([&] { return prompts.fileQuestions > 0; }));
+    Pump();
+    EXPECT_EQ (prompts.fileQuestions, 1);
+    EXPECT_EQ (tree[TK::overlayIds[1]].toString(), starId.toString());
+
+    prompts.warnings.clear();
+    ++services.undoSuspendCount;
+    Edit (t, TK::groupID, "1a");
+    --services.undoSuspendCount;
+    EXPECT_TRUE (prompts.warnings.isEmpty()) << prompts.warnings.joinIntoString ("|");
+    EXPECT_EQ (tree[TK::groupID].toString(), "0");
+
+    // A bulk change writes without a step; an edit reaches the selection
+    // in one step; an undone "on" overlay takes its name back with it.
+    services.undo.clearUndoHistory();
+    ++services.undoSuspendCount;
+    Edit (t, TK::isInitiallyToggled, true);
+    --services.undoSuspendCount;
+    EXPECT_TRUE ((bool) tree[TK::isInitiallyToggled]);
+    EXPECT_EQ (Steps(), 0);
+    auto& other = Toggle ("t2");
+    services.selection = { &t, &other };
+    TSelectionCopier copier (services, { &t, &other });
+    t.AddListener (&copier);
+    Edit (t, TK::groupID, "4");
+    EXPECT_EQ (Steps(), 1);
+    EXPECT_EQ (other.GetControlTree()[TK::groupID].toString(), "4");
+    t.RemoveListener (&copier);
+    services.selection.clear();
+
+    Edit (t, TK::overlayIds[2], glowId.toString());
+    EXPECT_EQ (tree[TK::overlayNames[2]].toString(), "glow.png");
+    services.Undo();
+    EXPECT_EQ (tree[TK::overlayIds[2]].toString(), "");
+    EXPECT_EQ (tree[TK::overlayNames[2]].toString(), "");
+
+    // Previewing a colour of the button's own states shows the toggle off,
+    // however it starts.
+    ASSERT_TRUE ((bool) tree[TK::isInitiallyToggled]);
+    t.SetTestMode (false);
+    ASSERT_TRUE (t.getToggleState());
+    const auto hover = t.GetStateChooserId (1);
+    t.OnColorChooserShown (hover, juce::Colour());
+    EXPECT_FALSE (t.getToggleState());
+    t.OnColorCommitted (hover, juce::Colour());
+    EXPECT_TRUE (t.getToggleState());
+
+    // The "on" pictures reach the shown toggle with their switch.
+    const auto folder = TestSupport::GetTestRoot().getChildFile ("toggle-pictures");
+    folder.deleteRecursively();
+    folder.createDirectory();
+    const juce::Uuid onId;
+    services.AddOverlay (StorePicture (folder, onId, 6, 6), onId);
+    Edit (t, TK::overlayIds[0], onId.toString());
+    EXPECT_EQ (t.toggledOverlayImageIDs[0], onId);
+    Edit (t, BK::addCustomStateOverlays, false);
+    EXPECT_TRUE (t.toggledOverlayImageIDs[0].isNull());
+    ResourceManager::GetInstance()->ReleaseResource (onId);
+
+    // An "on" colour stays out of Java while the state colours are off.
+    auto& plain = Toggle ("t3");
+    plain.GetControlTree().setProperty (ControlKeys::hasTextOverlay, true, nullptr);
+    plain.GetControlTree().setProperty (TK::textColors[0], "ffff0000", nullptr);
+    plain.UpdateBaseCode (&code);
+    EXPECT_EQ (LineWithTag (plain, "control.textOverlayText"), "t3.SetOverlayText( \"\" );");
+    EXPECT_EQ (LineWithTag (plain, "control.textToggledNormalStateOverlayColor"), "");
 }

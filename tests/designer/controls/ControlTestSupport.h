@@ -122,6 +122,9 @@ public:
     // The shared resource store, for the tests that put pictures into it.
     bool withResources = false;
     ResourceManager* GetResourceManagerShared() override { return withResources ? ResourceManager::GetInstance() : nullptr; }
+    // The panel the properties pane shows, when a test shows one.
+    CPropertyPanel* propertyPanel = nullptr;
+    CPropertyPanel* GetPropertyPanel() override { return propertyPanel; }
     juce::String GetOverlayName (const juce::Uuid& id) override { return overlays.NameOf (id); }
     juce::String GetResourceFileName (const juce::Uuid& id, bool) override { return overlays.PathOf (id); }
     OverlayRecord* FindButtonOverlayByUUID (const juce::Uuid& id) override { return overlays.Find (id); }

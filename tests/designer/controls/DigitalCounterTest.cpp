@@ -1,4 +1,6 @@
 #include "KindsTestFixture.h"
+#include "designer/controls/CChoicePropertyComponent.h"
+#include "designer/controls/CTextPropertyComponent.h"
 
 using namespace KindTests;
 
@@ -112,4 +114,43 @@ TEST_F (DigitalCounterTest, UndoAnnouncesTheChangeAndBulkChangesLeaveNoStep)
     --services.undoSuspendCount;
     EXPECT_EQ (counter.GetNumberOfDigits(), 4);
     EXPECT_EQ (services.undo.getUndoDescriptions().size(), 0);
+}
+
+// The counter under names of its own, rewritten in place, and the rows that
+// keep what can be typed to what Java takes: the horizontal choice has no
+// justified entry and the digit count takes digits only.
+TEST_F (DigitalCounterTest, NamesARewriteAndThePanelRows)
+{
+    auto& counter = Counter ("n");
+    counter.SetNames ("digits", "Counter Name", "Shown Name");
+    counter.UpdateBaseCode (&code);
+    EXPECT_EQ (LineWithTag (counter, "control.new"),
+               "digits = new OmbrixDigitalCounter( \"Counter Name\", \"Shown Name\", this, 2 );");
+    counter.UpdateInitCode (&code, true);
+    EXPECT_EQ (Text().length() - Text().replace ("SetJustificationFlags", "").length(), juce::String ("SetJustificationFlags").length());
+
+    CPropertyPanel panel;
+    counter.BuildPropertyPanel (panel);
+    int checked = 0;
+    for (int s = 0; s < panel.GetNumSections(); ++s)
+        for (auto* row : panel.GetSection (s)->GetComponents())
+        {
+            if (auto* choice = dynamic_cast<CChoicePropertyComponent*> (row); choice != nullptr && row->getName().startsWith ("Horizontal"))
+            {
+                EXPECT_EQ (choice->GetComboBox().getNumItems(), 3) << row->getName();
+                ++checked;
+            }
+            if (auto* text = dynamic_cast<CTextPropertyComponent*> (row); text != nullptr && row->getName() == "Number of Digits")
+            {
+                text->GetLabel().showEditor();
+                auto* editor = text->GetLabel().getCurrentTextEditor();
+                ASSERT_NE (editor, nullptr);
+                editor->setText ({});
+                editor->insertTextAtCaret ("1a-2");
+                EXPECT_EQ (editor->getText(), "12");
+                text->GetLabel().hideEditor (true);
+                ++checked;
+            }
+        }
+    EXPECT_EQ (checked, 2);
 }

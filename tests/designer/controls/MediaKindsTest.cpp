@@ -1,5 +1,6 @@
 #include "KindsTestFixture.h"
 #include "designer/controls/CEditableAnalogVUMeter.h"
+#include "designer/controls/CChoicePropertyComponent.h"
 #include "designer/controls/CPropertyPanel.h"
 #include "designer/controls/CEditableAnimation.h"
 #include "designer/controls/CEditableImage.h"
@@ -534,4 +535,110 @@ TEST_F (MediaKindsTest, AnImageHoldsOnlyItsCurrentPictureAndGivesItBackWhenItGoe
     EXPECT_FALSE (held (second));
     // A control that never had a picture gives nothing back.
     EXPECT_TRUE (CreateControlOfType (nullptr, 23, &media) != nullptr);
+}
+
+// The bar meter's display mode as an author sets it: chosen in the panel's
+// row, passed to the other selected meter in one step, and its line
+// rewritten in place; an LED under names of its own.
+TEST_F (MediaKindsTest, TheDisplayModeRowTheSelectionAndARewrite)
+{
+    auto& meter = MakeKind<CEditableVUMeter> (12, "vu");
+    auto& other = MakeKind<CEditableVUMeter> (12, "vu2");
+    meter.UpdateBaseCode (&code);
+    media.selection = { &meter, &other };
+    TSelectionCopier copier (media, { &meter, &other });
+    meter.AddListener (&copier);
+    media.undo.clearUndoHistory();
+
+    CPropertyPanel panel;
+    meter.BuildPropertyPanel (panel);
+    int rows = 0;
+    for (int s = 0; s < panel.GetNumSections(); ++s)
+        for (auto* row : panel.GetSection (s)->GetComponents())
+            if (auto* choice = dynamic_cast<CChoicePropertyComponent*> (row); choice != nullptr && row->getName() == "Display Mode")
+            {
+                auto& box = choice->GetComboBox();
+                ASSERT_EQ (box.getItemText (0), "Linear");
+                box.setSelectedItemIndex (0, juce::sendNotificationSync);
+                ++rows;
+            }
+    meter.RemoveListener (&copier);
+    ASSERT_EQ (rows, 1);
+    EXPECT_EQ (meter.GetControlTree()[VUMeterKeys::logarithmic].toString(), "linear");
+    EXPECT_EQ (other.GetControlTree()[VUMeterKeys::logarithmic].toString(), "linear");
+    EXPECT_EQ (media.undo.getUndoDescriptions().size(), 1);
+    EXPECT_EQ (media.undo.getUndoDescription(), "Set Display Mode for Selected VU Meters");
+    media.selection.clear();
+
+    meter.UpdateInitCode (&code, true);
+    meter.UpdateInitCode (&code, true);
+    EXPECT_EQ (Text().length() - Text().replace ("SetLinearMode", "").length(), juce::String ("SetLinearMode").length());
+    EXPECT_EQ (LineWithTag (meter, "vuMeter.DisplayMode"), "vu.SetLinearMode( true );");
+
+    auto& led = MakeKind<CEditableLED> (18, "led");
+    led.SetNames ("lamp", "Lamp Name", "Shown Lamp");
+    EXPECT_EQ (led.GetDeclarationTemplate(), "lamp = new OmbrixLED( \"Lamp Name\", \"Shown Lamp\", this );");
+}
+
+// An image under names of its own, its line rewritten in place after a
+// second picture, the picture's shape kept as its aspect ratio, no step
+// while a bulk change runs, and a relative path refused.
+TEST_F (MediaKindsTest, AnImagesNamesLineAndSecondPicture)
+{
+    auto& image = MakeKind<CEditableImage> (23, "img");
+    image.SetNames ("logo", "Logo Name", "Shown Logo");
+    EXPECT_EQ (image.GetDeclarationTemplate(), "logo = new OmbrixImage( \"Logo Name\", \"Shown Logo\", this, false );");
+    ASSERT_TRUE (image.SetImageFile (Png ("a/pic.png", 40, 20, juce::Colours::red).getFullPathName(), true, true));
+    EXPECT_DOUBLE_EQ ((double) image.GetControlTree()[PictureKeys::aspectRatio], 2.0);
+    ASSERT_TRUE (image.SetImageFile (Png ("b/square.png", 20, 20, juce::Colours::blue).getFullPathName(), true, true));
+    EXPECT_EQ (image.GetControlTree()[PictureKeys::imageFileName].toString(), "square.png");
+    image.UpdateBaseCode (&code);
+    image.UpdateInitCode (&code, true);
+    EXPECT_EQ (Text().length() - Text().replace ("SetCurrentImage", "").length(), juce::String ("SetCurrentImage").length());
+    EXPECT_EQ (LineWithTag (image, "image set image"), "logo.SetCurrentImage( \"square.png\" );");
+
+    const int steps = media.undo.getUndoDescriptions().size();
+    ++media.undoSuspendCount;
+    EXPECT_TRUE (image.SetImageFile (Png ("c/other.png", 10, 10, juce::Colours::green).getFullPathName(), true, true));
+    --media.undoSuspendCount;
+    EXPECT_EQ (media.undo.getUndoDescriptions().size(), steps);
+    EXPECT_FALSE (image.SetImageFile ("c/other.png", true, true));
+}
+
+// An animation without frames writes no block at all, a looping one starts
+// in a loop, and its declaration carries its own names.
+TEST_F (MediaKindsTest, AnAnimationsEmptyBlockLoopAndNames)
+{
+    auto& empty = MakeKind<CEditableAnimation> (24, "none");
+    empty.UpdateBaseCode (&code);
+    EXPECT_EQ (LineWithTag (empty, "animation code start"), "");
+    EXPECT_EQ (LineWithTag (empty, "animation speed"), "");
+
+    auto& anim = MakeKind<CEditableAnimation> (24, "anim");
+    anim.SetNames ("spin", "Spin Name", "Shown Spin");
+    anim.AddDroppedImage ({ Png ("loop.png", 20, 20, juce::Colours::red).getFullPathName() });
+    anim.GetControlTree().setProperty (AnimationKeys::msPerFrame, 25, nullptr);
+    anim.GetControlTree().setProperty (AnimationKeys::autoPlay, true, nullptr);
+    anim.GetControlTree().setProperty (AnimationKeys::playInLoop, true, nullptr);
+    anim.UpdateBaseCode (&code);
+    EXPECT_EQ (LineWithTag (anim, "control.new"), "spin = new OmbrixImage( \"Spin Name\", \"Shown Spin\", this, true );");
+    EXPECT_EQ (LineWithTag (anim, "animation code end"), "spin.StartAnimation( OmbrixImage.AnimationMode.Forward, true, 25, 0 );");
+}
+
+// Each jack's runtime jack is of its own kind, so the skin it draws is of
+// the jack's own skin type: a poly jack wears the poly skins.
+TEST_F (MediaKindsTest, EveryJackDrawsTheSkinTypeOfItsFamily)
+{
+    struct { int typeId; int kind; const char* skinType; } rows[] = {
+        { 7, OmbrixJack::audioInput, "jack" }, { 8, OmbrixJack::audioOutput, "jack" },
+        { 9, OmbrixJack::midiInput, "midijack" }, { 10, OmbrixJack::midiOutput, "midijack" },
+        { 29, OmbrixJack::polyInput, "polyjack" }, { 30, OmbrixJack::polyOutput, "polyjack" },
+    };
+    for (auto& row : rows)
+    {
+        auto& jack = MakeKind<CEditableJack> (row.typeId, "jack" + juce::String (row.typeId));
+        EXPECT_EQ (jack.GetKind(), row.kind) << row.typeId;
+        EXPECT_EQ (jack.GetSkinTag(), row.skinType) << row.typeId;
+        EXPECT_EQ (jack.OmbrixJack::GetSkinType(), row.skinType) << row.typeId;
+    }
 }

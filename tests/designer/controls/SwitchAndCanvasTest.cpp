@@ -191,3 +191,84 @@ TEST_F (SwitchAndCanvasTest, TheCanvasNamesItsHighResolutionRowAndShowsNothingIn
     EXPECT_EQ (centre(), 0u);
     canvas.SetTestMode (false);
 }
+
+// The switch under names of its own; a pasted switch shows its position; a
+// position equal to the new skin's count goes back to 0 and the panel on
+// show offers the new positions; a position edit is one named step and
+// reaches the other selected switches.
+TEST_F (SwitchAndCanvasTest, TheSwitchsNamesPasteSkinChangeAndSelection)
+{
+    const auto folder = TestSupport::GetTestRoot().getChildFile ("switch-skins-2");
+    folder.deleteRecursively();
+    folder.createDirectory();
+    auto picture = TestSupport::GetBuiltCommonData().getChildFile ("Ombrix Trellane/resources/switches/switch-down.svg");
+    ASSERT_TRUE (picture.copyFileTo (folder.getChildFile ("pos.svg")));
+    WriteSwitchSkin (folder, fivePositionId, 5);
+    WriteSwitchSkin (folder, threePositionId, 3);
+    ResourceManager::GetInstance()->AddSearchFolder (folder.getFullPathName());
+    for (auto& file : folder.findChildFiles (juce::File::findFiles, false, "*.skin"))
+        ASSERT_TRUE (installedSkins.add (new Skin())->LoadFromFile (file.getFullPathName())) << file.getFullPathName();
+
+    auto& sw = Switch ("s");
+    sw.SetNames ("sw", "Switch Name", "Shown Name");
+    Edit (sw, ControlKeys::skin, juce::String (fivePositionId));
+    services.undo.clearUndoHistory();
+    Edit (sw, SwitchKeys::initialState, 3);
+    EXPECT_EQ (services.undo.getUndoDescription(), "Set initial position of Switch Name");
+    sw.UpdateBaseCode (&code);
+    EXPECT_EQ (LineWithTag (sw, "control.new"), "sw = new OmbrixSwitch( \"Switch Name\", \"Shown Name\", this, 3 );");
+
+    auto& pasted = Switch ("p");
+    ASSERT_TRUE (pasted.CopyFromTree (sw.GetControlTree().createCopy(), nullptr));
+    EXPECT_EQ ((int) pasted.getValue(), 3);
+
+    CPropertyPanel shown;
+    shown.setSize (300, 600);
+    services.propertyPanel = &shown;
+    services.selection = { &sw };
+    sw.BuildPropertyPanel (shown);
+    auto shownItems = [&shown]
+    {
+        for (int s = 0; s < shown.GetNumSections(); ++s)
+            for (auto* row : shown.GetSection (s)->GetComponents())
+                if (auto* choice = dynamic_cast<CChoicePropertyComponent*> (row); choice != nullptr && row->getName() == "Initial Position")
+                    return choice->GetComboBox().getNumItems();
+        return -1;
+    };
+    EXPECT_EQ (shownItems(), 5);
+    Edit (sw, ControlKeys::skin, juce::String (threePositionId));
+    EXPECT_EQ (sw.GetInitialState(), 0);
+    for (int waited = 0; shownItems() != 3 && waited < 5000; waited += 10)
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (10);
+    EXPECT_EQ (shownItems(), 3);
+    services.propertyPanel = nullptr;
+
+    auto& other = Switch ("o");
+    Edit (other, ControlKeys::skin, juce::String (threePositionId));
+    services.selection = { &sw, &other };
+    TSelectionCopier copier (services, { &sw, &other });
+    sw.AddListener (&copier);
+    Edit (sw, SwitchKeys::initialState, 2);
+    sw.RemoveListener (&copier);
+    EXPECT_EQ (other.GetInitialState(), 2);
+    services.selection.clear();
+}
+
+// The canvas under names of its own, its panel with every row the base
+// offers it (the mouse-notification switch among them), and the
+// check box of an old project at its own size.
+TEST_F (SwitchAndCanvasTest, TheCanvasNamesAndRowsAndTheCheckboxSize)
+{
+    auto& canvas = Canvas ("c");
+    canvas.SetNames ("pad", "Pad Name", "Shown Pad");
+    canvas.UpdateBaseCode (&code);
+    EXPECT_EQ (LineWithTag (canvas, "control.new"), "pad = new OmbrixCanvas( \"Pad Name\", \"Shown Pad\", this, 50, 50 );");
+    // Display name, control name, variable name, left, top, width, height,
+    // size lock, position lock, mouse notifications, high resolution, notes.
+    const auto rows = PanelRowNames (canvas);
+    EXPECT_EQ (rows.size(), 12) << rows.joinIntoString ("|");
+
+    auto& box = Checkbox ("box");
+    EXPECT_EQ (box.GetControlTree()[ControlKeys::width].toString(), "120");
+    EXPECT_EQ (box.GetControlTree()[ControlKeys::height].toString(), "35");
+}

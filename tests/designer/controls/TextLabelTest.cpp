@@ -255,3 +255,52 @@ TEST_F (TextLabelTest, ABlockWithoutItsEndLineIsLeftInPlace)
     label.RemoveInitCode (nullptr);
     EXPECT_EQ (label.InsertInitCode (nullptr, 4), 4);
 }
+
+// Every line of the block carries its own key: an editable text whose keys
+// all differ from their defaults, under three different names, and a plain
+// label that holds the editable text's keys in its tree but writes none.
+TEST_F (TextLabelTest, EveryKeyReachesItsOwnLineOfTheBlock)
+{
+    auto& edit = EditText ("e");
+    edit.SetNames ("field", "Field Name", "Shown Name");
+    for (auto& v : TValues { { &TLK::text, "Hi" }, { &TLK::typeface, "Georgia" }, { &TLK::fontHeight, "22" }, { &TLK::bold, true },
+                             { &TLK::italic, true }, { &TLK::horizontalOrientation, 0 }, { &TLK::verticalOrientation, 2 },
+                             { &TLK::textColor, "80102030" }, { &TLK::multiline, true }, { &TLK::bgColor, "ff405060" },
+                             { &TLK::borderColor, "c0708090" }, { &TLK::borderWidth, "3" }, { &TLK::editTextColor, "ff0a0b0c" },
+                             { &TLK::editBgColor, "400d0e0f" }, { &TLK::editBorderColor, "ff111213" }, { &TLK::isNumberEditor, true },
+                             { &TLK::numberMin, "-5" }, { &TLK::numberMax, "250" }, { &TLK::numberInterval, "5" },
+                             { &TLK::hasHoverColor, true }, { &TLK::hoverColor, "ff141516" }, { &TLK::usesMouseWheel, true } })
+        edit.GetControlTree().setProperty (*v.first, v.second, nullptr);
+    edit.UpdateBaseCode (&code);
+    EXPECT_EQ (LineWithTag (edit, "control.new"), "field = new OmbrixLabel( \"Field Name\", \"Shown Name\", this, \"Hi\" );");
+    const juce::StringArray lines {
+        "field.SetEditable( false, true );",
+        "field.SetJustificationFlags( OmbrixLabel.Justification.Left );",
+        "field.SetJustificationFlags( OmbrixLabel.Justification.Bottom );",
+        "field.SetColor( new Color( 16, 32, 48, 128 ) );",
+        "field.SetBkColor( new Color( 64, 80, 96, 255 ) );",
+        "field.SetBorderColor( new Color( 112, 128, 144, 192 ) );",
+        "field.SetBorderSize( 3 );",
+        "field.SetEditTextColor( new Color( 10, 11, 12 ) );",
+        "field.SetEditBackColor( new Color( 13, 14, 15, 64 ) );",
+        "field.SetEditOutlineColor( new Color( 17, 18, 19, 255 ) );",
+        "field.SetMultiLineEdit( true );",
+        "field.SetIsNumberEditor( true );",
+        "field.SetNumberEditorRange( -5, 250 );",
+        "field.SetNumberEditorInterval( 5 );",
+        "field.SetNumberEditorUsesMouseWheel( true );",
+        "field.SetHasCustomTextHoverColor( true );",
+        "field.SetTextHoverColor( new Color( 20, 21, 22, 255 ) );",
+        "field.SetFont( \"Georgia\", 22, true, true );" };
+    EXPECT_EQ (LabelBlock (edit).joinIntoString ("\n"), lines.joinIntoString ("\n"));
+
+    auto& label = Label ("plain");
+    label.GetControlTree().setProperty (TLK::singleClickEdit, true, nullptr);
+    label.GetControlTree().setProperty (TLK::editTextColor, "ff0a0b0c", nullptr);
+    label.UpdateBaseCode (&code);
+    const auto block = LabelBlock (label);
+    ASSERT_EQ (block.size(), 15);
+    EXPECT_EQ (block[0], "plain.SetEditable( false, false );");
+    for (auto* method : { "SetEditTextColor", "SetEditBackColor", "SetEditOutlineColor" })
+        EXPECT_FALSE (block.joinIntoString ("\n").contains (method)) << method;
+}
