@@ -388,8 +388,6 @@ public:
     void SetPropertyUndoable (const juce::Identifier& key, const juce::String& transactionName,
                               const juce::Value& value, bool startNewTransaction);
     juce::String MakeUndoTransactionName (const juce::String& transactionKey);
-    // The next undoable write of the key joins the open transaction.
-    void MarkPropertyPending (const juce::Identifier& key) { pendingProperties.add (key); }
 
     bool IsCodeChangePending() const noexcept { return codeChangePending; }
     // Marking tells the source sync; clearing a mark rewrites the lines.
@@ -598,7 +596,6 @@ private:
     mutable OmbrixComponent* knownPanelControl = nullptr;
     CSourceSyncLink* sourceSync = nullptr;
     CServicesSourceSyncLink servicesSourceSync { GetGlobalsServer() };
-    juce::Array<juce::Identifier> pendingProperties;
     juce::ValueTree controlTree;
 
     // Asked for a rebuild that waits in the shared list of asks.

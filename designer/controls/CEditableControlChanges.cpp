@@ -346,10 +346,7 @@ void CEditableControl::SetPropertyUndoable (const juce::Identifier& key, const j
     if (server == nullptr)
         return;
 
-    auto pending = pendingProperties.indexOf (key);
-    if (pending >= 0)
-        pendingProperties.remove (pending);
-    else if (startNewTransaction)
+    if (startNewTransaction)
         server->BeginUndoTransaction (transactionName);
 
     // While an undo or redo runs the undo manager takes no new step: the

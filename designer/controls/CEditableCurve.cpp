@@ -293,7 +293,6 @@ void CEditableCurve::ClampValuesToRange()
             target = hi;
         else
             continue;
-        MarkPropertyPending (*keys[i]);
         GetControlTree().setProperty (*keys[i], (double) target, undo);
         if (GetPanelTree()[*keys[i]] != GetControlTree()[*keys[i]])
             GetPanelTree().setProperty (*keys[i], GetControlTree()[*keys[i]], nullptr);

@@ -151,10 +151,7 @@ void CEditableCurve::OnHandleReleased (int handle)
         editGuard = true;
         WriteDragValue (keyX, point.x);
         editGuard = false;
-        MarkPropertyPending (keyX);
-        MarkPropertyPending (keyY);
         WriteDragValue (keyY, point.y);
-        MarkPropertyPending (keyY);
         return;
     }
 
@@ -162,5 +159,4 @@ void CEditableCurve::OnHandleReleased (int handle)
     WriteDragValue (key, handle == handleStart ? GetStartValue() : GetEndValue());
     if (GetPanelTree()[key] != GetControlTree()[key])
         GetPanelTree().setProperty (key, GetControlTree()[key], nullptr);
-    MarkPropertyPending (key);
 }

@@ -143,10 +143,14 @@ TEST_F (CurveControlTest, RangeChecksAndClampingAreOneUndoStep)
     EXPECT_FLOAT_EQ (curve.GetStartValueProperty(), 0.9f);
     EXPECT_FLOAT_EQ (curve.GetControlValueX(), 0.8f);
 
-    // A raised minimum lifts the values below it.
+    // A raised minimum lifts the values below it; a value typed after it is
+    // a step of its own.
     curve.GetPanelValue (CVK::minValue) = "0.3";
     EXPECT_FLOAT_EQ (curve.GetControlValueY(), 0.3f);
     EXPECT_FLOAT_EQ (curve.GetStartValueProperty(), 0.9f);
+    const auto steps = services.undo.getUndoDescriptions().size();
+    curve.GetPanelValue (CVK::controlValueY) = "0.5";
+    EXPECT_EQ (services.undo.getUndoDescriptions().size(), steps + 1);
 }
 
 TEST_F (CurveControlTest, HandleDragIsOneTransaction)
@@ -167,6 +171,16 @@ TEST_F (CurveControlTest, HandleDragIsOneTransaction)
     ASSERT_EQ (services.undo.getUndoDescriptions().size(), 1);
     EXPECT_EQ (services.undo.getUndoDescription(), "Edit control point for c");
     EXPECT_FALSE (curve.IsDragArmed());
+    // A value typed in the panel after the drag is a step of its own.
+    for (const auto* key : { &CVK::controlValueX, &CVK::controlValueY })
+    {
+        curve.GetPanelValue (*key) = "0.3";
+        EXPECT_EQ (services.undo.getUndoDescriptions().size(), 2) << key->toString();
+        services.undo.undo();
+        EXPECT_EQ ((double) curve.GetControlTree()[*key], key == &CVK::controlValueX ? (double) 0.5f : (double) 0.7f)
+            << "the typed value alone is taken back: " << key->toString();
+    }
+    ASSERT_EQ (services.undo.getUndoDescriptions().size(), 1);
     services.undo.undo();
     EXPECT_FLOAT_EQ (curve.GetControlValueX(), 0.2f);
     EXPECT_FLOAT_EQ (curve.GetControlValueY(), 0.2f);
