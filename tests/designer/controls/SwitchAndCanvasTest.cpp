@@ -38,6 +38,23 @@ namespace
             "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<skin ID=\"" + juce::String (id) + "\" Name=\"Switch " + id
             + "\" type=\"switch\" defaultSize=\"24,40\">\n  <Sections>\n" + sections + "  </Sections>\n</skin>\n");
     }
+
+    // Switch skins of the given ids and position counts in a fresh folder of
+    // the test root, on the resources' search path and installed for the test.
+    void InstallSwitchSkins (juce::OwnedArray<Skin>& installed, const char* folderName,
+                             std::initializer_list<std::pair<const char*, int>> skins)
+    {
+        const auto folder = TestSupport::GetTestRoot().getChildFile (folderName);
+        folder.deleteRecursively();
+        folder.createDirectory();
+        auto picture = TestSupport::GetBuiltCommonData().getChildFile ("Ombrix Trellane/resources/switches/switch-down.svg");
+        EXPECT_TRUE (picture.copyFileTo (folder.getChildFile ("pos.svg")));
+        for (const auto& [id, positions] : skins)
+            WriteSwitchSkin (folder, id, positions);
+        ResourceManager::GetInstance()->AddSearchFolder (folder.getFullPathName());
+        for (auto& file : folder.findChildFiles (juce::File::findFiles, false, "*.skin"))
+            EXPECT_TRUE (installed.add (new Skin())->LoadFromFile (file.getFullPathName())) << file.getFullPathName();
+    }
 }
 
 TEST_F (SwitchAndCanvasTest, DeclarationsOfTheSwitchAndTheCanvas)
@@ -113,18 +130,8 @@ TEST_F (SwitchAndCanvasTest, CanvasRestoredWithoutMouseFlagWantsTheMouse)
 // lists the new positions; a skin with as many or more leaves it alone.
 TEST_F (SwitchAndCanvasTest, InitialStateKeptValidWhenTheSkinChanges)
 {
-    const auto folder = TestSupport::GetTestRoot().getChildFile ("switch-skins");
-    folder.deleteRecursively();
-    folder.createDirectory();
-    auto picture = TestSupport::GetBuiltCommonData().getChildFile ("Ombrix Trellane/resources/switches/switch-down.svg");
-    ASSERT_TRUE (picture.copyFileTo (folder.getChildFile ("pos.svg")));
-    WriteSwitchSkin (folder, fivePositionId, 5);
-    WriteSwitchSkin (folder, threePositionId, 3);
-    WriteSwitchSkin (folder, otherThreeId, 3);
-    WriteSwitchSkin (folder, noPositionId, 0);
-    ResourceManager::GetInstance()->AddSearchFolder (folder.getFullPathName());
-    for (auto& file : folder.findChildFiles (juce::File::findFiles, false, "*.skin"))
-        ASSERT_TRUE (installedSkins.add (new Skin())->LoadFromFile (file.getFullPathName())) << file.getFullPathName();
+    InstallSwitchSkins (installedSkins, "switch-skins",
+                        { { fivePositionId, 5 }, { threePositionId, 3 }, { otherThreeId, 3 }, { noPositionId, 0 } });
 
     auto& sw = Switch ("s");
     Edit (sw, ControlKeys::skin, juce::String (fivePositionId));
@@ -198,16 +205,7 @@ TEST_F (SwitchAndCanvasTest, TheCanvasNamesItsHighResolutionRowAndShowsNothingIn
 // reaches the other selected switches.
 TEST_F (SwitchAndCanvasTest, TheSwitchsNamesPasteSkinChangeAndSelection)
 {
-    const auto folder = TestSupport::GetTestRoot().getChildFile ("switch-skins-2");
-    folder.deleteRecursively();
-    folder.createDirectory();
-    auto picture = TestSupport::GetBuiltCommonData().getChildFile ("Ombrix Trellane/resources/switches/switch-down.svg");
-    ASSERT_TRUE (picture.copyFileTo (folder.getChildFile ("pos.svg")));
-    WriteSwitchSkin (folder, fivePositionId, 5);
-    WriteSwitchSkin (folder, threePositionId, 3);
-    ResourceManager::GetInstance()->AddSearchFolder (folder.getFullPathName());
-    for (auto& file : folder.findChildFiles (juce::File::findFiles, false, "*.skin"))
-        ASSERT_TRUE (installedSkins.add (new Skin())->LoadFromFile (file.getFullPathName())) << file.getFullPathName();
+    InstallSwitchSkins (installedSkins, "switch-skins-2", { { fivePositionId, 5 }, { threePositionId, 3 } });
 
     auto& sw = Switch ("s");
     sw.SetNames ("sw", "Switch Name", "Shown Name");
