@@ -50,8 +50,11 @@ juce::Uuid CEditableImage::GetShownResourceId() const
 bool CEditableImage::SetImageFile (const juce::String& path, bool loadContents, bool openTransaction)
 {
     auto* server = GetGlobalsServer();
+    // A relative text names no file: it is refused before a file is made of it.
+    if (path.isEmpty() || ! juce::File::isAbsolutePath (path))
+        return false;
     const juce::File file (path);
-    if (path.isEmpty() || ! juce::File::isAbsolutePath (path) || ! file.existsAsFile())
+    if (! file.existsAsFile())
         return false;
     if (server == nullptr || server->GetResourceManagerShared() == nullptr)
         return false;
