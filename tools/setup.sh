@@ -219,7 +219,8 @@ run_tests() {
 # threads run beside the message thread, and whose launcher thread starts a
 # debug session while the author closes a tab. Left out there: tests whose size is
 # what they test (a catalog of huge pages, a 20-second walk of every kind of
-# edit, answers of thousands of header lines), a child killed mid-write,
+# edit, answers of thousands of header lines, damaged value trees of tens of
+# thousands of names), a child killed mid-write,
 # tables held to the jar by a child JVM, and the count of the messages an open
 # posts (an open there lasts seconds, in which the framework's timer thread
 # posts its own wake-ups), none of which shares state between threads of its
@@ -229,17 +230,23 @@ tsan_build() {
   build_tree "$build-tsan" Debug -DTRELLANE_TSAN=ON -- controls_tests audio_tests javamodule_tests test_signals_tests mapping_tests presetdb_tests mapping_display_tests designer_module_tests platform_tests \
     debugger_tests jdwp_tests web_tests catalog_tests source_tests source_display_tests
 }
-# Each of these programs runs its tests one after another on one processor:
-# the ones that start JVMs, and the web client's, which mostly waits for its
-# time limits, run beside the others, their output shown after.
+# Each of these programs runs its tests one after another on one processor,
+# in three streams side by side, their output shown after: the ones that
+# start JVMs (a JVM to a test process, the Java-backed module tests in two
+# halves), the ones that mostly wait (the JDWP session's replies, the web
+# client's time limits), and the rest.
 tsan_tests() {
-  local tree="$build-tsan" jvm_log="$build-tsan/jvm-tests.log" jvm_status=0
+  local tree="$build-tsan" jvm_log="$build-tsan/jvm-tests.log" waiting_log="$build-tsan/waiting-tests.log"
+  local status=0
   tsan_jvm_tests >"$jvm_log" 2>&1 &
   local jvm_pid=$!
-  tsan_other_tests || { wait "$jvm_pid" || true; cat "$jvm_log"; return 1; }
-  wait "$jvm_pid" || jvm_status=$?
-  cat "$jvm_log"
-  return "$jvm_status"
+  tsan_waiting_tests >"$waiting_log" 2>&1 &
+  local waiting_pid=$!
+  tsan_other_tests || status=1
+  wait "$jvm_pid" || status=1
+  wait "$waiting_pid" || status=1
+  cat "$jvm_log" "$waiting_log"
+  return "$status"
 }
 # tsan_run <options> <program> [gtest options...]: one program of the tree
 # under ThreadSanitizer, its tests one after another.
@@ -251,47 +258,79 @@ tsan_run() {
 tsan_other_tests() {
   # The framework's own races (tools/tsan-framework-suppressions.txt).
   local options="halt_on_error=1 exitcode=66 suppressions=$repo/tools/tsan-framework-suppressions.txt"
-  echo "Runtime control tests under ThreadSanitizer:"
-  tsan_run "$options" controls_tests || return 1
-  echo "Audio path tests under ThreadSanitizer:"
-  tsan_run "$options" audio_tests || return 1
-  echo "Preset database tests under ThreadSanitizer:"
-  tsan_run "$options" presetdb_tests || return 1
-  echo "Control mapping tests under ThreadSanitizer:"
-  tsan_run "$options" mapping_tests || return 1
-  echo "Project opening and threaded source writing under ThreadSanitizer:"
-  tsan_run "$options" platform_tests --gtest_filter='ValueTreeReader.*' || return 1
-  tsan_run "$options" designer_module_tests \
-    --gtest_filter='ProjectReader.*:ControlLinesOnThreads.*:ManyControlsOpen.*:ProjectSourceOnOpen.ManyControlsAreChecked*:ProjectSourceOnOpen.LineInformationInAnotherForm*-ManyControlsOpen.AnOpenPostsAFewMessagesWhateverItsControls' || return 1
-  echo "The debugger's message channel under ThreadSanitizer:"
-  tsan_run "$options" debugger_tests || return 1
-  echo "The source pane's parser and build threads under ThreadSanitizer:"
-  tsan_run "$options" source_tests \
-    --gtest_filter='-ModuleSourceSyncTest.EveryKindsEditsLeaveTheSourceAsARegenerationWritesIt:ApiTablesAgainstJar.*:CSVReader.*' || return 1
-  TRELLANE_OWN_DISPLAY=1 tsan_run "$options" source_display_tests || return 1
+  local source_log="$build-tsan/source-tests.log"
+  # The source pane's two programs in a stream of their own.
+  (
+    echo "The source pane's parser and build threads under ThreadSanitizer:"
+    tsan_run "$options" source_tests \
+      --gtest_filter='-ModuleSourceSyncTest.EveryKindsEditsLeaveTheSourceAsARegenerationWritesIt:ApiTablesAgainstJar.*:CSVReader.*' || exit 1
+    TRELLANE_OWN_DISPLAY=1 tsan_run "$options" source_display_tests || exit 1
+  ) >"$source_log" 2>&1 &
+  local source_pid=$! status=0
+  {
+    echo "Runtime control tests under ThreadSanitizer:"
+    tsan_run "$options" controls_tests &&
+    echo "Audio path tests under ThreadSanitizer:" &&
+    tsan_run "$options" audio_tests &&
+    echo "Preset database tests under ThreadSanitizer:" &&
+    tsan_run "$options" presetdb_tests &&
+    echo "Control mapping tests under ThreadSanitizer:" &&
+    tsan_run "$options" mapping_tests &&
+    echo "Project opening and threaded source writing under ThreadSanitizer:" &&
+    tsan_run "$options" platform_tests --gtest_filter='ValueTreeReader.*-ValueTreeReader.DamagedDataIsRefusedWithAReason' &&
+    tsan_run "$options" designer_module_tests \
+      --gtest_filter='ProjectReader.*:ControlLinesOnThreads.*:ManyControlsOpen.*:ProjectSourceOnOpen.ManyControlsAreChecked*:ProjectSourceOnOpen.LineInformationInAnotherForm*-ManyControlsOpen.AnOpenPostsAFewMessagesWhateverItsControls' &&
+    echo "The debugger's message channel under ThreadSanitizer:" &&
+    tsan_run "$options" debugger_tests
+  } || status=1
+  wait "$source_pid" || status=1
+  cat "$source_log"
+  return "$status"
 }
 tsan_jvm_tests() {
   local options="halt_on_error=1 exitcode=66 suppressions=$repo/tools/tsan-jvm-suppressions.txt"
   echo "Java-backed module tests under ThreadSanitizer:"
-  local status=0 test
-  for test in $("$build-tsan/bin/javamodule_tests" --gtest_list_tests | awk '/^[^ ]/ { suite = $1 } /^  / { print suite $1 }'); do
-    tsan_run "$options" javamodule_tests --gtest_filter="$test" || status=1
+  local status=0 i tests=() second_log="$build-tsan/jvm-tests-second-half.log"
+  tests=($("$build-tsan/bin/javamodule_tests" --gtest_list_tests | awk '/^[^ ]/ { suite = $1 } /^  / { print suite $1 }'))
+  # Every second test in a stream of its own.
+  (
+    half_status=0
+    for ((i = 1; i < ${#tests[@]}; i += 2)); do
+      tsan_run "$options" javamodule_tests --gtest_filter="${tests[i]}" || half_status=1
+    done
+    exit "$half_status"
+  ) >"$second_log" 2>&1 &
+  local second_pid=$!
+  for ((i = 0; i < ${#tests[@]}; i += 2)); do
+    tsan_run "$options" javamodule_tests --gtest_filter="${tests[i]}" || status=1
   done
   echo "Remote controls worked on from a Java thread under ThreadSanitizer:"
   tsan_run "$options" mapping_display_tests --gtest_filter='RemoteRack.*' || status=1
   echo "The test-signal module on the audio path under ThreadSanitizer:"
   tsan_run "$options" test_signals_tests --gtest_filter='*CallbacksRunWhile*' || status=1
-  echo "The debugger's JDWP session against real virtual machines under ThreadSanitizer:"
-  tsan_run "$options" jdwp_tests || status=1
+  wait "$second_pid" || status=1
+  echo "Java-backed module tests under ThreadSanitizer, the second half:"
+  cat "$second_log"
+  return "$status"
+}
+tsan_waiting_tests() {
+  local options="halt_on_error=1 exitcode=66 suppressions=$repo/tools/tsan-jvm-suppressions.txt" status=0
+  local jdwp_log="$build-tsan/jdwp-tests.log"
+  # The JDWP session waits for its virtual machines' replies beside the web
+  # client's waits.
+  tsan_run "$options" jdwp_tests >"$jdwp_log" 2>&1 &
+  local jdwp_pid=$!
   # Most of their time is the web client's waits for its time limits.
   local web_options="halt_on_error=1 exitcode=66 suppressions=$repo/tools/tsan-framework-suppressions.txt"
   echo "The web client's transfers and the catalog under ThreadSanitizer:"
   tsan_run "$web_options" web_tests --gtest_filter='-DownloadQueue.AHugeHeadIsRefused:WebLimits.AnswersWithHugeHeadsAreRefusedAsSuch' || status=1
   tsan_run "$web_options" catalog_tests \
     --gtest_filter='-CatalogUpdateTest.HugePagesAndOddElementsStayConsistent:CatalogCacheTest.AWriteKilledHalfWayLeavesAWholeFile' || status=1
+  wait "$jdwp_pid" || status=1
+  echo "The debugger's JDWP session against real virtual machines under ThreadSanitizer:"
+  cat "$jdwp_log"
   return "$status"
 }
-
 # The test programs run once more under AddressSanitizer and
 # UndefinedBehaviorSanitizer, built with light optimisation (-O1): every
 # program whose code reads outside input, runs threads or embeds a JVM; the
