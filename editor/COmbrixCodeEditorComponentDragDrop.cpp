@@ -49,12 +49,12 @@ void COmbrixCodeEditorComponent::itemDropped (const SourceDetails& details)
     if (! isEnumValue)
     {
         // The library tree gives a class's constructor row the class's own
-        // name and no return type; its function id is the table's number.
+        // name and an empty return type.
         const auto parent = item->GetPropertyText ("parent");
         const bool constructorRow = parent.isNotEmpty() && item->GetPropertyText ("name") == parent
                                     && item->tree.hasProperty ("return type")
                                     && item->GetPropertyText ("return type").isEmpty();
-        if (item->GetPropertyText ("functionID").startsWith ("ctor") || constructorRow)
+        if (constructorRow)
         {
             if (parent.isNotEmpty())
                 text = parent + " " + placeholder + " = new " + text + ";";

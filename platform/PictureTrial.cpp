@@ -580,17 +580,6 @@ bool PictureTrial::IsOwn (const void* data, const juce::String& name)
     return false;
 }
 
-void PictureTrial::KnowOwnPicture (const void* data, size_t size)
-{
-    if (data == nullptr || size == 0)
-        return;
-    const auto digest = DigestOf (Kind::picture, data, size);
-    auto& state = State();
-    const std::lock_guard<std::mutex> hold (state.lock);
-    ReadVerdicts_NoLock (state);
-    Remember_NoLock (state, digest, {});
-}
-
 void PictureTrial::KnowOwnContent (const void* data, size_t size)
 {
     if (data == nullptr || size == 0)

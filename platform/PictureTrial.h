@@ -140,12 +140,10 @@ namespace PictureTrial
     // built at run time).
     void AddOwnBytes (const void* data, size_t size);
 
-    // Picture bytes the program encoded itself (a background it drew,
-    // written to a file and read back): they pass without a trial.
-    void KnowOwnPicture (const void* data, size_t size);
-    // Bytes copied out of the program's own built-in files (a resource of a
-    // module file built into the program): as a picture or a drawing, as
-    // RequestFor tells them apart, they pass without a trial.
+    // Bytes the program made or copied out of its own built-in files (a
+    // background it drew and wrote to a file, a resource of a module file
+    // built into the program): as a picture or a drawing, as RequestFor
+    // tells them apart, they pass without a trial.
     void KnowOwnContent (const void* data, size_t size);
 
     // The file the verdicts are kept in; none without a user data folder.

@@ -102,7 +102,7 @@ juce::String WriteTemporaryPng (const juce::String& folder, const juce::Image& i
     // The skin made from the file next would decode these very bytes again;
     // they are the program's own drawing, never tried.
     SkinImageSet::KeepDecodedImage (encoded.getData(), (int) encoded.getDataSize(), image);
-    PictureTrial::KnowOwnPicture (encoded.getData(), encoded.getDataSize());
+    PictureTrial::KnowOwnContent (encoded.getData(), encoded.getDataSize());
     return target.getFullPathName();
 }
 }

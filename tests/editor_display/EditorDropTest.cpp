@@ -92,7 +92,7 @@ TEST_F (EditorDrop, FunctionsAndEnumValuesInsertTheirCode)
 
 TEST_F (EditorDrop, ConstructorDropsADeclarationWithTheNameSelected)
 {
-    auto ctor = Item ({ { "signature", "OmbrixKnob( ... )" }, { "functionID", "ctor3" }, { "parent", "OmbrixKnob" } });
+    auto ctor = Item ({ { "signature", "OmbrixKnob( ... )" }, { "name", "OmbrixKnob" }, { "return type", "" }, { "parent", "OmbrixKnob" } });
     EXPECT_EQ (Drop (ctor, 3, 0), "        OmbrixKnob <name> = new OmbrixKnob( ... );");
 
     auto& c = *editor.GetEditorComponent();
@@ -113,7 +113,7 @@ TEST_F (EditorDrop, ConstructorDropsADeclarationWithTheNameSelected)
 
     // Without a parent the signature goes in as it is; only its own "<name>" is selected.
     SetUp();
-    EXPECT_EQ (Drop (Item ({ { "signature", "Make( ... )" }, { "functionID", "ctor1" } }), 4, 12), "    int x = Make( ... );");
+    EXPECT_EQ (Drop (Item ({ { "signature", "Make( ... )" }, { "name", "Make" }, { "return type", "" } }), 4, 12), "    int x = Make( ... );");
     EXPECT_TRUE (c.getHighlightedRegion().isEmpty());
 }
 
@@ -181,7 +181,7 @@ TEST_F (EditorDrop, TheEditorKeepsTheFocusAfterTheDragEnds)
     dragImage.setVisible (true);
     ASSERT_TRUE (TestSupport::PumpUntil ([&] { return editor.isShowing() && dragImage.isShowing(); }));
 
-    auto ctor = Item ({ { "signature", "OmbrixKnob( ... )" }, { "functionID", "ctor3" }, { "parent", "OmbrixKnob" } });
+    auto ctor = Item ({ { "signature", "OmbrixKnob( ... )" }, { "name", "OmbrixKnob" }, { "return type", "" }, { "parent", "OmbrixKnob" } });
     Drop (ctor, 3, 0);
     dragImage.grabKeyboardFocus();
     auto& c = *editor.GetEditorComponent();
