@@ -531,6 +531,9 @@ TEST (RuntimeImage, FramesAndAnimationSteps)
     animation.StartAnimation (OmbrixImage::forward, false, 100000, 2);
     animation.Step();
     EXPECT_FALSE (animation.IsAnimating());
+    // A speed change with reset restarts only a running animation.
+    animation.SetAnimationSpeed (200, true);
+    EXPECT_FALSE (animation.IsAnimating());
 
     // A speed change without reset waits for the next tick; a stopped
     // animation is not started by it.
@@ -551,6 +554,9 @@ TEST (RuntimeImage, FramesAndAnimationSteps)
     // The animation shows its current frame; a still image its first.
     animation.SetCurrentFrame (1);
     EXPECT_EQ (Render (animation).getPixelAt (2, 2).getARGB(), juce::Colours::green.getARGB());
+    // A frame before the first shows the first.
+    animation.SetCurrentFrame (-4);
+    EXPECT_EQ (Render (animation).getPixelAt (2, 2).getARGB(), juce::Colours::red.getARGB());
     OmbrixImage still (nullptr, false);
     still.setSize (4, 4);
     still.AddImageFromMemory (PngBytes (juce::Colours::red));

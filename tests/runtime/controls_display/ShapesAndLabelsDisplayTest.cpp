@@ -205,6 +205,8 @@ TEST (ShapesDisplay, AJavaModuleDrivesShapesScrollBarImageAndLabels)
     auto green = ResourceManager::GetInstance()->AddResource (IdOf (0x7002), 1, PngBytes (juce::Colours::green));
     panel.AddResourceLookup ("red", "image", IdOf (0x7001));
     panel.AddResourceLookup ("green", "image", IdOf (0x7002));
+    // A picture of another kind under the name the module asks for is no image.
+    panel.AddResourceLookup ("nothing by this name", "sound", IdOf (0x7001));
     auto blue = PngBytes (juce::Colours::blue);
     jbyteArray bytes = env->NewByteArray ((jsize) blue.getSize());
     env->SetByteArrayRegion (bytes, 0, (jsize) blue.getSize(), static_cast<const jbyte*> (blue.getData()));
@@ -299,4 +301,50 @@ TEST (ShapesDisplay, AJavaModuleDrivesShapesScrollBarImageAndLabels)
     red = nullptr;
     green = nullptr;
     ResourceManager::DeleteInstance();
+}
+
+namespace
+{
+// An image on the screen that notes the frame each of its paints showed.
+struct PaintedImage : OmbrixImage
+{
+    PaintedImage() : OmbrixImage (nullptr, true) {}
+    void paint (juce::Graphics& g) override
+    {
+        OmbrixImage::paint (g);
+        painted.add (currentFrame.load());
+    }
+    juce::Array<int> painted;
+};
+}
+
+// What the author sees: frames given from memory, each step of a running
+// animation and a frame chosen reach the screen without another repaint.
+TEST (ImageDisplay, NewFramesEveryAnimationStepAndAChosenFrameArePainted)
+{
+    PaintedImage image;
+    image.setBounds (40, 40, 8, 8);
+    image.addToDesktop (0);
+    image.setVisible (true);
+    ASSERT_TRUE (TestSupport::PumpUntil ([&] { return image.isShowing() && ! image.painted.isEmpty(); }));
+
+    image.painted.clear();
+    for (auto colour : { juce::Colours::red, juce::Colours::green, juce::Colours::blue })
+        image.AddImageFromMemory (PngBytes (colour));
+    EXPECT_TRUE (TestSupport::PumpUntil ([&] { return ! image.painted.isEmpty(); })) << "frames from memory";
+
+    image.StartAnimation (OmbrixImage::forward, true, 20, 0);
+    image.painted.clear();
+    EXPECT_TRUE (TestSupport::PumpUntil ([&] { return image.painted.contains (0) && image.painted.contains (1)
+                                                      && image.painted.contains (2); }))
+        << "the animation's steps";
+
+    // Stopped on its first frame, then a frame chosen.
+    image.StartAnimation (OmbrixImage::forward, false, 100000, 0);
+    image.painted.clear();
+    EXPECT_TRUE (TestSupport::PumpUntil ([&] { return image.painted.contains (0); })) << "the animation's start";
+    image.painted.clear();
+    image.SetCurrentFrame (2);
+    EXPECT_TRUE (TestSupport::PumpUntil ([&] { return image.painted.contains (2); })) << "a chosen frame";
+    image.removeFromDesktop();
 }
