@@ -267,6 +267,17 @@ TEST (ShapesDisplay, AJavaModuleDrivesShapesScrollBarImageAndLabels)
     number->SaveState (state);
     EXPECT_EQ (state["title"].toString(), "World");
     EXPECT_EQ (state["amount"].toString(), "60");
+    // Restored, the text the label shows already tells Java nothing; another
+    // text reaches Java at once and the label when its update runs.
+    label->RestoreState (state);
+    EXPECT_EQ (events(), "");
+    state.setProperty ("title", "Restored", nullptr);
+    label->RestoreState (state);
+    EXPECT_EQ (events(), "label Restored false;");
+    EXPECT_EQ (label->getText(), "World");
+    label->handleUpdateNowIfNeeded();
+    EXPECT_EQ (label->getText(), "Restored");
+    EXPECT_EQ (events(), "");
 
     // ---- From a Java thread: posted, applied later on the message thread.
     call ("FromThread");
@@ -347,4 +358,30 @@ TEST (ImageDisplay, NewFramesEveryAnimationStepAndAChosenFrameArePainted)
     image.SetCurrentFrame (2);
     EXPECT_TRUE (TestSupport::PumpUntil ([&] { return image.painted.contains (2); })) << "a chosen frame";
     image.removeFromDesktop();
+}
+
+// A label edited on a single click, on the screen: a click opens its editor,
+// a drag that ends on the label does not.
+TEST (LabelDisplay, ASingleClickOpensTheEditorAndADragDoesNot)
+{
+    OmbrixLabel label (nullptr);
+    label.setBounds (40, 40, 120, 30);
+    label.SetEditable (true, false);
+    label.addToDesktop (0);
+    label.setVisible (true);
+    ASSERT_TRUE (TestSupport::PumpUntil ([&] { return label.isShowing(); }));
+
+    auto release = [&] (bool dragged)
+    {
+        const auto now = juce::Time::getCurrentTime();
+        label.mouseUp (juce::MouseEvent (juce::Desktop::getInstance().getMainMouseSource(), { 10.0f, 10.0f }, {}, 0.0f,
+                                         0.0f, 0.0f, 0.0f, 0.0f, &label, &label, now, { 10.0f, dragged ? 25.0f : 10.0f },
+                                         now, 1, dragged));
+        const bool opened = label.getCurrentTextEditor() != nullptr;
+        label.hideEditor (true);
+        return opened;
+    };
+    EXPECT_FALSE (release (true));
+    EXPECT_TRUE (release (false));
+    label.removeFromDesktop();
 }
