@@ -317,6 +317,11 @@ TEST (NumberEditor, TypedTextGoesThroughTheFilterAndTheRange)
     EXPECT_EQ (label.getText(), "7");
     label.SetText ("-100", false);
     EXPECT_EQ (label.value, -100);
+
+    // A negative second end lets the minus through as well.
+    label.SetRange (0, -100);
+    EXPECT_EQ (type ("-5"), "-5");
+    EXPECT_EQ (label.value, -5);
 }
 
 TEST (NumberEditor, DragAndWheel)
