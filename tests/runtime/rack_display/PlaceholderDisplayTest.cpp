@@ -136,6 +136,17 @@ TEST (Placeholders, JacksSizesAndRefusedEntries)
     EXPECT_EQ (again.getChild (1)["w"].toString(), "37");
     auto rebuilt = b.Make (again);
     EXPECT_EQ (JacksOf (*rebuilt), JacksOf (*placeholder));
+
+    // Two jacks in a row at one place are written once; at one place with
+    // another between them, both are.
+    auto stacked = Info (200, 360);
+    for (auto [x, name] : { std::pair (10, "a"), std::pair (10, "b"), std::pair (50, "c"), std::pair (10, "d") })
+        stacked.appendChild (JackEntry ("Jack", { { "x", x }, { "y", 10 }, { "name", name }, { "type", 0 } }), nullptr);
+    juce::ValueTree written ("missingInfo");
+    b.Make (stacked)->SaveMissingInfo (written);
+    EXPECT_EQ ((int) written["NumJacks"], 3);
+    EXPECT_EQ (written.getChild (0)["name"].toString() + written.getChild (1)["name"].toString()
+                   + written.getChild (2)["name"].toString(), "acd");
 }
 
 // The picture arrives with the message naming its own id; the bar shows
@@ -145,6 +156,9 @@ TEST (Placeholders, PictureMessagesAndDownloadBar)
     PlaceholderBench b;
     auto placeholder = b.Make (Info (120, 360));
     EXPECT_FALSE (placeholder->GetPlaceholderImage().isValid());
+    // Dark until the picture comes, then the picture under a dark veil.
+    auto centre = [&] { return placeholder->createComponentSnapshot (placeholder->getLocalBounds()).getPixelAt (60, 200); };
+    EXPECT_EQ (centre().getARGB(), 0xff282828u);
     b.catalog.Arrive ("img-other");
     b.catalog.web.sendActionMessage ("downloaded_image_img-other");
     PlaceholderBench::Pump (50);
@@ -153,6 +167,10 @@ TEST (Placeholders, PictureMessagesAndDownloadBar)
     b.catalog.web.sendActionMessage ("downloaded_image_ img-77 ");
     PlaceholderBench::Pump (50);
     EXPECT_TRUE (placeholder->GetPlaceholderImage().isValid());
+    const auto veiled = centre();   // orange, 180/255 of the way to the dark grey
+    EXPECT_NEAR (veiled.getRed(), 103, 3);
+    EXPECT_NEAR (veiled.getGreen(), 77, 3);
+    EXPECT_NEAR (veiled.getBlue(), 28, 3);
 
     EXPECT_EQ (placeholder->GetBarText(), "Downloading");
     b.catalog.downloading = "77";
