@@ -96,8 +96,14 @@ TEST (NoteTapes, TypingGrowsTheTapeAndCommitsOneStep)
         editor->setText (text, false);
         b.tape->textEditorTextChanged (*editor);
     };
+    // The selected text shows in the style's highlight colour.
+    EXPECT_EQ (editor->findColour (juce::TextEditor::highlightColourId).getARGB(), 0xffffff00u);
     type ("A");
     EXPECT_EQ (b.tape->getWidth(), 90);
+    ASSERT_NE (editor, nullptr);
+    const juce::String medium ("Bass drum and snare");
+    type (medium);
+    EXPECT_EQ (b.tape->getWidth(), (int) std::ceil (editor->getFont().getStringWidthFloat (medium)) + 20);
     ASSERT_NE (editor, nullptr);
     type ("A much longer label than fits on this tape");
     EXPECT_EQ (b.tape->getRight(), 200);
@@ -331,4 +337,20 @@ TEST (NoteTapes, TapeStepsKeepTheirNamesUntranslatedButTheEdit)
     EXPECT_EQ (b.Undo().getUndoDescription(), "Remove Label");
     b.module.RemoveAllNoteTapes (true);
     EXPECT_EQ (b.Undo().getUndoDescription(), "Remove Labels");
+}
+
+// A tape edited while the pointer was over it shows no hover outline once
+// its editor closes.
+TEST (NoteTapes, AClosedEditorLeavesNoHoverOutline)
+{
+    TapeBench b;
+    auto look = [&] { return b.tape->createComponentSnapshot (b.tape->getLocalBounds()); };
+    const auto plain = look();
+    b.tape->mouseEnter (juce::MouseEvent (juce::Desktop::getInstance().getMainMouseSource(), { 20.0f, 9.0f }, {}, 0.0f,
+                                          0.0f, 0.0f, 0.0f, 0.0f, b.tape, b.tape, juce::Time::getCurrentTime(),
+                                          { 20.0f, 9.0f }, juce::Time::getCurrentTime(), 0, false));
+    EXPECT_NE (look().getPixelAt (2, 9), plain.getPixelAt (2, 9)) << "the outline while hovered";
+    b.tape->EditText();
+    b.tape->GetLabel().hideEditor (true);
+    EXPECT_EQ (look().getPixelAt (2, 9), plain.getPixelAt (2, 9));
 }
