@@ -147,6 +147,13 @@ TEST (RuntimeShapes, PaintingFollowsBorderCornerAndAlpha)
     EXPECT_EQ (image.getPixelAt (0, 20).getARGB(), 0xffa5a5a5u);
     EXPECT_EQ (image.getPixelAt (20, 0).getARGB(), 0xffa5a5a5u);
 
+    // A rounded border lies inside the bounds, over the inset fill's edge.
+    rounded.SetBorderSize (4);
+    image = Render (rounded);
+    EXPECT_EQ (image.getPixelAt (20, 1).getARGB(), 0xff0000ffu);
+    EXPECT_EQ (image.getPixelAt (20, 3).getARGB(), 0xff0000ffu);
+    EXPECT_EQ (image.getPixelAt (20, 5).getARGB(), 0xffa5a5a5u);
+
     // A corner larger than half the side makes a circle of a square.
     rounded.SetBorderSize (0);
     rounded.SetCornerSize (500);
@@ -165,6 +172,12 @@ TEST (RuntimeShapes, PaintingFollowsBorderCornerAndAlpha)
     image = Render (ellipse);
     EXPECT_EQ (image.getPixelAt (15, 10).getARGB(), 0xffff0000u);
     EXPECT_EQ (image.getPixelAt (0, 0).getAlpha(), 0);
+    // The border's whole thickness lies inside the bounds.
+    ellipse.SetBorderColor (juce::Colours::blue);
+    ellipse.SetBorderSize (4);
+    image = Render (ellipse);
+    EXPECT_EQ (image.getPixelAt (15, 3).getARGB(), 0xff0000ffu);
+    EXPECT_EQ (image.getPixelAt (15, 5).getARGB(), 0xffff0000u);
 
     // A new shape lets every click through.
     bool self = true, children = true;
