@@ -227,8 +227,18 @@ TEST (RuntimeLine, BoundsFollowPointsWidthAndArrow)
     EXPECT_EQ (image.getPixelAt (45, 5).getAlpha(), 0);
     EXPECT_EQ (image.getPixelAt (44, 1).getAlpha(), 0);
 
-    // A single point draws nothing.
+    // A vertical line is centred on its points: width 4, margin 2.
     line.SetHasArrow (false);
+    line.SetLineWidth (4.0f);
+    line.SetPosition (30, 10, 30, 40);
+    EXPECT_EQ (line.getBounds(), juce::Rectangle<int> (28, 8, 4, 34));
+    image = Render (line);
+    EXPECT_EQ (image.getPixelAt (0, 10).getARGB(), 0xffffffffu);
+    EXPECT_EQ (image.getPixelAt (3, 10).getARGB(), 0xffffffffu);
+    EXPECT_EQ (image.getPixelAt (1, 1).getAlpha(), 0);
+    line.SetLineWidth (2.0f);
+
+    // A single point draws nothing.
     line.SetPosition (30, 30, 30, 30);
     image = Render (line);
     bool anything = false;
