@@ -112,6 +112,12 @@ TEST (ControlBaseNatives, AJavaModuleMovesItsControlThroughTheNatives)
         else
             knob->NotifyJavaMouseUp (e);
     };
+    auto doubleClick = [&] (juce::ModifierKeys mods)
+    {
+        knob->NotifyJavaDoubleClick (juce::MouseEvent (juce::Desktop::getInstance().getMainMouseSource(), { 4.0f, 5.0f }, mods,
+                                                       0.0f, 0.0f, 0.0f, 0.0f, 0.0f, knob, knob, juce::Time::getCurrentTime(),
+                                                       { 4.0f, 5.0f }, juce::Time::getCurrentTime(), 2, false));
+    };
     auto events = [&]
     {
         auto text = (jstring) engine.CallObjectMethod (module, Method (engine, module, "GetEvents", "()Ljava/lang/String;"));
@@ -133,6 +139,10 @@ TEST (ControlBaseNatives, AJavaModuleMovesItsControlThroughTheNatives)
     mouse (left, true);
     rack.module->setEnabled (true);
     EXPECT_EQ (events().length(), juce::String ("leftDown 4 5 16;leftUp 4 5 0;rightDown 32;rightUp 0;").length());
+    // A double click reaches Java with the left button only.
+    doubleClick (right);
+    doubleClick (left);
+    EXPECT_EQ (events(), "leftDown 4 5 16;leftUp 4 5 0;rightDown 32;rightUp 0;double 4 5 16;");
 
     // Child controls.
     auto* child = rack.AddControl ({});

@@ -18,6 +18,7 @@ public class PanelModule extends OmbrixModule
             @Override public void OnLeftButtonUp(int x, int y, int flags) { events += "leftUp " + x + " " + y + " " + flags + ";"; }
             @Override public void OnRightButtonDown(int x, int y, int flags) { events += "rightDown " + flags + ";"; }
             @Override public void OnRightButtonUp(int x, int y, int flags) { events += "rightUp " + flags + ";"; }
+            @Override public void OnLeftButtonDoubleClick(int x, int y, int flags) { events += "double " + x + " " + y + " " + flags + ";"; }
         };
         knob.componentName = "knob";
         knob.displayName = "Cutoff";
