@@ -26,6 +26,7 @@ struct RecordingControl : public juce::Component, public OmbrixComponent
     }
     double GetValue() override { return value; }
     void ApplySkin (Skin&) override { ++skinsApplied; }
+    juce::String GetSkinType() override { return skinType; }
     void paint (juce::Graphics&) override { ++paints; }
 
     void Record (const Call& call)
@@ -44,6 +45,7 @@ struct RecordingControl : public juce::Component, public OmbrixComponent
     double value = 0.0;
     int skinsApplied = 0;
     int paints = 0;
+    juce::String skinType;
 };
 
 // A rack of one module with the record that names it.

@@ -160,6 +160,7 @@ TEST (ControlBaseNatives, AJavaModuleMovesItsControlThroughTheNatives)
     skinTree.writeToStream (skinBytes);
     const juce::Uuid skinId (juce::String::toHexString (0x6611).paddedLeft ('0', 32));
     auto stored = ResourceManager::GetInstance()->AddResource (skinId, ResourceKindSkin, skinBytes.getMemoryBlock());
+    knob->skinType = "knob";
     rack.module->AddResourceLookup ("Big", knob->GetSkinType(), skinId);
     auto skin = [&] (const char* name)
     {
@@ -168,6 +169,10 @@ TEST (ControlBaseNatives, AJavaModuleMovesItsControlThroughTheNatives)
         env->DeleteLocalRef (text);
     };
     skin ("Unknown");
+    EXPECT_EQ (knob->skinsApplied, 0);
+    // A skin of another kind under a name the control asks for is not its skin.
+    rack.module->AddResourceLookup ("Slim", "button", skinId);
+    skin ("Slim");
     EXPECT_EQ (knob->skinsApplied, 0);
     skin ("Big");
     EXPECT_EQ (knob->skinsApplied, 1);
