@@ -40,6 +40,13 @@ install_missing() {
 
 use_compiler_cache() {
   export CCACHE_DIR="${CCACHE_DIR:-$HOME/.cache/trellane-ccache}"
+  # A cache that holds nothing yet (a fresh machine, a CI run) can give back
+  # nothing in this run, where no file is compiled twice with the same
+  # flags, and each compile through it costs some tenths of a second more:
+  # the builds then go without it.
+  if [ -z "$(ls -A "$CCACHE_DIR" 2>/dev/null)" ]; then
+    export CCACHE_DISABLE=1
+  fi
   export CCACHE_BASEDIR="$repo"
   export CCACHE_NOHASHDIR=1
   export CCACHE_SLOPPINESS="pch_defines,time_macros,include_file_mtime,include_file_ctime"

@@ -198,12 +198,21 @@ namespace XmlFuzzSeeds
     // for the process, so the names of every file read would slow each later
     // file's, past the drivers' time limit within a dozen files, unless the
     // names of files no longer in use are let go. All read, in order, also
-    // in a sampled run. 0 when every one ran without fault.
+    // in a sampled run (two of them under a sanitizer). 0 when every one ran
+    // without fault.
     inline int RunFilesOneAfterAnother (const juce::String& head, const juce::String& tail)
     {
         const auto readBefore = FuzzDriver::SamplingState().read;
         const auto leftBefore = FuzzDriver::SamplingState().left;
-        for (int file = 0; file < 12; ++file)
+        // Under a sanitizer two files show that the reader keeps to its
+        // memory; that a pool grown by twelve still bounds the work is the
+        // optimised run's, where time means something.
+#if defined (__SANITIZE_ADDRESS__) || defined (__SANITIZE_THREAD__)
+        constexpr int files = 2;
+#else
+        constexpr int files = 12;
+#endif
+        for (int file = 0; file < files; ++file)
         {
             // The names of each file fall among those of the files before
             // it in the pool's order, as names of unrelated files would.
