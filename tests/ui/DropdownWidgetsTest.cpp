@@ -102,6 +102,67 @@ TEST_F (DesignerFixture, DropdownFilterSelectionAndClicks)
     EXPECT_EQ (first.outside, 1);
 }
 
+// Pixels of the list's rows as its column list box paints them: a text row
+// filled when selected with its text inset by the margin; an icon row with
+// the icon centred under its top margin, the text centred under it and a
+// frame when selected.
+TEST_F (DesignerFixture, DropdownRowsPaintTextAndIconLayouts)
+{
+    auto textPixels = [] (const juce::Image& image, juce::Rectangle<int> area, juce::Colour background)
+    {
+        int count = 0;
+        for (int y = area.getY(); y < area.getBottom(); ++y)
+            for (int x = area.getX(); x < area.getRight(); ++x)
+                if (! Near (image.getPixelAt (x, y), background, 24))
+                    ++count;
+        return count;
+    };
+
+    CFancyDropdown text (0, 0, 100, false);
+    text.AddItem ("first", {}, juce::Uuid());
+    juce::Uuid second;
+    text.AddItem ("second", {}, second);
+    window->addAndMakeVisible (text);
+    text.setBounds (10, 10, 300, 120);
+    text.ApplySearchText ({});
+    text.SetSelectedId (second);
+    auto rows = Snapshot (*text.GetColumn (0));
+    const juce::Colour selected (text.style.selectedColour), textColour (text.style.textColour);
+    EXPECT_TRUE (Near (rows.getPixelAt (2, 18 + 1), selected));
+    EXPECT_TRUE (Near (rows.getPixelAt (110, 18 + 16), selected));
+    EXPECT_FALSE (Near (rows.getPixelAt (2, 1), selected));
+    EXPECT_EQ (juce::Colour (text.style.textColour), lookAndFeel->findColour (juce::ListBox::textColourId));
+    EXPECT_TRUE (ImageHasColour (rows, textColour, { 8, 2, 60, 14 }, 40));
+    EXPECT_EQ (textPixels (rows, { 0, 0, 7, 18 }, rows.getPixelAt (2, 1)), 0);
+
+    juce::Image icon (juce::Image::ARGB, 32, 32, true);
+    icon.clear (icon.getBounds(), juce::Colours::red);
+    CFancyDropdown icons (64, 64, 100, false);
+    EXPECT_EQ (icons.GetRowHeight(), 106);
+    juce::Uuid withIcon;
+    icons.AddItem ("ab", icon, withIcon);
+    icons.AddItem ("cd", {}, juce::Uuid());
+    window->addAndMakeVisible (icons);
+    icons.setBounds (10, 150, 300, 300);
+    icons.ApplySearchText ({});
+    icons.SetSelectedId (withIcon);
+    auto iconRows = Snapshot (*icons.GetColumn (0));
+    const juce::Colour background (icons.style.backgroundColour);
+    // Column 116 wide: the 32-pixel icon starts at 42, and 16 below the
+    // 12-pixel top margin in its 64-pixel area.
+    EXPECT_TRUE (Near (iconRows.getPixelAt (42, 28), juce::Colours::red));
+    EXPECT_TRUE (Near (iconRows.getPixelAt (73, 59), juce::Colours::red));
+    EXPECT_FALSE (Near (iconRows.getPixelAt (41, 28), juce::Colours::red));
+    EXPECT_FALSE (Near (iconRows.getPixelAt (42, 27), juce::Colours::red));
+    EXPECT_TRUE (Near (iconRows.getPixelAt (0, 50), juce::Colour (icons.style.selectedColour)));
+    EXPECT_TRUE (Near (iconRows.getPixelAt (115, 50), juce::Colour (icons.style.selectedColour)));
+    EXPECT_TRUE (Near (iconRows.getPixelAt (0, 106 + 50), background));
+    EXPECT_TRUE (Near (iconRows.getPixelAt (5, 50), background));
+    // The short text sits in the middle of the 84..98 text band, not at its left.
+    EXPECT_GT (textPixels (iconRows, { 48, 84, 20, 14 }, background), 0);
+    EXPECT_EQ (textPixels (iconRows, { 8, 84, 30, 14 }, background), 0);
+}
+
 TEST_F (DesignerFixture, SearchControlMessagesAndQuickButtons)
 {
     CFancyDropdownSearchControl control;
@@ -294,4 +355,51 @@ TEST_F (DesignerFixture, ContainerClosesOnFocusLossModalClicksAndPressesLeftOfIt
     // Painted dark.
     auto image = Snapshot (container);
     EXPECT_TRUE (Near (image.getPixelAt (100, 50), juce::Colour (0xff202020)));
+}
+
+// The container's poll reads the display's own pointer and buttons, so this
+// test works them with xdotool on an X server of its own.
+TEST (DropdownPointer, PollClosesOnPressesOutsideOnlyAndNeverOnDragsFromInside)
+{
+    if (! TestSupport::RunXdotool ({ "mousemove", "5", "5" }))
+        GTEST_SKIP() << "no xdotool";
+    CFancyDropdownContainer container (nullptr);
+    ActionMessageLog log;
+    container.addActionListener (&log);
+    container.setBounds (100, 100, 200, 100);
+    container.addToDesktop (juce::ComponentPeer::windowIsTemporary);
+    container.setVisible (true);
+    ASSERT_TRUE (TestSupport::PumpUntil ([&] { return container.isShowing() && container.getScreenPosition() == juce::Point<int> (100, 100); }, 5000));
+    ASSERT_TRUE (TestSupport::PumpUntil ([&] { return log.messages.size() >= 1; }));
+    log.messages.clear();
+
+    // xdotool returns before the server has moved the pointer: each step
+    // waits until the display reports the pointer where it was sent.
+    auto pointer = [&] (const juce::StringArray& steps, juce::Point<int> at, bool down)
+    {
+        ASSERT_TRUE (TestSupport::RunXdotool (steps));
+        ASSERT_TRUE (TestSupport::PumpUntil ([&]
+        {
+            return juce::Desktop::getMousePosition() == at
+                && juce::ComponentPeer::getCurrentModifiersRealtime().isAnyMouseButtonDown() == down;
+        }, 5000));
+        container.timerCallback();
+    };
+    // Pressed inside, dragged far out and released: the pop-up stays.
+    pointer ({ "mousemove", "150", "150", "mousedown", "1" }, { 150, 150 }, true);
+    EXPECT_TRUE (container.pressedInside);
+    pointer ({ "mousemove", "500", "400" }, { 500, 400 }, true);
+    pointer ({ "mouseup", "1" }, { 500, 400 }, false);
+    EXPECT_FALSE (container.pressedInside);
+    // The right and bottom edges count as inside.
+    pointer ({ "mousemove", "300", "200", "mousedown", "1" }, { 300, 200 }, true);
+    pointer ({ "mouseup", "1" }, { 300, 200 }, false);
+    // One pixel beyond the right edge, then beyond the bottom edge.
+    pointer ({ "mousemove", "301", "150", "mousedown", "1" }, { 301, 150 }, true);
+    pointer ({ "mouseup", "1" }, { 301, 150 }, false);
+    pointer ({ "mousemove", "150", "201", "mousedown", "1" }, { 150, 201 }, true);
+    pointer ({ "mouseup", "1", "mousemove", "5", "5" }, { 5, 5 }, false);
+    ASSERT_TRUE (TestSupport::PumpUntil ([&] { return log.messages.size() >= 2; }));
+    EXPECT_EQ (log.messages.joinIntoString (","), "kill dropdown,kill dropdown");
+    container.removeFromDesktop();
 }
