@@ -224,6 +224,46 @@ TEST_F (DesignerFixture, SearchControlMessagesAndQuickButtons)
     EXPECT_TRUE (ImageHasColour (image, juce::Colour (0xff808080), { 8, 4, 100, 16 }, 40));
 }
 
+// The strip laid out at two heights; its placeholder painted only while
+// the search text is empty.
+TEST_F (DesignerFixture, SearchControlLayoutAndPlaceholderOnlyWhileEmpty)
+{
+    CFancyDropdownSearchControl control;
+    window->addAndMakeVisible (control);
+    control.setSize (100, 24);
+    control.AddEntry ("Browse...", juce::Uuid(), true, {});
+    control.AddEntry ("None", juce::Uuid(), true, {});
+    ASSERT_EQ (control.clearButton.getWidth(), 15);
+    struct Row { int w, h, clearY; };
+    for (auto row : { Row { 300, 24, 4 }, Row { 300, 16, 2 }, Row { 200, 30, 7 } })
+    {
+        control.setSize (row.w, row.h);
+        const int box = juce::jmin (row.w - 8, 250);
+        EXPECT_EQ (control.clearButton.getPosition(), juce::Point<int> (box - 15 - 4, row.clearY)) << row.w << "x" << row.h;
+        EXPECT_EQ (control.editor.getBounds(), juce::Rectangle<int> (2, 2, box - 15 - 12, row.h - 4)) << row.w;
+        EXPECT_EQ (control.quickButtons[0]->getBounds(), juce::Rectangle<int> (box - 4 + 16, 2, 150, row.h - 4)) << row.w;
+        EXPECT_EQ (control.quickButtons[1]->getX(), box - 4 + 16 + 150 + 16) << row.w;
+    }
+
+    auto paintOf = [&control]
+    {
+        juce::Image image (juce::Image::ARGB, control.getWidth(), control.getHeight(), true);
+        juce::Graphics g (image);
+        control.paint (g);
+        return image;
+    };
+    control.setSize (300, 24);
+    auto empty = paintOf();
+    EXPECT_TRUE (ImageHasColour (empty, juce::Colour (0xff808080), { 8, 4, 100, 16 }, 40));
+    EXPECT_GT (empty.getPixelAt (150, 20).getBrightness(), 0.9f);
+    EXPECT_TRUE (Near (empty.getPixelAt (2, 12), juce::Colour (0xff5f5f5f), 2));
+    EXPECT_TRUE (Near (empty.getPixelAt (270, 12), juce::Colour (0xff3c3c3c), 2));
+    control.editor.setText ("a", true);
+    ASSERT_TRUE (TestSupport::PumpUntil ([&] { return control.searchText == "a"; }));
+    EXPECT_TRUE (control.clearButton.isVisible());
+    EXPECT_FALSE (ImageHasColour (paintOf(), juce::Colour (0xff808080), { 8, 4, 100, 16 }, 40));
+}
+
 namespace
 {
 struct ComboListener : public CFancyComboBox::Listener
