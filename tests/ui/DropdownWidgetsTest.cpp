@@ -335,6 +335,62 @@ TEST_F (DesignerFixture, ComboBoxSearchFieldAndIndexes)
     EXPECT_FALSE (combo.shown);
 }
 
+// Near the right edge the pop-up opens leftwards, in a host and on the
+// desktop; a reopened pop-up shows every item again with an empty search
+// and the last choice selected.
+TEST_F (DesignerFixture, ComboBoxReopensUnfilteredAndOpensLeftwardsNearTheRightEdge)
+{
+    juce::Component host;
+    window->addAndMakeVisible (host);
+    host.setBounds (0, 0, 900, 600);
+    CFancyComboBox combo (0, 0, 80);
+    combo.showSearch = true;
+    Fill (combo, 60);
+    combo.AddSearchEntry ("Browse...", juce::Uuid(), "x");
+    ComboListener listener;
+    combo.AddListener (&listener);
+    combo.host = &host;
+    host.addAndMakeVisible (combo);
+    combo.setBounds (800, 50, 90, 24);
+
+    combo.showPopup();
+    ASSERT_TRUE (combo.shown);
+    EXPECT_EQ (combo.container->getWidth(), 3 * 96 + 2);
+    EXPECT_EQ (combo.container->getPosition(), juce::Point<int> (800 + 90 - (3 * 96 + 2), 74));
+    combo.AddSearchEntry ("Other", juce::Uuid(), "y");
+    EXPECT_EQ (combo.searchControl->quickButtons.size(), 2);
+
+    combo.searchControl->editor.setText ("item 5", true);
+    ASSERT_TRUE (TestSupport::PumpUntil ([&] { return combo.dropdown->model.getNumRows() == 11; }));
+    Click (*combo.dropdown->GetColumn (0), { 10, 18 + 5 });
+    EXPECT_EQ (listener.chosen.joinIntoString (","), "50:item 50");
+
+    combo.showPopup();
+    ASSERT_TRUE (combo.shown);
+    EXPECT_EQ (combo.dropdown->model.getNumRows(), 60);
+    EXPECT_TRUE (combo.searchControl->searchText.isEmpty());
+    EXPECT_TRUE (combo.searchControl->editor.getText().isEmpty());
+    EXPECT_EQ (combo.dropdown->GetSelectedRow(), 50);
+    combo.sendActionMessage ("KillDropdown");
+    ASSERT_TRUE (TestSupport::PumpUntil ([&] { return ! combo.shown; }));
+    EXPECT_EQ (combo.container->getParentComponent(), nullptr);
+
+    // On the desktop, against the display's right edge.
+    const auto area = juce::Desktop::getInstance().getDisplays().getPrimaryDisplay()->userArea;
+    TestWindow edge (200, 100, juce::Colour (0xff102030), area.getRight() - 200, area.getY() + 100);
+    CFancyComboBox desktop (0, 0, 80);
+    Fill (desktop, 60);
+    edge.addAndMakeVisible (desktop);
+    desktop.setBounds (80, 10, 100, 24);
+    desktop.showPopup();
+    ASSERT_TRUE (desktop.shown);
+    ASSERT_TRUE (desktop.container->isOnDesktop());
+    const auto box = desktop.getScreenBounds();
+    EXPECT_EQ (desktop.container->getScreenPosition(), juce::Point<int> (box.getRight() - desktop.container->getWidth(), box.getBottom()));
+    desktop.HideDropdown();
+    EXPECT_FALSE (desktop.container->isOnDesktop());
+}
+
 TEST_F (DesignerFixture, ComboBoxSizeRules)
 {
     CFancyComboBox text (0, 0, 80), icons (0, 0, 80);
