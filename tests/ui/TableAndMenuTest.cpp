@@ -279,10 +279,12 @@ TEST_F (TableFixture, PopupMenuDropdownMode)
     menu.addItem (2, "two");
     EXPECT_EQ (menu.GetDropdownMode(), 1);
 
-    // Without an open window only the stored mode changes.
+    // Without an open window only the stored mode changes; a message that
+    // only starts with the word changes nothing.
+    menu.actionListenerCallback ("dropdownActiveX");
+    EXPECT_EQ (menu.GetDropdownMode(), 1);
     menu.actionListenerCallback ("dropdownActive");
     EXPECT_EQ (menu.GetDropdownMode(), 0);
-    menu.actionListenerCallback ("dropdownActiveX");
     menu.actionListenerCallback ("dropdownInactive");
     EXPECT_EQ (menu.GetDropdownMode(), 2);
     EXPECT_EQ (menu.GetCurrentWindow(), nullptr);
