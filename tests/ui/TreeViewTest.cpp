@@ -304,6 +304,15 @@ TEST_F (TreeFixture, KeysAndRowComponents)
     view.recalculateIfNeeded();
     EXPECT_EQ (content->GetRowComponentFor (Top (0)), nullptr);
     EXPECT_NE (content->GetRowComponentFor (Top (9)), nullptr);
+
+    // Closed again, the ten rows fit and each has its component: the rows
+    // once shown under them take no room.
+    for (int i = 0; i < 10; ++i)
+        Top (i)->setOpen (false);
+    view.getViewport()->setViewPosition (0, 0);
+    view.recalculateIfNeeded();
+    for (int i = 0; i < 10; ++i)
+        EXPECT_NE (content->GetRowComponentFor (Top (i)), nullptr) << i;
 }
 
 //==============================================================================
@@ -403,6 +412,8 @@ TEST_F (ValueTreeFixture, RowTextColours)
     greenItem->setSelected (true, true);
     EXPECT_FALSE (RowShowsColour (*view, greenItem, juce::Colour (0xff00ff00)));
     EXPECT_TRUE (RowShowsColour (*view, greenItem, juce::Colours::black));
+    EXPECT_TRUE (RowShowsColour (*view, greenItem, juce::Colour (0xfffee600)));
+    EXPECT_FALSE (RowShowsColour (*view, plainItem, juce::Colour (0xfffee600)));
     view->setEnabled (false);
     EXPECT_TRUE (RowShowsColour (*view, plainItem, juce::Colour (0xffafafaf)));
 }
