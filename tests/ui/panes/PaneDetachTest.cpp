@@ -265,6 +265,17 @@ TEST_F (PaneDetach, DetachedWindowsForwardCommandsKeysAndMinimising)
 
 TEST_F (PaneDetach, ClicksInADetachedPaneTakeTheFocus)
 {
+    // Docked, a click on the body leaves the focus where it is (a change
+    // of focus inside one shown window happens at once).
+    host.properties->setWantsKeyboardFocus (true);
+    host.design->setWantsKeyboardFocus (true);
+    host.design->grabKeyboardFocus();
+    ASSERT_TRUE (TestSupport::PumpUntil ([&] { return host.design->hasKeyboardFocus (true); }, 2000));
+    const auto press = juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier);
+    host.properties->GetBody().mouseDown (MakeMouseEvent (host.properties->GetBody(), { 5, 5 }, { 5, 5 }, press, false));
+    EXPECT_TRUE (host.design->hasKeyboardFocus (true));
+    EXPECT_FALSE (host.properties->hasKeyboardFocus (true));
+
     manager().DetachPane (host.properties, false);
     auto* window = host.properties->GetDetachedWindow();
     ASSERT_NE (window, nullptr);
