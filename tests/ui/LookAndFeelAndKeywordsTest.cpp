@@ -16,6 +16,21 @@ TEST (JavaKeywords, TableCases)
     for (auto& c : cases)
         EXPECT_EQ (IsJavaKeyword (c.text, c.length), c.expected) << c.text << " " << c.length;
     EXPECT_FALSE (IsJavaKeyword (nullptr, 3));
+
+    // Every one of the 53 words, each at its own length; near misses are not.
+    const juce::StringArray words = juce::StringArray::fromTokens (
+        "do if for int new try byte case char else enum long this void true null goto break catch class final "
+        "float short super throw while false const assert double import native public return static switch throws "
+        "boolean default extends finally package private abstract continue implements instanceof interface "
+        "protected strictfp synchronized transient volatile", false);
+    ASSERT_EQ (words.size(), 53);
+    for (auto& w : words)
+    {
+        EXPECT_TRUE (IsJavaKeyword (w.toRawUTF8(), w.length())) << w;
+        EXPECT_FALSE (IsJavaKeyword ((w + "x").toRawUTF8(), w.length() + 1)) << w;
+    }
+    for (auto* other : { "var", "record", "yield", "sealed", "permits", "String", "Object", "main" })
+        EXPECT_FALSE (IsJavaKeyword (other, (int) std::strlen (other))) << other;
 }
 
 TEST (DesignerLookAndFeel, ListMetricsAndColours)
@@ -173,6 +188,13 @@ TEST (DesignerLookAndFeel, TabWidthsAndWindowButtons)
     }
     EXPECT_TRUE (Near (image.getPixelAt (1, 1), expected, 6));
     EXPECT_TRUE (ImageHasColour (image, juce::Colour (0xfffee600), { 14, 8, 12, 4 }, 30));
+    // Enabled and held down: the same faded colour.
+    minimise->setEnabled (true);
+    {
+        juce::Graphics g (image);
+        dynamic_cast<TrellaneLookAndFeel_DocumentWindowButton&> (*minimise).paintButton (g, true, true);
+    }
+    EXPECT_TRUE (Near (image.getPixelAt (1, 1), expected, 6));
     parent.removeChildComponent (minimise.get());
     parent.setLookAndFeel (nullptr);
 }
