@@ -391,6 +391,31 @@ TEST_F (DesignerFixture, ComboBoxReopensUnfilteredAndOpensLeftwardsNearTheRightE
     EXPECT_FALSE (desktop.container->isOnDesktop());
 }
 
+// A combo box made afresh, as the property panel makes one for each
+// selection: its very first pop-up closes on a press outside it, in a host
+// and on the desktop.
+TEST_F (DesignerFixture, ComboBoxFirstPopupClosesOnAPressOutside)
+{
+    juce::Component host;
+    window->addAndMakeVisible (host);
+    host.setBounds (0, 0, 900, 600);
+    for (bool withHost : { true, false })
+    {
+        CFancyComboBox combo (0, 0, 80);
+        Fill (combo, 4);
+        if (withHost)
+            combo.host = &host;
+        host.addAndMakeVisible (combo);
+        combo.setBounds (100, 50, 150, 24);
+        combo.showPopup();
+        ASSERT_TRUE (combo.shown);
+        Click (host, { 800, 500 });
+        EXPECT_FALSE (combo.shown) << (withHost ? "in a host" : "on the desktop");
+        if (combo.shown)
+            combo.HideDropdown();
+    }
+}
+
 TEST_F (DesignerFixture, ComboBoxSizeRules)
 {
     CFancyComboBox text (0, 0, 80), icons (0, 0, 80);
