@@ -191,6 +191,18 @@ TEST_F (TreeFixture, MouseOpensSelectsAndExtendsSelection)
     for (int i = 0; i < 10; ++i)
         EXPECT_EQ (Top (i)->isSelected(), i >= 1 && i <= 4) << i;
 
+    // Past the last of a selection with a gap (rows 2 and 5), Shift fills
+    // only from the last: the gap stays unselected.
+    view.clearSelectedItems();
+    Top (2)->setSelected (true, false);
+    Top (5)->setSelected (true, false);
+    Click (Content(), RowPoint (Top (7), 10), juce::ModifierKeys (juce::ModifierKeys::shiftModifier));
+    for (int i = 0; i < 10; ++i)
+        EXPECT_EQ (Top (i)->isSelected(), i == 2 || (i >= 5 && i <= 7)) << i;
+    view.clearSelectedItems();
+    for (int i : { 1, 2, 3, 4 })
+        Top (i)->setSelected (true, false);
+
     // Right press on a selected item keeps the selection; a plain click makes it the only one.
     Click (Content(), RowPoint (Top (3), 10), {}, juce::ModifierKeys (juce::ModifierKeys::rightButtonModifier));
     EXPECT_EQ (view.getNumSelectedItems(), 4);
@@ -289,6 +301,23 @@ TEST_F (TreeFixture, KeysAndRowComponents)
     EXPECT_FALSE (Top (2)->isOpen());
     EXPECT_TRUE (view.keyPressed (juce::KeyPress (juce::KeyPress::leftKey)));
     EXPECT_TRUE (Top (2)->isSelected());
+
+    // Pages move by the view's height less the selected item's whole span
+    // (an open item with its two rows: 300 - 60); the last row is scrolled
+    // up to the view's bottom edge.
+    for (int i = 0; i < 10; ++i)
+        Top (i)->setOpen (true);
+    Top (0)->setSelected (true, true);
+    EXPECT_TRUE (view.keyPressed (juce::KeyPress (juce::KeyPress::pageDownKey)));
+    EXPECT_TRUE (Top (4)->isSelected());
+    EXPECT_TRUE (view.keyPressed (juce::KeyPress (juce::KeyPress::pageUpKey)));
+    EXPECT_TRUE (Top (0)->isSelected());
+    Top (9)->selectable = true;
+    EXPECT_TRUE (view.keyPressed (juce::KeyPress (juce::KeyPress::endKey)));
+    EXPECT_TRUE (Top (9)->getSubItem (1)->isSelected());
+    EXPECT_EQ (view.getViewport()->getViewPositionY(), 30 * 20 - view.getViewport()->getViewHeight());
+    for (int i = 0; i < 10; ++i)
+        Top (i)->setOpen (false);
 
     // Row components come and go with the visible rows.
     for (int i = 0; i < 10; ++i)
