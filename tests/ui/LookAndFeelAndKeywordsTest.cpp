@@ -302,3 +302,49 @@ TEST (DesignerLookAndFeel, TitleBarsAndPropertyRows)
     designerRow.setLookAndFeel (nullptr);
     frameworkRow.setLookAndFeel (nullptr);
 }
+
+// Keyboard focus shows: a focused text button's outline and a yellow frame
+// round a focused combo box's arrow. Focus needs the display to itself.
+TEST (DesignerFocus, FocusedButtonsAndComboBoxesShowIt)
+{
+    CTrellaneLookAndFeel lf;
+    juce::LookAndFeel::setDefaultLookAndFeel (&lf);
+    {
+        GuiTestKit::TestWindow window (300, 100);
+        window.toFront (true);
+        juce::TextButton button ("b");
+        juce::ComboBox box;
+        button.setWantsKeyboardFocus (true);
+        box.setWantsKeyboardFocus (true);
+        window.addAndMakeVisible (button);
+        window.addAndMakeVisible (box);
+        button.setBounds (10, 10, 60, 30);
+        box.setBounds (100, 10, 150, 24);
+
+        auto outlineOf = [&lf, &button]
+        {
+            juce::Image image (juce::Image::ARGB, 60, 30, true);
+            juce::Graphics g (image);
+            lf.drawButtonBackground (g, button, {}, false, false);
+            return image.getPixelAt (0, 15);
+        };
+        const auto unfocused = outlineOf();
+        button.grabKeyboardFocus();
+        ASSERT_TRUE (TestSupport::PumpUntil ([&] { return button.hasKeyboardFocus (true); }, 10000));
+        EXPECT_TRUE (GuiTestKit::Near (outlineOf(), lf.GetNamedColour ("button-focused")));
+        EXPECT_FALSE (GuiTestKit::Near (unfocused, lf.GetNamedColour ("button-focused")));
+
+        auto arrowFrame = [&lf, &box]
+        {
+            juce::Image image (juce::Image::ARGB, 150, 24, true);
+            juce::Graphics g (image);
+            lf.drawComboBox (g, 150, 24, false, 0, 0, 150, 24, box);
+            return image.getPixelAt (150 - lf.comboArrowWidth + 6, 12);
+        };
+        EXPECT_FALSE (GuiTestKit::Near (arrowFrame(), juce::Colour (0xfffee600), 40));
+        box.grabKeyboardFocus();
+        ASSERT_TRUE (TestSupport::PumpUntil ([&] { return box.hasKeyboardFocus (true); }, 10000));
+        EXPECT_TRUE (GuiTestKit::Near (arrowFrame(), juce::Colour (0xfffee600), 40));
+    }
+    juce::LookAndFeel::setDefaultLookAndFeel (nullptr);
+}
