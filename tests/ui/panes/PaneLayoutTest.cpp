@@ -136,6 +136,9 @@ TEST_F (PaneLayout, AHiddenPaneComesBackAtItsFormerIndexOrAtTheEnd)
     manager().TogglePaneVisibility (host.properties);
     EXPECT_EQ (host.properties->GetState(), CBasePane::stateNormal);
     EXPECT_TRUE (host.properties->isVisible());
+    // ... with its buttons back, although its size came back unchanged.
+    EXPECT_TRUE (host.properties->GetTitleBar().GetButton (CTitleBarButton::closeKind).isVisible());
+    EXPECT_TRUE (host.properties->GetTitleBar().GetButton (CTitleBarButton::maximizeKind).isVisible());
 }
 
 TEST_F (PaneLayout, MaximizeHidesEverythingElseAndRestoreBringsItBack)
