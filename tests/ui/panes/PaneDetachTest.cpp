@@ -1,5 +1,6 @@
 #include "PaneTestSupport.h"
 #include "ui/panes/CDetachedWindow.h"
+#include "ui/helpers/ValueTreeHelpers.h"
 
 namespace
 {
@@ -169,6 +170,29 @@ TEST_F (PaneDetach, ADetachedPaneIsSavedAndComesBackInItsWindow)
     EXPECT_EQ (other.manager->GetRow (1)->IndexOfPane (other.output), 0);
     EXPECT_EQ (other.manager->GetNumRowBars(), 1);
     EXPECT_EQ (other.output->getBottom(), 704);
+}
+
+// A window saved where no display is now (another monitor, since taken
+// away) comes back wholly on a display.
+TEST_F (PaneDetach, AWindowSavedOffEveryDisplayComesBackOnADisplay)
+{
+    manager().DetachPane (host.output, false);
+    auto file = OpenDetachSettings (DetachSettingsFile());
+    manager().SaveLayout (*file);
+    file->setValue ("main.output.pane.detachedState", "20000 20000 500 180");
+
+    PaneHost other (1004, 704);
+    other.parent.setTopLeftPosition (40, 30);
+    other.parent.addToDesktop (0);
+    other.parent.setVisible (true);
+    other.BuildDesigner();
+    other.manager->LoadLayout (*file);
+    auto* window = other.output->GetDetachedWindow();
+    ASSERT_NE (window, nullptr);
+    EXPECT_TRUE (IsRectangleOnScreen (window->getBounds())) << window->getBounds().toString();
+    window->userTriedToCloseWindow();
+    other.parent.removeFromDesktop();
+    host.output->GetDetachedWindow()->userTriedToCloseWindow();
 }
 
 TEST_F (PaneDetach, AnInvalidSavedRecordKeepsThePaneInItsRow)
