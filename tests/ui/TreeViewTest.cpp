@@ -240,6 +240,29 @@ TEST_F (TreeFixture, DragStartsAtFivePixelsOnce)
     auto second = RowPoint (Top (2), 10);
     Drag (content, second, second + juce::Point<int> (0, 20));
     EXPECT_FALSE (host.isDragAndDropActive());
+
+    // A right-button drag (the menu button) starts nothing.
+    const auto right = juce::ModifierKeys (juce::ModifierKeys::rightButtonModifier);
+    SendMouse (*window, PointIn (*window, content, start), {});
+    SendMouse (*window, PointIn (*window, content, start), right);
+    SendMouse (*window, PointIn (*window, content, start + juce::Point<int> (0, 20)), right);
+    EXPECT_FALSE (host.isDragAndDropActive());
+    SendMouse (*window, PointIn (*window, content, start + juce::Point<int> (0, 20)), {});
+}
+
+// A double click on a row opens or closes it; in the button column only its
+// two presses count (each toggles), not the double click as well.
+TEST_F (TreeFixture, DoubleClicksToggleOnTheRowButNotAgainInTheButtonColumn)
+{
+    auto doubleClick = [this] (juce::Point<int> at)
+    {
+        Click (Content(), at);
+        Click (Content(), at);
+    };
+    doubleClick (RowPoint (Top (1), 10));
+    EXPECT_TRUE (Top (1)->isOpen());
+    doubleClick (RowPoint (Top (3), -3));
+    EXPECT_FALSE (Top (3)->isOpen());
 }
 
 TEST_F (TreeFixture, InsertPointsForDrops)
