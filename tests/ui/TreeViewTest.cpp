@@ -325,6 +325,16 @@ TEST_F (TreeFixture, KeysAndRowComponents)
     EXPECT_TRUE (view.keyPressed (juce::KeyPress (juce::KeyPress::leftKey)));
     EXPECT_TRUE (Top (2)->isSelected());
 
+    // Return opens and closes a group (a leaf leaves the key unused); keys
+    // with Shift, Ctrl or Alt are not the tree's.
+    EXPECT_TRUE (view.keyPressed (juce::KeyPress (juce::KeyPress::returnKey)));
+    EXPECT_TRUE (Top (2)->isOpen());
+    EXPECT_TRUE (view.keyPressed (juce::KeyPress (juce::KeyPress::returnKey)));
+    EXPECT_FALSE (Top (2)->isOpen());
+    EXPECT_FALSE (view.keyPressed (juce::KeyPress (juce::KeyPress::downKey, juce::ModifierKeys::shiftModifier, 0)));
+    EXPECT_FALSE (view.keyPressed (juce::KeyPress (juce::KeyPress::downKey, juce::ModifierKeys::ctrlModifier, 0)));
+    EXPECT_TRUE (Top (2)->isSelected());
+
     // Pages move by the view's height less the selected item's whole span
     // (an open item with its two rows: 300 - 60); the last row is scrolled
     // up to the view's bottom edge.
