@@ -371,6 +371,10 @@ TEST_F (DesignerFixture, ComboBoxReopensUnfilteredAndOpensLeftwardsNearTheRightE
     EXPECT_TRUE (combo.searchControl->searchText.isEmpty());
     EXPECT_TRUE (combo.searchControl->editor.getText().isEmpty());
     EXPECT_EQ (combo.dropdown->GetSelectedRow(), 50);
+    // Filtered again, the choice stays selected at its new row.
+    combo.searchControl->editor.setText ("item 5", true);
+    ASSERT_TRUE (TestSupport::PumpUntil ([&] { return combo.dropdown->model.getNumRows() == 11; }));
+    EXPECT_EQ (combo.dropdown->GetSelectedRow(), 1);
     combo.sendActionMessage ("KillDropdown");
     ASSERT_TRUE (TestSupport::PumpUntil ([&] { return ! combo.shown; }));
     EXPECT_EQ (combo.container->getParentComponent(), nullptr);

@@ -349,6 +349,11 @@ TEST_F (TreeFixture, KeysAndRowComponents)
     EXPECT_TRUE (view.keyPressed (juce::KeyPress (juce::KeyPress::endKey)));
     EXPECT_TRUE (Top (9)->getSubItem (1)->isSelected());
     EXPECT_EQ (view.getViewport()->getViewPositionY(), 30 * 20 - view.getViewport()->getViewHeight());
+    // An item inside a closed group is brought into view by its group's row.
+    view.getViewport()->setViewPosition (0, 0);
+    Top (8)->setOpen (false);
+    view.scrollToKeepItemVisible (Top (8)->getSubItem (0));
+    EXPECT_EQ (view.getViewport()->getViewPositionY(), 24 * 20 + 20 - view.getViewport()->getViewHeight());
     for (int i = 0; i < 10; ++i)
         Top (i)->setOpen (false);
 
