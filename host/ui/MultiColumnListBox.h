@@ -75,6 +75,9 @@ public:
     void mouseMove (const juce::MouseEvent&) override;
     void mouseWheelMove (const juce::MouseEvent&, const juce::MouseWheelDetails&) override;
     void parentHierarchyChanged() override;
+    // A list attached while hidden and shown afterwards hears presses
+    // outside it from then on, as one attached while shown does.
+    void visibilityChanged() override { parentHierarchyChanged(); }
     void paint (juce::Graphics&) override;
     bool keyPressed (const juce::KeyPress&) override;
     void resized() override;

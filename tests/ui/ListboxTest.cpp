@@ -141,13 +141,25 @@ TEST_F (ListFixture, ClicksSelectionAndPainting)
     // No outline is drawn, whatever the outline colour.
     EXPECT_FALSE (Near (image.getPixelAt (0, 6 * rowH + rowH / 2), juce::Colour (0xff111111), 10));
 
-    // The wheel does nothing while a button is held.
+    // The wheel over the rows does nothing while a button is held (a row
+    // pressed, as in a drag), and scrolls once it is released.
     juce::MouseWheelDetails wheel {};
     wheel.deltaY = -1.0f;
-    auto held = juce::MouseEvent (juce::Desktop::getInstance().getMainMouseSource(), {}, juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier),
-                                  0, 0, 0, 0, 0, list.get(), list.get(), juce::Time(), {}, juce::Time(), 1, false);
-    list->mouseWheelMove (held, wheel);
-    EXPECT_EQ (list->getVerticalPosition(), 0.0);
+    auto turnWheel = [this, &wheel] (juce::int64 at)
+    {
+        window->getPeer()->handleMouseWheel (juce::MouseInputSource::InputSourceType::mouse, { 50.0f, 50.0f }, at, wheel);
+    };
+    const auto now = juce::Time::currentTimeMillis() + 1000;
+    list->setVerticalPosition (0.0);
+    SendMouse (*window, { 50.0f, 50.0f }, {});
+    SendMouse (*window, { 50.0f, 50.0f }, Left());
+    turnWheel (now);
+    auto& bar = list->getVerticalScrollBar();
+    EXPECT_EQ (bar.getCurrentRangeStart(), 0.0);
+    SendMouse (*window, { 50.0f, 50.0f }, {});
+    turnWheel (now + 1000);
+    EXPECT_GT (bar.getCurrentRangeStart(), 0.0);
+    ASSERT_TRUE (TestSupport::PumpUntil ([&] { return list->getVerticalPosition() > 0.0; }));
 }
 
 TEST_F (ListFixture, DragReorderingRules)

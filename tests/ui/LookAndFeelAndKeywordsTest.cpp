@@ -16,6 +16,21 @@ TEST (JavaKeywords, TableCases)
     for (auto& c : cases)
         EXPECT_EQ (IsJavaKeyword (c.text, c.length), c.expected) << c.text << " " << c.length;
     EXPECT_FALSE (IsJavaKeyword (nullptr, 3));
+
+    // Every one of the 53 words, each at its own length; near misses are not.
+    const juce::StringArray words = juce::StringArray::fromTokens (
+        "do if for int new try byte case char else enum long this void true null goto break catch class final "
+        "float short super throw while false const assert double import native public return static switch throws "
+        "boolean default extends finally package private abstract continue implements instanceof interface "
+        "protected strictfp synchronized transient volatile", false);
+    ASSERT_EQ (words.size(), 53);
+    for (auto& w : words)
+    {
+        EXPECT_TRUE (IsJavaKeyword (w.toRawUTF8(), w.length())) << w;
+        EXPECT_FALSE (IsJavaKeyword ((w + "x").toRawUTF8(), w.length() + 1)) << w;
+    }
+    for (auto* other : { "var", "record", "yield", "sealed", "permits", "String", "Object", "main" })
+        EXPECT_FALSE (IsJavaKeyword (other, (int) std::strlen (other))) << other;
 }
 
 TEST (DesignerLookAndFeel, ListMetricsAndColours)
@@ -173,6 +188,13 @@ TEST (DesignerLookAndFeel, TabWidthsAndWindowButtons)
     }
     EXPECT_TRUE (Near (image.getPixelAt (1, 1), expected, 6));
     EXPECT_TRUE (ImageHasColour (image, juce::Colour (0xfffee600), { 14, 8, 12, 4 }, 30));
+    // Enabled and held down: the same faded colour.
+    minimise->setEnabled (true);
+    {
+        juce::Graphics g (image);
+        dynamic_cast<TrellaneLookAndFeel_DocumentWindowButton&> (*minimise).paintButton (g, true, true);
+    }
+    EXPECT_TRUE (Near (image.getPixelAt (1, 1), expected, 6));
     parent.removeChildComponent (minimise.get());
     parent.setLookAndFeel (nullptr);
 }
@@ -279,4 +301,50 @@ TEST (DesignerLookAndFeel, TitleBarsAndPropertyRows)
     CTrellaneLookAndFeel::UsesDesignerRowBackgroundHook() = nullptr;
     designerRow.setLookAndFeel (nullptr);
     frameworkRow.setLookAndFeel (nullptr);
+}
+
+// Keyboard focus shows: a focused text button's outline and a yellow frame
+// round a focused combo box's arrow. Focus needs the display to itself.
+TEST (DesignerFocus, FocusedButtonsAndComboBoxesShowIt)
+{
+    CTrellaneLookAndFeel lf;
+    juce::LookAndFeel::setDefaultLookAndFeel (&lf);
+    {
+        GuiTestKit::TestWindow window (300, 100);
+        window.toFront (true);
+        juce::TextButton button ("b");
+        juce::ComboBox box;
+        button.setWantsKeyboardFocus (true);
+        box.setWantsKeyboardFocus (true);
+        window.addAndMakeVisible (button);
+        window.addAndMakeVisible (box);
+        button.setBounds (10, 10, 60, 30);
+        box.setBounds (100, 10, 150, 24);
+
+        auto outlineOf = [&lf, &button]
+        {
+            juce::Image image (juce::Image::ARGB, 60, 30, true);
+            juce::Graphics g (image);
+            lf.drawButtonBackground (g, button, {}, false, false);
+            return image.getPixelAt (0, 15);
+        };
+        const auto unfocused = outlineOf();
+        button.grabKeyboardFocus();
+        ASSERT_TRUE (TestSupport::PumpUntil ([&] { return button.hasKeyboardFocus (true); }, 10000));
+        EXPECT_TRUE (GuiTestKit::Near (outlineOf(), lf.GetNamedColour ("button-focused")));
+        EXPECT_FALSE (GuiTestKit::Near (unfocused, lf.GetNamedColour ("button-focused")));
+
+        auto arrowFrame = [&lf, &box]
+        {
+            juce::Image image (juce::Image::ARGB, 150, 24, true);
+            juce::Graphics g (image);
+            lf.drawComboBox (g, 150, 24, false, 0, 0, 150, 24, box);
+            return image.getPixelAt (150 - lf.comboArrowWidth + 6, 12);
+        };
+        EXPECT_FALSE (GuiTestKit::Near (arrowFrame(), juce::Colour (0xfffee600), 40));
+        box.grabKeyboardFocus();
+        ASSERT_TRUE (TestSupport::PumpUntil ([&] { return box.hasKeyboardFocus (true); }, 10000));
+        EXPECT_TRUE (GuiTestKit::Near (arrowFrame(), juce::Colour (0xfffee600), 40));
+    }
+    juce::LookAndFeel::setDefaultLookAndFeel (nullptr);
 }

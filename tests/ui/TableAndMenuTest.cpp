@@ -1,5 +1,6 @@
 #include "host/GuiTestKit.h"
 #include "ui/lookandfeel/CTrellaneLookAndFeel.h"
+#include "ui/lookandfeel/DesignerColours.h"
 #include "ui/widgets/CIxoTableListBox.h"
 #include "ui/widgets/CPopupMenu.h"
 
@@ -170,12 +171,73 @@ TEST_F (TableFixture, DropdownCellChoiceSearchAndNothingToShow)
     EXPECT_FALSE (table->dropdownShown);
 }
 
+// The cells of a selected row as the table paints them: a tall picture
+// scaled to the row, choice cells framed on the unselected background with
+// their text short of the arrow, and only text cells in the selected text
+// colour.
+TEST_F (TableFixture, CellsPaintPicturesFramesAndTextColours)
+{
+    auto& model = table->model;
+    juce::Image picture (juce::Image::ARGB, 200, 100, true);
+    picture.clear (picture.getBounds(), juce::Colours::red);
+    model.SetRowImage (0, picture);
+    model.SetCellText (0, 2, "a skin type name far too long for its cell");
+    model.SetCellText (0, 4, "12 kB");
+    table->updateContent();
+    table->selectRow (0);
+    auto image = Snapshot (*table);
+    const int h = table->getRowHeight();
+    auto cell = [&] (int column) { return table->getCellPosition (column, 0, true); };
+    auto colour = [&] (int id) { return DesignerColours::Find (*table, id); };
+    const auto selection = colour (CIxoTableListBox::selectionColourId);
+    const auto text = colour (CIxoTableListBox::cellTextColourId);
+    const auto selectedText = colour (CIxoTableListBox::selectedCellTextColourId);
+    ASSERT_FALSE (Near (text, selectedText, 40));
+
+    // 200 x 100 scaled to the row's height less 4, centred across the cell.
+    const auto pictureCell = cell (1);
+    const int scaledWidth = 200 * (h - 4) / 100;
+    const int px = pictureCell.getX() + juce::jmax (2, (pictureCell.getWidth() - scaledWidth) / 2);
+    EXPECT_TRUE (Near (image.getPixelAt (px + 2, pictureCell.getY() + h / 2), juce::Colours::red, 30));
+    EXPECT_FALSE (Near (image.getPixelAt (px + 2, pictureCell.getBottom() - 1), juce::Colours::red, 30));
+    EXPECT_FALSE (Near (image.getPixelAt (px - 2, pictureCell.getY() + h / 2), juce::Colours::red, 30));
+
+    const auto menuCell = cell (2);
+    EXPECT_TRUE (Near (image.getPixelAt (menuCell.getX() + 3, menuCell.getY()), selection));
+    EXPECT_TRUE (Near (image.getPixelAt (menuCell.getX() + 3, menuCell.getBottom() - 1), selection));
+    EXPECT_TRUE (Near (image.getPixelAt (menuCell.getX() + 3, menuCell.getCentreY()), colour (CIxoTableListBox::rowBackgroundColourId)));
+    EXPECT_TRUE (ImageHasColour (image, text, menuCell.withWidth (40), 40));
+    const int arrowX = menuCell.getX() + menuCell.getWidth() - lookAndFeel->comboArrowWidth + 5;
+    EXPECT_FALSE (ImageHasColour (image, text, { arrowX - 8 + 1, menuCell.getY() + 1, 7, h - 2 }, 40));
+    EXPECT_FALSE (ImageHasColour (image, selectedText, menuCell.withWidth (arrowX - menuCell.getX()), 10));
+    EXPECT_TRUE (ImageHasColour (image, selectedText, cell (4), 10));
+
+}
+
 TEST_F (TableFixture, DropdownSizeAndSideRules)
 {
+    // The columns fill the table inside its outline.
+    auto& header = table->getHeader();
+    // (the framework's share-out may lose a pixel per column to rounding)
+    EXPECT_NEAR (header.getColumnWidth (1) + header.getColumnWidth (2) + header.getColumnWidth (3) + header.getColumnWidth (4),
+                 table->getWidth() - 2, 4);
+
+    // Names wider than 200 are cut to a 216-pixel column, in a new list and
+    // in one reused with short names between.
     table->entryCount = 30;
-    table->ShowCellDropdown (0, 3);
-    ASSERT_TRUE (table->dropdownShown);
-    table->CloseCellDropdown();
+    const juce::String wide ("a skin name far wider than two hundred pixels in the list's font");
+    for (auto names : { juce::StringArray { wide }, juce::StringArray { "s" }, juce::StringArray { wide } })
+    {
+        table->names = names;
+        table->ShowCellDropdown (0, 3);
+        ASSERT_TRUE (table->dropdownShown);
+        if (names[0] == wide)
+            EXPECT_EQ (table->cellDropdown->GetColumnWidth(), 216);
+        else
+            EXPECT_LT (table->cellDropdown->GetColumnWidth(), 60);
+        table->CloseCellDropdown();
+    }
+    table->names.clear();
 
     table->iconWidth = table->iconHeight = 16;
     table->textWidth = 300;
@@ -217,10 +279,12 @@ TEST_F (TableFixture, PopupMenuDropdownMode)
     menu.addItem (2, "two");
     EXPECT_EQ (menu.GetDropdownMode(), 1);
 
-    // Without an open window only the stored mode changes.
+    // Without an open window only the stored mode changes; a message that
+    // only starts with the word changes nothing.
+    menu.actionListenerCallback ("dropdownActiveX");
+    EXPECT_EQ (menu.GetDropdownMode(), 1);
     menu.actionListenerCallback ("dropdownActive");
     EXPECT_EQ (menu.GetDropdownMode(), 0);
-    menu.actionListenerCallback ("dropdownActiveX");
     menu.actionListenerCallback ("dropdownInactive");
     EXPECT_EQ (menu.GetDropdownMode(), 2);
     EXPECT_EQ (menu.GetCurrentWindow(), nullptr);

@@ -191,6 +191,18 @@ TEST_F (TreeFixture, MouseOpensSelectsAndExtendsSelection)
     for (int i = 0; i < 10; ++i)
         EXPECT_EQ (Top (i)->isSelected(), i >= 1 && i <= 4) << i;
 
+    // Past the last of a selection with a gap (rows 2 and 5), Shift fills
+    // only from the last: the gap stays unselected.
+    view.clearSelectedItems();
+    Top (2)->setSelected (true, false);
+    Top (5)->setSelected (true, false);
+    Click (Content(), RowPoint (Top (7), 10), juce::ModifierKeys (juce::ModifierKeys::shiftModifier));
+    for (int i = 0; i < 10; ++i)
+        EXPECT_EQ (Top (i)->isSelected(), i == 2 || (i >= 5 && i <= 7)) << i;
+    view.clearSelectedItems();
+    for (int i : { 1, 2, 3, 4 })
+        Top (i)->setSelected (true, false);
+
     // Right press on a selected item keeps the selection; a plain click makes it the only one.
     Click (Content(), RowPoint (Top (3), 10), {}, juce::ModifierKeys (juce::ModifierKeys::rightButtonModifier));
     EXPECT_EQ (view.getNumSelectedItems(), 4);
@@ -228,6 +240,29 @@ TEST_F (TreeFixture, DragStartsAtFivePixelsOnce)
     auto second = RowPoint (Top (2), 10);
     Drag (content, second, second + juce::Point<int> (0, 20));
     EXPECT_FALSE (host.isDragAndDropActive());
+
+    // A right-button drag (the menu button) starts nothing.
+    const auto right = juce::ModifierKeys (juce::ModifierKeys::rightButtonModifier);
+    SendMouse (*window, PointIn (*window, content, start), {});
+    SendMouse (*window, PointIn (*window, content, start), right);
+    SendMouse (*window, PointIn (*window, content, start + juce::Point<int> (0, 20)), right);
+    EXPECT_FALSE (host.isDragAndDropActive());
+    SendMouse (*window, PointIn (*window, content, start + juce::Point<int> (0, 20)), {});
+}
+
+// A double click on a row opens or closes it; in the button column only its
+// two presses count (each toggles), not the double click as well.
+TEST_F (TreeFixture, DoubleClicksToggleOnTheRowButNotAgainInTheButtonColumn)
+{
+    auto doubleClick = [this] (juce::Point<int> at)
+    {
+        Click (Content(), at);
+        Click (Content(), at);
+    };
+    doubleClick (RowPoint (Top (1), 10));
+    EXPECT_TRUE (Top (1)->isOpen());
+    doubleClick (RowPoint (Top (3), -3));
+    EXPECT_FALSE (Top (3)->isOpen());
 }
 
 TEST_F (TreeFixture, InsertPointsForDrops)
@@ -290,6 +325,38 @@ TEST_F (TreeFixture, KeysAndRowComponents)
     EXPECT_TRUE (view.keyPressed (juce::KeyPress (juce::KeyPress::leftKey)));
     EXPECT_TRUE (Top (2)->isSelected());
 
+    // Return opens and closes a group (a leaf leaves the key unused); keys
+    // with Shift, Ctrl or Alt are not the tree's.
+    EXPECT_TRUE (view.keyPressed (juce::KeyPress (juce::KeyPress::returnKey)));
+    EXPECT_TRUE (Top (2)->isOpen());
+    EXPECT_TRUE (view.keyPressed (juce::KeyPress (juce::KeyPress::returnKey)));
+    EXPECT_FALSE (Top (2)->isOpen());
+    EXPECT_FALSE (view.keyPressed (juce::KeyPress (juce::KeyPress::downKey, juce::ModifierKeys::shiftModifier, 0)));
+    EXPECT_FALSE (view.keyPressed (juce::KeyPress (juce::KeyPress::downKey, juce::ModifierKeys::ctrlModifier, 0)));
+    EXPECT_TRUE (Top (2)->isSelected());
+
+    // Pages move by the view's height less the selected item's whole span
+    // (an open item with its two rows: 300 - 60); the last row is scrolled
+    // up to the view's bottom edge.
+    for (int i = 0; i < 10; ++i)
+        Top (i)->setOpen (true);
+    Top (0)->setSelected (true, true);
+    EXPECT_TRUE (view.keyPressed (juce::KeyPress (juce::KeyPress::pageDownKey)));
+    EXPECT_TRUE (Top (4)->isSelected());
+    EXPECT_TRUE (view.keyPressed (juce::KeyPress (juce::KeyPress::pageUpKey)));
+    EXPECT_TRUE (Top (0)->isSelected());
+    Top (9)->selectable = true;
+    EXPECT_TRUE (view.keyPressed (juce::KeyPress (juce::KeyPress::endKey)));
+    EXPECT_TRUE (Top (9)->getSubItem (1)->isSelected());
+    EXPECT_EQ (view.getViewport()->getViewPositionY(), 30 * 20 - view.getViewport()->getViewHeight());
+    // An item inside a closed group is brought into view by its group's row.
+    view.getViewport()->setViewPosition (0, 0);
+    Top (8)->setOpen (false);
+    view.scrollToKeepItemVisible (Top (8)->getSubItem (0));
+    EXPECT_EQ (view.getViewport()->getViewPositionY(), 24 * 20 + 20 - view.getViewport()->getViewHeight());
+    for (int i = 0; i < 10; ++i)
+        Top (i)->setOpen (false);
+
     // Row components come and go with the visible rows.
     for (int i = 0; i < 10; ++i)
         Top (i)->withComponent = true;
@@ -304,6 +371,15 @@ TEST_F (TreeFixture, KeysAndRowComponents)
     view.recalculateIfNeeded();
     EXPECT_EQ (content->GetRowComponentFor (Top (0)), nullptr);
     EXPECT_NE (content->GetRowComponentFor (Top (9)), nullptr);
+
+    // Closed again, the ten rows fit and each has its component: the rows
+    // once shown under them take no room.
+    for (int i = 0; i < 10; ++i)
+        Top (i)->setOpen (false);
+    view.getViewport()->setViewPosition (0, 0);
+    view.recalculateIfNeeded();
+    for (int i = 0; i < 10; ++i)
+        EXPECT_NE (content->GetRowComponentFor (Top (i)), nullptr) << i;
 }
 
 //==============================================================================
@@ -403,6 +479,8 @@ TEST_F (ValueTreeFixture, RowTextColours)
     greenItem->setSelected (true, true);
     EXPECT_FALSE (RowShowsColour (*view, greenItem, juce::Colour (0xff00ff00)));
     EXPECT_TRUE (RowShowsColour (*view, greenItem, juce::Colours::black));
+    EXPECT_TRUE (RowShowsColour (*view, greenItem, juce::Colour (0xfffee600)));
+    EXPECT_FALSE (RowShowsColour (*view, plainItem, juce::Colour (0xfffee600)));
     view->setEnabled (false);
     EXPECT_TRUE (RowShowsColour (*view, plainItem, juce::Colour (0xffafafaf)));
 }

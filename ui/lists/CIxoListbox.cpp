@@ -438,6 +438,14 @@ void CIxoListbox::NotifyItemMoved (int fromRow, int offset)
     CallListenersLastFirst (listeners, [&] (auto& l) { l.ListboxItemMoved (fromRow, offset); });
 }
 
+void CIxoListBoxItem::mouseWheelMove (const juce::MouseEvent& e, const juce::MouseWheelDetails& wheel)
+{
+    if (owner != nullptr)
+        owner->mouseWheelMove (e.getEventRelativeTo (owner), wheel);
+    else
+        juce::Component::mouseWheelMove (e, wheel);
+}
+
 void CIxoListbox::mouseWheelMove (const juce::MouseEvent& e, const juce::MouseWheelDetails& wheel)
 {
     if (e.mods.isAnyMouseButtonDown() || juce::ModifierKeys::currentModifiers.isAnyMouseButtonDown())

@@ -23,6 +23,9 @@ public:
     void paint (juce::Graphics&) override;
     void mouseDown (const juce::MouseEvent&) override;
     void mouseDrag (const juce::MouseEvent&) override;
+    // The wheel over a row is the list's (which leaves it alone while a
+    // button is held), not the framework viewport's that holds the rows.
+    void mouseWheelMove (const juce::MouseEvent&, const juce::MouseWheelDetails&) override;
     bool isInterestedInDragSource (const SourceDetails&) override;
     void itemDragEnter (const SourceDetails& d) override { itemDragMove (d); }
     void itemDragMove (const SourceDetails&) override;

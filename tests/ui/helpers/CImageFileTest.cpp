@@ -150,6 +150,23 @@ TEST_F (ImageFiles, LoadsFromBytesThroughATemporaryCopyThatIsAlwaysCleanedUp)
     EXPECT_EQ (holder.GetType(), imageKindNone);
     EXPECT_EQ (TempFilesNamed ("tempImage*"), 0);
 
+    // A picture read from bytes is saved as those same bytes when the
+    // extensions agree (a JPEG is not encoded again); a PNG holder saved
+    // under ".jpeg" is encoded as a JPEG.
+    auto jpeg = Jpeg();
+    ASSERT_TRUE (holder.LoadFromMemory (jpeg));
+    auto copy = dir.getChildFile ("copy.jpg");
+    ASSERT_TRUE (holder.SaveToFile (copy.getFullPathName()));
+    juce::MemoryBlock written;
+    ASSERT_TRUE (copy.loadFileAsData (written));
+    EXPECT_EQ (written, jpeg);
+    auto png = Png();
+    ASSERT_TRUE (holder.LoadFromMemory (png));
+    auto asJpeg = dir.getChildFile ("encoded.jpeg");
+    ASSERT_TRUE (holder.SaveToFile (asJpeg.getFullPathName()));
+    EXPECT_EQ (DetectImageFileType (asJpeg.getFullPathName()), imageKindJpg);
+    holder.Clear();
+
     // A relative path is refused.
     EXPECT_FALSE (holder.LoadFromFile ("images/picture.png", 0));
 

@@ -1,5 +1,6 @@
 #include "ui/helpers/MessageBoxes.h"
 #include "AlertCatcher.h"
+#include "platform/TranslationTable.h"
 #include "support/TestSupport.h"
 #include <gtest/gtest.h>
 
@@ -22,11 +23,33 @@ namespace
     };
 }
 
+// The buttons of a box, in order, and its icon.
+juce::String ButtonsAndIcon (juce::AlertWindow& w)
+{
+    juce::StringArray texts;
+    for (auto* child : w.getChildren())
+        if (auto* button = dynamic_cast<juce::TextButton*> (child))
+            texts.add (button->getButtonText());
+    return texts.joinIntoString ("|") + " icon " + juce::String ((int) w.getAlertType());
+}
+
 TEST_F (MessageBoxes, MessageBoxReturnsOnlyAfterClosingSoTheSecondFollowsTheFirst)
 {
-    AlertCatcher catcher ([] (juce::AlertWindow& w) { AlertCatcher::PressKey (w, juce::KeyPress::returnKey); });
+    juce::StringArray boxes;
+    AlertCatcher catcher ([&boxes] (juce::AlertWindow& w)
+    {
+        boxes.add (ButtonsAndIcon (w));
+        AlertCatcher::PressKey (w, juce::KeyPress::returnKey);
+    });
     ShowMessageBox (3, "First", "one");
     EXPECT_EQ (catcher.seen, juce::StringArray ("First. one"));
+    EXPECT_EQ (boxes[0], Translate ("OK") + " icon " + juce::String ((int) juce::MessageBoxIconType::InfoIcon));
+    ShowYesNoBox (2, "Q", "Sure?");
+    EXPECT_EQ (boxes[1], Translate ("yes") + "|" + Translate ("no") + " icon " + juce::String ((int) juce::MessageBoxIconType::WarningIcon));
+    ShowYesNoCancelBox ("Save", "Save changes?");
+    EXPECT_EQ (boxes[2], Translate ("yes") + "|" + Translate ("no") + "|" + Translate ("cancel")
+                             + " icon " + juce::String ((int) juce::MessageBoxIconType::QuestionIcon));
+    catcher.seen.removeRange (1, 2);
     ShowMessageBox (2, "Second", "two");
     EXPECT_EQ (catcher.seen, juce::StringArray ("First. one", "Second. two"));
 }

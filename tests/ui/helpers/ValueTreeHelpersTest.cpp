@@ -195,6 +195,12 @@ TEST (SystemBanner, LinesAndLogger)
     EXPECT_TRUE (lines[2].matchesWildcard ("* mhz, * logical cores, * physical cores, * mb RAM", false)) << lines[2];
     EXPECT_TRUE (lines[4].matchesWildcard ("Display 0: * dpi, * x *", false)) << lines[4];
     EXPECT_FALSE (lines[4].contains (".0 dpi"));
+    // The display's dots per inch with no trailing zeros; the memory in whole
+    // megabytes, plus one.
+    const auto dpiText = lines[4].fromFirstOccurrenceOf (": ", false, false).upToFirstOccurrenceOf (" dpi", false, false);
+    EXPECT_NEAR (dpiText.getDoubleValue(), juce::Desktop::getInstance().getDisplays().displays[0].dpi, 1.0e-3);
+    EXPECT_FALSE (dpiText.containsChar ('.') && dpiText.endsWithChar ('0')) << dpiText;
+    EXPECT_TRUE (lines[2].endsWith (", " + juce::String (juce::SystemStats::getMemorySizeInMegabytes() + 1) + " mb RAM")) << lines[2];
 
     auto file = TestSupport::GetTestRoot().getChildFile ("banner/test.log");
     {

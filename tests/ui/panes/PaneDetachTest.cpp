@@ -1,5 +1,6 @@
 #include "PaneTestSupport.h"
 #include "ui/panes/CDetachedWindow.h"
+#include "ui/helpers/ValueTreeHelpers.h"
 
 namespace
 {
@@ -171,6 +172,29 @@ TEST_F (PaneDetach, ADetachedPaneIsSavedAndComesBackInItsWindow)
     EXPECT_EQ (other.output->getBottom(), 704);
 }
 
+// A window saved where no display is now (another monitor, since taken
+// away) comes back wholly on a display.
+TEST_F (PaneDetach, AWindowSavedOffEveryDisplayComesBackOnADisplay)
+{
+    manager().DetachPane (host.output, false);
+    auto file = OpenDetachSettings (DetachSettingsFile());
+    manager().SaveLayout (*file);
+    file->setValue ("main.output.pane.detachedState", "20000 20000 500 180");
+
+    PaneHost other (1004, 704);
+    other.parent.setTopLeftPosition (40, 30);
+    other.parent.addToDesktop (0);
+    other.parent.setVisible (true);
+    other.BuildDesigner();
+    other.manager->LoadLayout (*file);
+    auto* window = other.output->GetDetachedWindow();
+    ASSERT_NE (window, nullptr);
+    EXPECT_TRUE (IsRectangleOnScreen (window->getBounds())) << window->getBounds().toString();
+    window->userTriedToCloseWindow();
+    other.parent.removeFromDesktop();
+    host.output->GetDetachedWindow()->userTriedToCloseWindow();
+}
+
 TEST_F (PaneDetach, AnInvalidSavedRecordKeepsThePaneInItsRow)
 {
     auto file = OpenDetachSettings (DetachSettingsFile());
@@ -265,6 +289,17 @@ TEST_F (PaneDetach, DetachedWindowsForwardCommandsKeysAndMinimising)
 
 TEST_F (PaneDetach, ClicksInADetachedPaneTakeTheFocus)
 {
+    // Docked, a click on the body leaves the focus where it is (a change
+    // of focus inside one shown window happens at once).
+    host.properties->setWantsKeyboardFocus (true);
+    host.design->setWantsKeyboardFocus (true);
+    host.design->grabKeyboardFocus();
+    ASSERT_TRUE (TestSupport::PumpUntil ([&] { return host.design->hasKeyboardFocus (true); }, 2000));
+    const auto press = juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier);
+    host.properties->GetBody().mouseDown (MakeMouseEvent (host.properties->GetBody(), { 5, 5 }, { 5, 5 }, press, false));
+    EXPECT_TRUE (host.design->hasKeyboardFocus (true));
+    EXPECT_FALSE (host.properties->hasKeyboardFocus (true));
+
     manager().DetachPane (host.properties, false);
     auto* window = host.properties->GetDetachedWindow();
     ASSERT_NE (window, nullptr);

@@ -136,6 +136,9 @@ TEST_F (PaneLayout, AHiddenPaneComesBackAtItsFormerIndexOrAtTheEnd)
     manager().TogglePaneVisibility (host.properties);
     EXPECT_EQ (host.properties->GetState(), CBasePane::stateNormal);
     EXPECT_TRUE (host.properties->isVisible());
+    // ... with its buttons back, although its size came back unchanged.
+    EXPECT_TRUE (host.properties->GetTitleBar().GetButton (CTitleBarButton::closeKind).isVisible());
+    EXPECT_TRUE (host.properties->GetTitleBar().GetButton (CTitleBarButton::maximizeKind).isVisible());
 }
 
 TEST_F (PaneLayout, MaximizeHidesEverythingElseAndRestoreBringsItBack)
@@ -208,6 +211,20 @@ TEST (PaneLayoutSmall, RestoreKeepsOtherRowsHiddenWhenTheyDoNotFit)
     EXPECT_TRUE (host.controls->isVisible());
     EXPECT_FALSE (host.output->isVisible());
     EXPECT_FALSE (host.manager->GetRow (1)->IsShown());
+
+    // At the boundary: the two rows' minimum heights plus the 4-pixel bar.
+    PaneHost probe (1004, 704);
+    probe.BuildDesigner();
+    const int needed = probe.manager->GetRow (0)->GetMinimumHeight() + probe.manager->GetRow (1)->GetMinimumHeight() + 4;
+    for (auto [height, fits] : { std::make_pair (needed, true), std::make_pair (needed - 1, false) })
+    {
+        PaneHost sized (1004, height);
+        sized.BuildDesigner();
+        sized.design->GetTitleBar().PerformButton (CTitleBarButton::maximizeKind);
+        sized.design->GetTitleBar().PerformButton (CTitleBarButton::restoreKind);
+        EXPECT_EQ (sized.manager->GetRow (1)->IsShown(), fits) << height;
+        EXPECT_EQ (sized.output->isVisible(), fits) << height;
+    }
 }
 
 TEST_F (PaneLayout, ClosingAMaximizedPaneBringsBackItsRowAndTheOtherRows)

@@ -133,6 +133,10 @@ TEST_F (PaneScroll, WheelScrollsZoomsOrPassesOn)
     pane.mouseWheelMove (event ({}), Wheel (0, -0.5f));
     EXPECT_GT (v().getCurrentRangeStart(), before);
     EXPECT_EQ (parent.wheels, 1);
+    // A small notch is magnified 250 times before the bar steps by it.
+    const double start = v().getCurrentRangeStart();
+    pane.mouseWheelMove (event ({}), Wheel (0, -0.02f));
+    EXPECT_NEAR (v().getCurrentRangeStart() - start, v().getSingleStepSize() * 10.0 * 0.02 * 250.0, 1.0e-3);
 
     // Outside the pane: ignored.
     const auto outside = juce::Point<float> (500, 100);

@@ -99,6 +99,49 @@ TEST_F (PaneTitleBar, MaximizeShowsOnlyRestoreAndRestoreBringsTheOthersBack)
         EXPECT_FALSE (bar.GetButton (kind).isVisible());
 }
 
+// A pane alone in the one row fills the parent's height: it shows the close
+// button only (or, without it, collapse), until it is maximized. Without a
+// close button the others move up a slot.
+TEST (PaneTitleBarAlone, APaneFillingTheParentShowsOnlyCloseOrCollapse)
+{
+    juce::ScopedJuceInitialiser_GUI gui;
+    PaneHost host { 300, 400 };
+    host.manager->AddRow (1.0);
+    auto* pane = host.MakePane ("alone");
+    host.manager->AddPaneToRow (pane, 0, 1.0);
+    ASSERT_TRUE (pane->IsFillingParentHeight());
+    auto& bar = pane->GetTitleBar();
+    const int w = bar.getWidth();
+    auto shown = [&bar]
+    {
+        juce::StringArray kinds;
+        for (int kind = 0; kind < 4; ++kind)
+            if (bar.GetButton (kind).isVisible())
+                kinds.add (juce::String (kind) + "@" + juce::String (bar.GetButton (kind).getX()));
+        return kinds.joinIntoString (",");
+    };
+    bar.SetButtonFlags (15);
+    EXPECT_EQ (shown(), "3@" + juce::String (w - 16));
+    bar.SetButtonFlags (2 | 1);
+    EXPECT_EQ (shown(), "0@" + juce::String (w - 16));
+    bar.SetButtonFlags (15);
+    bar.PerformButton (CTitleBarButton::maximizeKind);
+    EXPECT_EQ (shown(), "2@" + juce::String (w - 16));
+    bar.PerformButton (CTitleBarButton::restoreKind);
+
+    // Sharing the row: maximize in the first slot and collapse in the
+    // second when there is no close button.
+    auto* other = host.MakePane ("other");
+    host.manager->AddPaneToRow (other, 0, 0.5);
+    host.manager->AddRow (1.0);
+    auto* below = host.MakePane ("below");
+    host.manager->AddPaneToRow (below, 1, 1.0);
+    ASSERT_FALSE (pane->IsFillingParentHeight());
+    bar.SetButtonFlags (2 | 1);
+    const int wide = bar.getWidth();
+    EXPECT_EQ (shown(), "0@" + juce::String (wide - 28) + ",1@" + juce::String (wide - 16));
+}
+
 TEST (PaneTitleBarAlone, ButtonsReportStateChangesInOrder)
 {
     juce::ScopedJuceInitialiser_GUI gui;
