@@ -288,3 +288,23 @@ TEST (ValueTooltips, TheHostsComponentHoldsTheBubbleAndRulesTheUndoStep)
         b.bench.objects.hostInterface = nullptr;
     }
 }
+
+// The pointer leaving the bubble itself lets it be; leaving the control it
+// belongs to fades it.
+TEST (ValueTooltips, OnlyLeavingTheControlFadesItsBubble)
+{
+    TipBench b;
+    b.Tips().ShowToolTip (b.knob, true, false);
+    auto* bubble = b.Bubble();
+    ASSERT_NE (bubble, nullptr);
+    auto leaving = [&] (juce::Component& from)
+    {
+        const auto now = juce::Time::getCurrentTime();
+        return juce::MouseEvent (juce::Desktop::getInstance().getMainMouseSource(), { 2.0f, 2.0f }, {}, 0.0f, 0.0f, 0.0f,
+                                 0.0f, 0.0f, &from, &from, now, { 2.0f, 2.0f }, now, 0, false);
+    };
+    bubble->mouseExit (leaving (*bubble));
+    EXPECT_FALSE (bubble->isTimerRunning (OmbrixToolTip::hideTimerId)) << "left the bubble";
+    bubble->mouseExit (leaving (*b.knob));
+    EXPECT_TRUE (bubble->isTimerRunning (OmbrixToolTip::hideTimerId)) << "left the knob";
+}
