@@ -97,6 +97,27 @@ TEST_F (RackUndoTest, CabinetMovesUndoToTheRecordedOrder)
     EXPECT_EQ (CabinetIDs(), before);
     ASSERT_TRUE (Undo().redo());
     EXPECT_EQ (CabinetIDs(), after);
+
+    // Two of five swapped, the others staying: each goes back to its exact
+    // place and comes again to its new one.
+    NewCabinet();
+    const auto five = CabinetIDs();
+    recorder.RecordOrder();
+    auto* second = rack->GetCabinet (1);
+    auto* fourth = rack->GetCabinet (3);
+    rack->RemoveCabinet (second, false, false);
+    rack->RemoveCabinet (fourth, false, false);
+    rack->InsertCabinet (fourth, 1, false);
+    rack->InsertCabinet (second, 3, false);
+    recorder.RecordNewOrder();
+    const auto swapped = CabinetIDs();
+    ASSERT_NE (swapped, five);
+    Undo().beginNewTransaction ("Move Cabinets");
+    Undo().perform (new CabinetPosition (recorder));
+    ASSERT_TRUE (Undo().undo());
+    EXPECT_EQ (CabinetIDs(), five);
+    ASSERT_TRUE (Undo().redo());
+    EXPECT_EQ (CabinetIDs(), swapped);
 }
 
 TEST_F (RackUndoTest, ModulesMovedToAnotherCabinetGoBackToTheirOwn)
