@@ -815,3 +815,29 @@ TEST (MappingTableKnobs, CellLayoutMenuTextsAndTheValueEditor)
     EXPECT_TRUE (bubble->IsEditing());
     tips->DeleteAll();
 }
+
+// A min or max knob of the mapping table opens its menu on a right click,
+// and not at the end of a right-button drag.
+TEST (MappingTable, AMinMaxKnobsMenuComesOnARightClickNotAfterADrag)
+{
+    MappingRack rack;
+    ControllerMinMaxKnob knob (&rack.objects);
+    knob.setBounds (0, 0, 33, 33);
+    struct Closer : public juce::Timer
+    {
+        void timerCallback() override { opened = juce::PopupMenu::dismissAllActiveMenus() || opened; }
+        bool opened = false;
+    } closer;
+    closer.startTimer (20);
+    auto release = [&] (bool dragged)
+    {
+        closer.opened = false;
+        const auto now = juce::Time::getCurrentTime();
+        knob.mouseUp (juce::MouseEvent (juce::Desktop::getInstance().getMainMouseSource(), { 10.0f, 10.0f },
+                                        juce::ModifierKeys::rightButtonModifier, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, &knob, &knob,
+                                        now, { 10.0f, dragged ? 30.0f : 10.0f }, now, 1, dragged));
+        return closer.opened;
+    };
+    EXPECT_FALSE (release (true));
+    EXPECT_TRUE (release (false));
+}
