@@ -130,6 +130,29 @@ TEST (PresetSearchHeader, ButtonsSendTheirMessagesAndKeepTheirStates)
     header.GetSearchBox().GetEditor().setText ("loud", true);
     ASSERT_TRUE (TestSupport::PumpUntil ([&] { return log.messages.contains ("search_changed"); }, 2000));
 
+    // Each state shows its own picture: the square's colour tells them apart.
+    struct IconCase { const char* what; SkinImageSet* set; int state; juce::uint32 square; };
+    auto& pin = header.GetPinToggle();
+    auto& refresh = header.GetRefreshButton();
+    const IconCase icons[] = {
+        { "refresh normal", &refresh.stateImages, 0, 0xff79797a }, { "refresh hover", &refresh.stateImages, 1, 0xff79797a },
+        { "refresh pushed", &refresh.stateImages, 2, 0xffffe600 }, { "pin off", &pin.stateImages, 0, 0xff79797a },
+        { "pin off hover", &pin.stateImages, 1, 0xff79797a }, { "pin off pushed", &pin.stateImages, 2, 0xfff8e700 },
+        { "pin on", &pin.toggledStateImages, 0, 0xfff8e700 }, { "pin on hover", &pin.toggledStateImages, 1, 0xff79797a },
+        { "pin on pushed", &pin.toggledStateImages, 2, 0xff79797a },
+    };
+    for (const auto& icon : icons)
+    {
+        juce::Image image (juce::Image::ARGB, 20, 20, true);
+        {
+            juce::Graphics g (image);
+            icon.set->Draw (g, icon.state, false, 0.0f, juce::Rectangle<int> (0, 0, 20, 20));
+        }
+        EXPECT_TRUE (Near (image.getPixelAt (2, 2), juce::Colour (icon.square), 4)) << icon.what;
+        const bool framed = icon.state == 1;
+        EXPECT_EQ (Near (image.getPixelAt (0, 10), juce::Colour (icon.square), 30), ! framed) << icon.what;
+    }
+
     auto shot = Snapshot (window);
     EXPECT_TRUE (TestSupport::WriteScreenshot (ScreenshotFolder(), "preset-search-header.png", shot));
     OmbrixPrefs::GetInstance()->settings.bPinPresetDrop = pinBefore;
