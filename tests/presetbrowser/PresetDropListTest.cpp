@@ -408,6 +408,8 @@ TEST (PresetDropList, HeaderControlsChangeWhatIsListed)
         if (box.getItemText (i) == "Mine")
             box.setSelectedItemIndex (i, juce::sendNotificationSync);
     EXPECT_TRUE (rowsAfter ({ "Warm" })) << client.RowNames().joinIntoString (", ");
+    // Typing goes on in the search field.
+    EXPECT_TRUE (header.GetSearchBox().GetEditor().hasKeyboardFocus (false));
     box.setSelectedItemIndex (0, juce::sendNotificationSync);
     EXPECT_TRUE (rowsAfter ({ "Bass 1", "Bass 2", "Bass 3", "Bass 10", "Lead", "Warm" }));
 
