@@ -53,6 +53,17 @@ TEST (PresetDropList, SizeFitsTheParentAndFollowsItsSize)
     EXPECT_EQ (list.GetCategoryList().getBounds(), juce::Rectangle<int> (0, 93, 160, list.getHeight() - 93));
     EXPECT_EQ (list.GetPresetColumns().getBounds(), juce::Rectangle<int> (160, 0, list.getWidth() - 160, list.getHeight()));
 
+    // Hover in a scrolled category list counts from the first row shown.
+    client.parent.setSize (600, 200);
+    auto& categories = list.GetCategoryList();
+    const int rowHeight = categories.getRowHeight();
+    ASSERT_LT (categories.getHeight(), 3 * rowHeight);
+    categories.getViewport()->setViewPosition (0, 2 * rowHeight);
+    ASSERT_EQ (categories.getViewport()->getViewPositionY(), 2 * rowHeight);
+    SendMouse (client.window, PointIn (client.window, categories, { 30, 5 }), {});
+    EXPECT_EQ (categories.hoverRow, 2);
+    SendMouse (client.window, { 1250.0f, 850.0f }, {});
+
     // The manager opens it in the anchor's window just below the anchor.
     list.HideDropList (false);
     client.parent.setBounds (0, 0, 1200, 800);
@@ -95,9 +106,11 @@ TEST (PresetDropList, ClicksOutsideAndLoadsCloseItUnlessPinned)
     EXPECT_EQ (categories.hoverRow, 1);
     SendMouse (client.window, PointIn (client.window, categories, { 30, 2 * rowHeight + 2 }), {});
     EXPECT_EQ (categories.hoverRow, 2);
-    SendMouse (client.window, PointIn (client.window, categories, { 30, categories.getHeight() - 2 }), {});
-    EXPECT_EQ (categories.hoverRow, -1);
     SendMouse (client.window, { 1200.0f, 850.0f }, {});
+    EXPECT_EQ (categories.hoverRow, -1);
+    SendMouse (client.window, PointIn (client.window, categories, { 30, rowHeight / 2 }), {});
+    EXPECT_EQ (categories.hoverRow, 0);
+    SendMouse (client.window, PointIn (client.window, categories, { 30, categories.getHeight() - 2 }), {});
     EXPECT_EQ (categories.hoverRow, -1);
 
     // The search text reaches the manager through the header's message.
@@ -298,4 +311,227 @@ TEST (PresetDropList, VariationRowsStarAndCounts)
     client.Pump (60);
     auto shot = Snapshot (client.window);
     EXPECT_TRUE (TestSupport::WriteScreenshot (ScreenshotFolder(), "preset-drop-list.png", shot));
+}
+
+// Opening again starts with an empty search field that has the keys, the
+// current preset selected in the columns, and the collections in natural
+// order; a rescan that finds a new collection and category refreshes all
+// three lists.
+TEST (PresetDropList, OpeningResetsTheSearchAndRefreshFollowsTheFolders)
+{
+    BrowserClient client;
+    const auto user = PresetDBTests::UserRoot();
+    WriteBrowserPreset (user, "x10", "Bass", "Deep", 2);
+    WriteBrowserPreset (user, "Alpha", "Bass", "Round", 2);
+    client.WriteStandardPresets();
+    auto& list = *client.browser;
+    client.manager.SetCurrentCategory ("Bass");
+    ASSERT_TRUE (client.manager.SelectPreset (2));
+    client.Pump (60);
+    ASSERT_EQ (client.manager.GetCurrentPresetIndex(), 2);
+    client.Show();
+    ASSERT_TRUE (list.IsShown());
+
+    // The highlight stepped on by an arrow key, a search typed, then closed
+    // by a click outside: the manager's search is cleared; opening again
+    // shows an empty field and the loaded preset selected.
+    ASSERT_TRUE (list.GetPresetColumns().keyPressed (juce::KeyPress (juce::KeyPress::downKey)));
+    ASSERT_EQ (list.GetPresetColumns().GetSelectedRow(), 3);
+    list.GetHeader().GetSearchBox().GetEditor().setText ("Bass", true);
+    ASSERT_TRUE (TestSupport::PumpUntil ([&] { return client.manager.GetSearchText() == "Bass"; }, 3000));
+    Click (client.parent, { 1100, 700 });
+    ASSERT_FALSE (list.IsShown());
+    EXPECT_EQ (client.manager.GetSearchText(), "");
+    client.Pump();
+    client.Show();
+    EXPECT_EQ (list.GetHeader().GetSearchText(), "");
+    EXPECT_TRUE (list.GetHeader().GetSearchBox().GetEditor().hasKeyboardFocus (false));
+    EXPECT_EQ (list.GetPresetColumns().GetSelectedRow(), client.manager.GetCurrentPresetIndex());
+
+    const auto collectionItems = [&]
+    {
+        juce::StringArray items;
+        auto& box = list.GetHeader().GetCollectionDrop();
+        for (int i = 0; i < box.getNumItems(); ++i)
+            items.add (box.getItemText (i));
+        return items;
+    };
+    EXPECT_EQ (collectionItems(), (juce::StringArray { "<All Collections>", "Alpha", "Mine", "User Presets", "x10" }));
+
+    // A new collection "x9" with a new category, found by a rescan.
+    auto& categories = list.GetCategoryList();
+    const auto shownCategoryRows = [&] { return categories.getViewport()->getViewedComponent()->getHeight() / categories.getRowHeight(); };
+    const int rowsBefore = shownCategoryRows();
+    EXPECT_EQ (rowsBefore, client.manager.GetCategoryNames().size());
+    WriteBrowserPreset (user, "x9", "Keys", "Bell", 2);
+    client.Rescan();
+    ASSERT_TRUE (TestSupport::PumpUntil ([&] { return client.manager.GetCategoryNames().contains ("Keys"); }, 3000));
+    EXPECT_EQ (collectionItems(), (juce::StringArray { "<All Collections>", "Alpha", "Mine", "User Presets", "x9", "x10" }));
+    EXPECT_EQ (shownCategoryRows(), rowsBefore + 1);
+}
+
+// The header's type buttons, collection box, variations button and refresh
+// button change what the manager lists.
+TEST (PresetDropList, HeaderControlsChangeWhatIsListed)
+{
+    ActiveHostSettings active;
+    OmbrixPrefs::GetInstance()->settings.bShowVariations = false;
+    BrowserClient client;
+    // The client's database is read and scanned once at the start.
+    auto& database = *client.manager.GetDatabase();
+    database.LoadAndStartScanning();
+    ASSERT_TRUE (PresetDBTests::WaitForScanner (database));
+    client.WriteStandardPresets ({ "Soft" });
+    auto& list = *client.browser;
+    auto& header = list.GetHeader();
+    client.Show();
+    const auto rowsAfter = [&] (juce::StringArray expected)
+    {
+        return TestSupport::PumpUntil ([&] { return client.RowNames() == expected; }, 3000);
+    };
+    // <All Presets> of every collection, by the type buttons.
+    struct TypeCase { juce::Button* button; juce::StringArray rows; };
+    const TypeCase types[] = {
+        { &header.GetFxButton(), { "Lead" } },
+        { &header.GetInstButton(), { "Bass 1", "Bass 2", "Bass 3", "Bass 10", "Warm" } },
+        { &header.GetAllButton(), { "Bass 1", "Bass 2", "Bass 3", "Bass 10", "Lead", "Warm" } },
+    };
+    for (const auto& t : types)
+    {
+        Click (*t.button, { 10, 10 });
+        EXPECT_TRUE (rowsAfter (t.rows)) << t.button->getButtonText() << ": " << client.RowNames().joinIntoString (", ");
+    }
+
+    // The collection box: "Mine" alone.
+    auto& box = header.GetCollectionDrop();
+    for (int i = 0; i < box.getNumItems(); ++i)
+        if (box.getItemText (i) == "Mine")
+            box.setSelectedItemIndex (i, juce::sendNotificationSync);
+    EXPECT_TRUE (rowsAfter ({ "Warm" })) << client.RowNames().joinIntoString (", ");
+    // Typing goes on in the search field.
+    EXPECT_TRUE (header.GetSearchBox().GetEditor().hasKeyboardFocus (false));
+    box.setSelectedItemIndex (0, juce::sendNotificationSync);
+    EXPECT_TRUE (rowsAfter ({ "Bass 1", "Bass 2", "Bass 3", "Bass 10", "Lead", "Warm" }));
+
+    // Variations switched on lists them under their preset.
+    Click (header.GetVariationsButton(), { 10, 10 });
+    EXPECT_TRUE (rowsAfter ({ "Bass 1", "Bass 2", "Bass 3", "Bass 10", "Lead", "Soft", "Warm" }))
+        << client.RowNames().joinIntoString (", ");
+    Click (header.GetVariationsButton(), { 10, 10 });
+    EXPECT_TRUE (rowsAfter ({ "Bass 1", "Bass 2", "Bass 3", "Bass 10", "Lead", "Warm" }));
+
+    // Refresh rescans the folders: a preset written since then appears.
+    WriteBrowserPreset (PresetDBTests::UserRoot(), "Mine", "Pads", "Cold", 2);
+    Click (header.GetRefreshButton(), { 10, 10 });
+    EXPECT_TRUE (rowsAfter ({ "Bass 1", "Bass 2", "Bass 3", "Bass 10", "Cold", "Lead", "Warm" }))
+        << client.RowNames().joinIntoString (", ");
+    ASSERT_TRUE (PresetDBTests::WaitForScanner (database));
+}
+
+// The rows' colours: the highlight in the list's text colour with black
+// text, the hover grey, the favourite star (light, dark on hover and
+// highlight) asked of a variation by its main preset and its name; text that
+// stops 4 px before the edge; the current and hovered category rows. A
+// right click opens the row's menu and neither loads nor switches.
+TEST (PresetDropList, RowColoursStarsAndRightClickMenus)
+{
+    ActiveHostSettings active;
+    OmbrixPrefs::GetInstance()->settings.bShowVariations = true;
+    BrowserClient client;
+    client.WriteStandardPresets ({ "Soft" });
+    const auto longName = juce::String ("Lead with a name far too long for its column of the list");
+    WriteBrowserPreset (PresetDBTests::UserRoot(), "User Presets", "Leads", longName, 1);
+    client.Rescan();
+    client.manager.SetCurrentCategory ("Leads");
+    auto& list = *client.browser;
+    client.Show();
+    client.Pump (60);
+    ASSERT_EQ (client.RowNames(), (juce::StringArray { "Lead", "Soft", longName }));
+    PresetInfo soft;
+    client.manager.GetPresetInfo (1, soft);
+    client.manager.SetPresetFavorite (soft, true);
+
+    const auto& laf = juce::LookAndFeel::getDefaultLookAndFeel();
+    const auto ink = laf.findColour (juce::ListBox::textColourId);
+    auto& model = list.GetPresetModel();
+    auto& columns = list.GetPresetColumns();
+    const int w = 225, h = 22;
+    const auto drawRow = [&] (juce::ListBoxModel& m, int row, int highlighted, int hovered)
+    {
+        model.selectedIndex = highlighted;
+        columns.hoveredRow = hovered;
+        list.GetCategoryList().hoverRow = hovered;
+        juce::Image image (juce::Image::ARGB, w, h, true);
+        juce::Graphics g (image);
+        m.paintListBoxItem (row, g, w, h, false);
+        return image;
+    };
+    const auto hasColour = [] (const juce::Image& image, juce::Rectangle<int> area, juce::Colour c, int tolerance)
+    {
+        return ImageHasColour (image, c, area, tolerance);
+    };
+    const juce::Rectangle<int> star (2, 6, 9, 9), text (14, 3, 60, 16);
+    const auto hoverGrey = juce::Colour (0xff7b7b7b);
+
+    // Plain variation with its star; the main preset has none.
+    auto plain = drawRow (model, 1, -1, -1);
+    EXPECT_TRUE (hasColour (plain, star, juce::Colour (0xfffff8c7), 12));
+    EXPECT_FALSE (hasColour (drawRow (model, 0, -1, -1), star, juce::Colour (0xfffff8c7), 40));
+    // Hovered: the grey over the whole row, the dark star.
+    auto hovered = drawRow (model, 1, -1, 1);
+    EXPECT_EQ (hovered.getPixelAt (0, 0).getARGB(), hoverGrey.getARGB());
+    EXPECT_TRUE (hasColour (hovered, star, juce::Colour (0xff191121), 12));
+    // Highlighted: the text colour as fill, black text, the dark star.
+    auto highlighted = drawRow (model, 1, 1, -1);
+    EXPECT_EQ (highlighted.getPixelAt (0, 0).getARGB(), ink.getARGB());
+    EXPECT_TRUE (hasColour (highlighted, text.translated (10, 0), juce::Colours::black, 30));
+    EXPECT_TRUE (hasColour (highlighted, star, juce::Colour (0xff191121), 12));
+    // A long name ends with its ellipsis 4 px before the right edge.
+    auto longRow = drawRow (model, 2, 2, -1);
+    int rightmost = -1;
+    for (int x = 0; x < w; ++x)
+        for (int y = 2; y < h - 2; ++y)
+            if (Near (longRow.getPixelAt (x, y), juce::Colours::black, 60))
+                rightmost = x;
+    EXPECT_GT (rightmost, w - 40);
+    EXPECT_LT (rightmost, w - 4);
+
+    // Categories: the current one in the text colour with black text, the
+    // hovered one grey, others unfilled; the label starts at x 4.
+    auto& categories = list.GetCategoryModel();
+    const auto names = client.manager.GetCategoryNames();
+    const int leads = names.indexOf ("Leads"), bass = names.indexOf ("Bass");
+    auto current = drawRow (categories, leads, -1, -1);
+    EXPECT_EQ (current.getPixelAt (0, 0).getARGB(), ink.getARGB());
+    EXPECT_TRUE (hasColour (current, { 4, 3, 4, 16 }, juce::Colours::black, 60));
+    EXPECT_FALSE (hasColour (current, { 0, 3, 4, 16 }, juce::Colours::black, 30));
+    EXPECT_EQ (drawRow (categories, bass, -1, bass).getPixelAt (0, 0).getARGB(), hoverGrey.getARGB());
+    EXPECT_EQ (drawRow (categories, bass, -1, -1).getPixelAt (0, 0).getAlpha(), 0);
+    model.selectedIndex = -1;
+    columns.hoveredRow = -1;
+    list.GetCategoryList().hoverRow = -1;
+
+    // Right clicks: a menu, which the closer ends; nothing loaded or switched.
+    struct Closer : public juce::Timer
+    {
+        void timerCallback() override
+        {
+            if (juce::PopupMenu::dismissAllActiveMenus())
+                ++opened;
+        }
+        int opened = 0;
+    } closer;
+    closer.startTimer (20);
+    const juce::ModifierKeys right (juce::ModifierKeys::rightButtonModifier);
+    auto* column = columns.GetColumn (0);
+    ASSERT_NE (column, nullptr);
+    Click (*column, { 40, 11 }, {}, right);
+    client.Pump (60);
+    EXPECT_EQ (closer.opened, 1);
+    EXPECT_EQ (client.manager.GetCurrentPresetIndex(), -1);
+    Click (list.GetCategoryList(), { 40, bass * list.GetCategoryList().getRowHeight() + 5 }, {}, right);
+    client.Pump (60);
+    EXPECT_EQ (closer.opened, 2);
+    EXPECT_EQ (client.manager.GetCategoryName (false), "Leads");
+    closer.stopTimer();
 }

@@ -29,18 +29,20 @@ TEST (PresetSearchHeader, CollectionBoxKeepsThePreviousCollectionOrFallsBackToAl
     {
         const char* what;
         juce::String pendingBefore;
+        juce::String picked; // chosen in the box before the refill
         juce::StringArray names;
         juce::StringArray items;
         juce::String shown, current;
     };
     const Case cases[] = {
-        { "empty list", {}, {}, { "1:<All Collections>" }, "<All Collections>", "" },
-        { "name set while hidden", "Mine", { "User Presets", "Mine" },
+        { "empty list", {}, {}, {}, { "1:<All Collections>" }, "<All Collections>", "" },
+        { "name set while hidden", "Mine", {}, { "User Presets", "Mine" },
           { "1:<All Collections>", "2:User Presets", "3:Mine" }, "Mine", "Mine" },
-        { "the shown one is kept", {}, { "Mine", "Zeta" }, { "1:<All Collections>", "2:Mine", "3:Zeta" }, "Mine", "Mine" },
-        { "gone: back to all", {}, { "Zeta" }, { "1:<All Collections>", "2:Zeta" }, "<All Collections>", "" },
-        { "an empty name keeps its id", "Zeta", { "A", "", "Zeta" }, { "1:<All Collections>", "2:A", "4:Zeta" }, "Zeta", "Zeta" },
-        { "not among the names", "Gone", { "A" }, { "1:<All Collections>", "2:A" }, "<All Collections>", "" },
+        { "the shown one is kept", {}, {}, { "Mine", "Zeta" }, { "1:<All Collections>", "2:Mine", "3:Zeta" }, "Mine", "Mine" },
+        { "the one picked since is kept", {}, "Zeta", { "Mine", "Zeta" }, { "1:<All Collections>", "2:Mine", "3:Zeta" }, "Zeta", "Zeta" },
+        { "gone: back to all", {}, {}, { "Mine" }, { "1:<All Collections>", "2:Mine" }, "<All Collections>", "" },
+        { "an empty name keeps its id", "Zeta", {}, { "A", "", "Zeta" }, { "1:<All Collections>", "2:A", "4:Zeta" }, "Zeta", "Zeta" },
+        { "not among the names", "Gone", {}, { "A" }, { "1:<All Collections>", "2:A" }, "<All Collections>", "" },
     };
     for (const auto& c : cases)
     {
@@ -50,6 +52,9 @@ TEST (PresetSearchHeader, CollectionBoxKeepsThePreviousCollectionOrFallsBackToAl
             header.SetCurrentCollection (c.pendingBefore);
             EXPECT_EQ (header.GetCurrentCollection(), c.pendingBefore) << c.what;
         }
+        for (int i = 0; i < box.getNumItems(); ++i)
+            if (c.picked.isNotEmpty() && box.getItemText (i) == c.picked)
+                box.setSelectedItemIndex (i, juce::sendNotificationSync);
         header.SetCollections (c.names);
         EXPECT_EQ (ItemTexts (box), c.items) << c.what;
         EXPECT_EQ (box.getText(), c.shown) << c.what;
@@ -121,6 +126,11 @@ TEST (PresetSearchHeader, ButtonsSendTheirMessagesAndKeepTheirStates)
     OmbrixPrefs::GetInstance()->settings.bPinPresetDrop = false;
     header.setSize (150, 93);
     EXPECT_FALSE (header.GetPinToggle().getToggleState());
+    // The search field takes the header's width, the collections 2 px less.
+    EXPECT_EQ (header.GetSearchBox().getBounds(), juce::Rectangle<int> (0, 68, 150, 24));
+    EXPECT_EQ (header.GetCollectionDrop().getBounds(), juce::Rectangle<int> (1, 0, 148, 20));
+    // The header's own grey between its rows.
+    EXPECT_EQ (Snapshot (header).getPixelAt (100, 44).getARGB(), 0xff282828u);
 
     // Typing sends "search_changed"; setting the text through the header does not.
     header.SetSearchText ("quiet");
@@ -130,7 +140,41 @@ TEST (PresetSearchHeader, ButtonsSendTheirMessagesAndKeepTheirStates)
     header.GetSearchBox().GetEditor().setText ("loud", true);
     ASSERT_TRUE (TestSupport::PumpUntil ([&] { return log.messages.contains ("search_changed"); }, 2000));
 
+    // Each state shows its own picture: the square's colour tells them apart.
+    struct IconCase { const char* what; SkinImageSet* set; int state; juce::uint32 square; };
+    auto& pin = header.GetPinToggle();
+    auto& refresh = header.GetRefreshButton();
+    const IconCase icons[] = {
+        { "refresh normal", &refresh.stateImages, 0, 0xff79797a }, { "refresh hover", &refresh.stateImages, 1, 0xff79797a },
+        { "refresh pushed", &refresh.stateImages, 2, 0xffffe600 }, { "pin off", &pin.stateImages, 0, 0xff79797a },
+        { "pin off hover", &pin.stateImages, 1, 0xff79797a }, { "pin off pushed", &pin.stateImages, 2, 0xfff8e700 },
+        { "pin on", &pin.toggledStateImages, 0, 0xfff8e700 }, { "pin on hover", &pin.toggledStateImages, 1, 0xff79797a },
+        { "pin on pushed", &pin.toggledStateImages, 2, 0xff79797a },
+    };
+    for (const auto& icon : icons)
+    {
+        juce::Image image (juce::Image::ARGB, 20, 20, true);
+        {
+            juce::Graphics g (image);
+            icon.set->Draw (g, icon.state, false, 0.0f, juce::Rectangle<int> (0, 0, 20, 20));
+        }
+        EXPECT_TRUE (Near (image.getPixelAt (2, 2), juce::Colour (icon.square), 4)) << icon.what;
+        const bool framed = icon.state == 1;
+        EXPECT_EQ (Near (image.getPixelAt (0, 10), juce::Colour (icon.square), 30), ! framed) << icon.what;
+    }
+
     auto shot = Snapshot (window);
     EXPECT_TRUE (TestSupport::WriteScreenshot (ScreenshotFolder(), "preset-search-header.png", shot));
     OmbrixPrefs::GetInstance()->settings.bPinPresetDrop = pinBefore;
+
+    // In a host with its settings active, the variations button starts from
+    // the stored switch.
+    {
+        ActiveHostSettings active;
+        OmbrixPrefs::GetInstance()->settings.bShowVariations = true;
+        OmbrixObjects hostRecord;
+        hostRecord.hostInterface = new juce::Component(); // the record owns its host
+        PresetSearchHeader hostHeader (&hostRecord);
+        EXPECT_TRUE (hostHeader.GetVariationsButton().getToggleState());
+    }
 }

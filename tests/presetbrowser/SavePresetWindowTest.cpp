@@ -98,6 +98,114 @@ TEST (SavePresetWindow, DefaultsFileNameAndRefusedFolderNames)
     client.manager.GetCurrentPresetInfo (current);
     EXPECT_EQ (current.location, saved.location);
     EXPECT_EQ (current.keywords, "airy");
+
+}
+
+// The form's collections in the manager's order, its categories without
+// the pseudo categories and refilled when another collection is chosen
+// (which the manager shows then); the dialog's size, the bands behind the
+// rows, the name selected when it takes the keys, Cancel.
+TEST (SavePresetWindow, CollectionsCategoriesLayoutAndCancel)
+{
+    SaveClient client;
+    client.WriteStandardPresets();
+    client.manager.SetCurrentCategory ("Bass");
+    ASSERT_TRUE (client.manager.SelectPreset (1));
+    client.Pump (60);
+    client.Open();
+    auto& form = client.Form();
+    ASSERT_TRUE (form.IsOpen());
+    const auto items = [] (juce::ComboBox& box)
+    {
+        juce::StringArray texts;
+        for (int i = 0; i < box.getNumItems(); ++i)
+            texts.add (box.getItemText (i));
+        return texts;
+    };
+    EXPECT_EQ (items (form.GetCollectionDrop()), client.manager.GetCollectionNames());
+    EXPECT_EQ (items (form.GetCategoryDrop()), (juce::StringArray { "Bass", "Leads" }));
+    EXPECT_TRUE (TestSupport::PumpUntil ([&] { return form.GetNameEditor().hasKeyboardFocus (true); }, 2000));
+    EXPECT_EQ (form.GetNameEditor().getHighlightedText(), "Bass 2");
+    // The content, the title bar of 31 and the frame's 1 px on each side.
+    EXPECT_EQ (form.GetDialog()->getBounds(), juce::Rectangle<int> (115, 40, 425 + 2, 310 + 31 + 2));
+
+    // Black bands behind the input rows on the form's grey.
+    auto shot = Snapshot (form);
+    for (int y : { 33, 88, 136, 192 })
+    {
+        EXPECT_EQ (shot.getPixelAt (10, y + 1).getARGB(), 0xff000000u) << y;
+        EXPECT_EQ (shot.getPixelAt (10, y + 22).getARGB(), 0xff000000u) << y;
+    }
+    EXPECT_EQ (shot.getPixelAt (10, 122).getARGB(), 0xff282828u);
+
+    auto& collections = form.GetCollectionDrop();
+    const int mine = items (collections).indexOf ("Mine");
+    ASSERT_GE (mine, 0);
+    collections.setSelectedItemIndex (mine, juce::sendNotificationSync);
+    client.Pump();
+    EXPECT_EQ (items (form.GetCategoryDrop()), juce::StringArray ("Pads"));
+    EXPECT_EQ (client.manager.GetShownCollection(), "Mine");
+
+    Click (form.GetCancelButton(), { 10, 10 });
+    client.Pump();
+    EXPECT_FALSE (form.IsOpen());
+    EXPECT_EQ (client.manager.GetCurrentPresetDisplayName(), "Bass 2");
+}
+
+// What follows a save when the window was opened for it: a new empty
+// preset, or the load of the preset the user had chosen, shown in its
+// collection and category.
+TEST (SavePresetWindow, FollowUpsAfterTheSave)
+{
+    SaveClient client;
+    client.WriteStandardPresets();
+    client.manager.SetCurrentCategory ("Bass");
+    auto& form = client.Form();
+
+    // A preset file loaded from outside the list is current without a row:
+    // the form takes its name and category from its record (which names the
+    // category shown at the load).
+    const auto warm = PresetDBTests::UserRoot().getChildFile ("Mine/Pads/Warm.ombrixpreset");
+    ASSERT_TRUE (client.manager.LoadPresetFile (warm.getFullPathName(), false));
+    client.Pump (60);
+    ASSERT_LT (client.manager.GetCurrentPresetIndex(), 0);
+    client.Open();
+    EXPECT_EQ (form.GetNameEditor().getText(), "Warm");
+    EXPECT_EQ (form.GetCategoryDrop().getText(), "Bass");
+    form.GetDialog()->Close();
+
+    client.manager.SetCurrentCategory ("Bass");
+    ASSERT_TRUE (client.manager.SelectPreset (1));
+    client.Pump (60);
+    client.manager.ShowSavePresetWindow (true, {}, nullptr);
+    client.Pump();
+    ASSERT_TRUE (form.IsOpen());
+    client.Fill ("Bass", "Fresh");
+    client.PressSave();
+    EXPECT_FALSE (form.IsOpen());
+    EXPECT_TRUE (juce::File (form.GetPendingInfo().location).existsAsFile());
+    EXPECT_EQ (client.manager.GetCurrentPresetIndex(), -1);
+    EXPECT_EQ (client.manager.GetCurrentPresetDisplayName(), "");
+    // The new preset's form: no name, the keywords and category written last.
+    client.Open();
+    EXPECT_EQ (form.GetNameEditor().getText(), "");
+    EXPECT_EQ (form.GetKeywordsEditor().getText(), "kw Bass 2");
+    EXPECT_EQ (form.GetCategoryDrop().getText(), "Bass");
+    form.GetDialog()->Close();
+
+    ASSERT_TRUE (client.manager.SelectPreset (client.manager.FindPresetIndexByDisplayName ("Bass 3")));
+    client.Pump (60);
+    PresetInfo warmInfo;
+    warmInfo.collection = "Mine";
+    warmInfo.category = "Pads";
+    client.manager.ShowSavePresetWindow (false, warm.getFullPathName(), &warmInfo);
+    client.Pump();
+    client.Fill ("Bass", "Fresher");
+    client.PressSave();
+    EXPECT_FALSE (form.IsOpen());
+    EXPECT_TRUE (TestSupport::PumpUntil ([&] { return client.manager.GetCurrentPresetDisplayName() == "Warm"; }, 3000));
+    EXPECT_EQ (client.manager.GetShownCollection(), "Mine");
+    EXPECT_EQ (client.manager.GetCategoryName (false), "Pads");
 }
 
 // Saving again under the loaded preset's own names asks first; No and
@@ -160,6 +268,9 @@ TEST (SavePresetWindow, FactoryPresetIsSavedAsUserCopy)
     const int row = client.manager.FindPresetIndexByDisplayName ("Grand");
     ASSERT_GE (row, 0);
     ASSERT_TRUE (client.manager.SelectPreset (row));
+    PresetInfo factoryInfo;
+    client.manager.GetPresetInfo (row, factoryInfo);
+    ASSERT_TRUE (factoryInfo.presetID.isNotEmpty());
 
     client.Open();
     auto& form = client.Form();
@@ -170,6 +281,8 @@ TEST (SavePresetWindow, FactoryPresetIsSavedAsUserCopy)
     EXPECT_FALSE (form.IsOpen());
     const auto copy = PresetDBTests::UserRoot().getChildFile ("Tones").getChildFile ("Keys").getChildFile ("Grand.ombrixpreset");
     EXPECT_EQ (form.GetPendingInfo().location, copy.getFullPathName());
+    // The copy keeps the factory preset's id.
+    EXPECT_EQ (form.GetPendingInfo().presetID, factoryInfo.presetID);
     EXPECT_TRUE (copy.existsAsFile());
     EXPECT_EQ (factory.loadFileAsString(), factoryBytes);
 }

@@ -201,6 +201,11 @@ TEST_F (LoginWindowTest, FailuresAreExplainedInMessageDialogs)
         const auto stored = SharedLoginFile::ReadFile (SharedLoginFile::UserAreaFile(), SharedLoginFile::UserAreaKey());
         EXPECT_EQ (stored.found, juce::String (c.dialogId) != "login-failed") << "only a refusal deletes the shared login";
         EXPECT_TRUE (Window().GetLoginButton().isEnabled());
+        // Both boxes are open again for a correction.
+        EXPECT_TRUE (Window().GetEmailEditor().isEnabled());
+        EXPECT_TRUE (Window().GetPasswordEditor().isEnabled());
+        // The window's own grey between its rows.
+        EXPECT_EQ (Window().createComponentSnapshot ({ 0, 0, 400, 350 }).getPixelAt (200, 207).getARGB(), 0xff282828u);
         TestSupport::WriteScreenshot (juce::File (TRELLANE_SCREENSHOT_DIR), juce::String ("web-login-") + c.dialogId + ".png",
                                       mainWindow->createComponentSnapshot (mainWindow->getLocalBounds()));
         box->Close();

@@ -199,6 +199,17 @@ TEST_F (PublishDialogTest, ShowsTheRecordAndTheManufacturerChoice)
     web->ShowPublishDialog (mainWindow->getContentComponent(), other);
     EXPECT_EQ (dialog.GetValueLabel ("Name")->getText(), "Pub \"Quote\" \\ Mod");
 
+    // Notes typed for this build; the dialog's own grey between its rows.
+    dialog.GetNotesEditor().setText ("first try", false);
+    EXPECT_EQ (dialog.createComponentSnapshot ({ 0, 0, 426, 560 }).getPixelAt (10, 310).getARGB(), 0xff282828u);
+
+    // Build 2 is on the service already: its maker is a label; the notes
+    // of the earlier show are gone.
+    dialog.GetHostDialog()->Close();
+    ShowDialog (Record (2));
+    EXPECT_TRUE (dialog.GetManufacturerLabel().isVisible());
+    EXPECT_FALSE (box.isVisible());
+    EXPECT_EQ (dialog.GetNotesEditor().getText(), "");
     dialog.GetHostDialog()->Close();
     ShowDialog (Record (8));
     EXPECT_TRUE (dialog.GetManufacturerLabel().isVisible());
@@ -280,6 +291,8 @@ TEST_F (PublishDialogTest, SuccessShowsTheProductsEditAddress)
     success.Show (mainWindow->getContentComponent(), "https://elsewhere.example/phish");
     EXPECT_FALSE (success.GetProductLink().isEnabled());
     EXPECT_EQ (success.GetProductLink().getButtonText(), "https://elsewhere.example/phish");
+    EXPECT_EQ (success.GetProductLink().getTooltip(), "https://elsewhere.example/phish");
+    EXPECT_EQ (success.createComponentSnapshot ({ 0, 0, 390, 200 }).getPixelAt (4, 140).getARGB(), 0xff323e44u);
     success.GetCloseButton().triggerClick();
     ASSERT_TRUE (TestSupport::PumpUntil ([&] { return ! success.GetHostDialog()->IsOpen(); }));
     success.GetCloseButton().triggerClick();

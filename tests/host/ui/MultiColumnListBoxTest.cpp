@@ -47,10 +47,39 @@ TEST_F (ListFixture, RowsFillColumnsFirst)
     EXPECT_EQ (ranges[2], juce::Range<int> (8, 9));
     EXPECT_EQ (list.GetColumn (2)->getName(), "list box 2");
 
-    // Too narrow: the scroll bar's height is taken off, which adds a column.
+    // Too narrow: the scroll bar's height is taken off, which adds a column;
+    // the columns' holder is that much lower, so no vertical bar shows.
     list.setBounds (0, 0, 150, 85);
     EXPECT_EQ (list.GetRowsPerColumn(), 3);
     EXPECT_EQ (list.GetNumColumns(), 4);
+    EXPECT_TRUE (list.GetViewport().getHorizontalScrollBar().isVisible());
+    EXPECT_FALSE (list.GetViewport().getVerticalScrollBar().isVisible());
+
+    // The outline insets the viewport and is drawn in the default list
+    // outline colour, the ground beside the columns in the list background.
+    list.outlineThickness = 1;
+    list.setBounds (0, 0, 500, 82);
+    EXPECT_EQ (list.GetViewport().getBounds(), juce::Rectangle<int> (1, 1, 498, 80));
+    const auto& lf = juce::LookAndFeel::getDefaultLookAndFeel();
+    auto shot = list.createComponentSnapshot (list.getLocalBounds());
+    EXPECT_TRUE (Near (shot.getPixelAt (250, 0), lf.findColour (juce::ListBox::outlineColourId)));
+    EXPECT_TRUE (Near (shot.getPixelAt (450, 40), lf.findColour (juce::ListBox::backgroundColourId)));
+    list.outlineThickness = 0;
+
+    // A new column width rebuilds; the click setting reaches every column.
+    list.selectOnMouseDown = false;
+    list.SetColumnWidth (60);
+    EXPECT_EQ (list.GetColumn (1)->getX(), 60);
+    // Pressed, not yet released: the row is not selected yet.
+    const auto at = PointIn (*window, *list.GetColumn (0), { 20, 30 });
+    SendMouse (*window, at, {});
+    SendMouse (*window, at, Left());
+    EXPECT_EQ (list.GetColumn (0)->getSelectedRow (0), -1);
+    SendMouse (*window, at, {});
+    EXPECT_EQ (list.GetColumn (0)->getSelectedRow (0), 1);
+    list.selectOnMouseDown = true;
+    list.SetColumnWidth (100);
+    list.setBounds (0, 0, 150, 85);
 
     // No rows: one empty column; lower than one row: still one row per column.
     model.rows = 0;
@@ -94,6 +123,19 @@ TEST_F (ListFixture, SelectionScrollingAndKeys)
     EXPECT_EQ (list.GetSelectedRow(), 0);
     EXPECT_FALSE (list.keyPressed (juce::KeyPress (juce::KeyPress::leftKey)));
     EXPECT_EQ (model.returned.getLast(), 0);
+    // Left and right keep the place in the column; a step into a column out
+    // of view scrolls to it. The viewport spends no arrow on scrolling.
+    list.SelectRow (7, false);
+    EXPECT_TRUE (list.keyPressed (juce::KeyPress (juce::KeyPress::leftKey)));
+    EXPECT_EQ (list.GetSelectedRow(), 2);
+    list.SelectRow (12, false);
+    EXPECT_EQ (list.GetViewport().getViewPositionX(), 0);
+    EXPECT_TRUE (list.keyPressed (juce::KeyPress (juce::KeyPress::rightKey)));
+    EXPECT_EQ (list.GetSelectedRow(), 17);
+    EXPECT_EQ (list.GetViewport().getViewPositionX(), 300);
+    EXPECT_FALSE (list.GetViewport().keyPressed (juce::KeyPress (juce::KeyPress::leftKey)));
+    EXPECT_EQ (list.GetViewport().getViewPositionX(), 300);
+    list.SelectRow (0, false);
 
     model.rows = 28;                 // the last column holds 3 rows
     list.UpdateContent (true);
@@ -132,10 +174,21 @@ TEST_F (ListFixture, ClickWheelAndHiddenUpdates)
     list.mouseWheelMove (juce::MouseEvent (juce::Desktop::getInstance().getMainMouseSource(), {}, {}, 0, 0, 0, 0, 0,
                                            &list, &list, juce::Time(), {}, juce::Time(), 1, false), wheel);
     EXPECT_EQ (list.GetViewport().getViewPositionX(), 0);
+    // Down the wheel: a column to the right, when the columns overflow; a
+    // wheel turned over another component moves nothing.
+    list.setBounds (0, 0, 150, 80);
+    wheel.deltaY = -1.0f;
+    list.mouseWheelMove (juce::MouseEvent (juce::Desktop::getInstance().getMainMouseSource(), {}, {}, 0, 0, 0, 0, 0,
+                                           &list, &list, juce::Time(), {}, juce::Time(), 1, false), wheel);
+    EXPECT_EQ (list.GetViewport().getViewPositionX(), 100);
+    list.mouseWheelMove (juce::MouseEvent (juce::Desktop::getInstance().getMainMouseSource(), {}, {}, 0, 0, 0, 0, 0,
+                                           &list, window.get(), juce::Time(), {}, juce::Time(), 1, false), wheel);
+    EXPECT_EQ (list.GetViewport().getViewPositionX(), 100);
 
     // Not showing: even a rebuild request changes nothing.
+    const int columnsBefore = list.GetNumColumns();
     list.setVisible (false);
     model.rows = 40;
     list.UpdateContent (true);
-    EXPECT_EQ (list.GetNumColumns(), 3);
+    EXPECT_EQ (list.GetNumColumns(), columnsBefore);
 }

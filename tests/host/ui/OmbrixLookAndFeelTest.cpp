@@ -414,3 +414,173 @@ TEST (OmbrixLookAndFeel, FacesMadeBesideTheFontLookThroughAreTheOnesTheFramework
     EXPECT_EQ (plain.getTypefaceForFont (serif)->getName(),
                plain.getTypefaceForFont (juce::Font (juce::Font::getDefaultSerifFontName(), 14.0f, juce::Font::plain))->getName());
 }
+
+namespace
+{
+// Leftmost and rightmost columns and the highest and lowest rows that hold
+// the colour; all -1 when none does.
+struct InkBox { int left = -1, right = -1, top = -1, bottom = -1; };
+InkBox FindInk (const juce::Image& image, juce::Colour ink, int tolerance = 60)
+{
+    InkBox box;
+    for (int y = 0; y < image.getHeight(); ++y)
+        for (int x = 0; x < image.getWidth(); ++x)
+            if (Near (image.getPixelAt (x, y), ink, tolerance))
+            {
+                box.left = box.left < 0 ? x : juce::jmin (box.left, x);
+                box.right = juce::jmax (box.right, x);
+                box.top = box.top < 0 ? y : box.top;
+                box.bottom = y;
+            }
+    return box;
+}
+}
+
+// Labels as a module's text labels draw them: half alpha when disabled, the
+// outline as thick as the border's top, as many lines as the height holds;
+// a multi-line label of an old module moved down to the bottom, and of a
+// current one placed by its justification.
+TEST (OmbrixLookAndFeel, LabelsFadeOutlineWrapAndPlaceTheirText)
+{
+    OmbrixLookAndFeel lf;
+    juce::Component parent;
+    juce::Label label ("l", "Hello World");
+    parent.addAndMakeVisible (label);
+    label.setLookAndFeel (&lf);
+    label.setFont (juce::Font (14.0f));
+    label.setColour (juce::Label::textColourId, juce::Colours::white);
+    label.setColour (juce::Label::backgroundColourId, juce::Colours::black);
+    label.setColour (juce::Label::outlineColourId, juce::Colour (0xffff0000));
+    label.setJustificationType (juce::Justification::centred);
+    const auto paintLabel = [&] (int w, int h)
+    {
+        label.setSize (w, h);
+        juce::Image image (juce::Image::ARGB, w, h, true);
+        juce::Graphics g (image);
+        lf.drawLabel (g, label);
+        return image;
+    };
+
+    // Two lines where two fit (and the text may not be squeezed).
+    label.setBorderSize ({ 0, 0, 0, 0 });
+    label.setMinimumHorizontalScale (1.0f);
+    auto wrapped = FindInk (paintLabel (60, 44), juce::Colours::white);
+    EXPECT_LT (wrapped.top, 14);
+    EXPECT_GT (wrapped.bottom, 30);
+
+    // The outline in the outline colour, 2 px for a border top of 2; faded
+    // to half when the parent is disabled, the text too.
+    label.setBorderSize ({ 2, 2, 2, 2 });
+    auto outlined = paintLabel (120, 30);
+    EXPECT_EQ (outlined.getPixelAt (60, 1).getARGB(), 0xffff0000u);
+    EXPECT_EQ (outlined.getPixelAt (60, 2).getARGB(), 0xff000000u);
+    parent.setEnabled (false);
+    auto faded = paintLabel (120, 30);
+    EXPECT_TRUE (Near (faded.getPixelAt (60, 1), juce::Colour (0xff800000), 4)) << faded.getPixelAt (60, 1).toDisplayString (true);
+    EXPECT_EQ (FindInk (faded, juce::Colours::white, 30).top, -1);
+    parent.setEnabled (true);
+
+    // Multi-line: an old module's short text sits on the bottom.
+    int level = 32;
+    OmbrixLookAndFeel::EngineApiLevelHook() = [&level] { return level; };
+    label.setBorderSize ({ 0, 0, 0, 0 });
+    label.getProperties().set ("multiLine", "on");
+    label.setText ("Hi", juce::dontSendNotification);
+    label.setJustificationType (juce::Justification::bottomLeft);
+    EXPECT_GT (FindInk (paintLabel (200, 60), juce::Colours::white).top, 40);
+
+    // A current module's text placed by the justification's horizontal part.
+    level = 33;
+    label.setText ("Hi there", juce::dontSendNotification);
+    label.setJustificationType (juce::Justification::centred);
+    auto centred = FindInk (paintLabel (200, 40), juce::Colours::white);
+    EXPECT_NEAR (centred.left, 199 - centred.right, 3);
+    label.setJustificationType (juce::Justification::centredRight);
+    EXPECT_GE (FindInk (paintLabel (200, 40), juce::Colours::white).right, 196);
+    label.setText ("aa bb cc dd ee ff gg hh ii jj kk", juce::dontSendNotification);
+    label.setJustificationType (juce::Justification (juce::Justification::horizontallyJustified | juce::Justification::top));
+    auto spread = paintLabel (120, 60);
+    auto firstLine = FindInk (spread.getClippedImage ({ 0, 0, 120, 18 }), juce::Colours::white);
+    EXPECT_GE (firstLine.right, 116);
+    OmbrixLookAndFeel::EngineApiLevelHook() = nullptr;
+    label.setLookAndFeel (nullptr);
+}
+
+// Round buttons' corners, hover outline and text colours; a radio button's
+// hover ring; the progress bar's text; a resizer bar being dragged; a
+// tab's text centred in its inset; and the framework default given up when
+// a host look and feel goes.
+TEST (OmbrixLookAndFeel, RoundButtonsRadiosBarsTabsAndTheDefault)
+{
+    OmbrixLookAndFeel lf;
+    juce::Component parent;
+    juce::TextButton round ("MMMM");
+    parent.addAndMakeVisible (round);
+    round.setSize (120, 40);
+    round.getProperties().set ("style", "round");
+    round.getProperties().set ("curveSize", 12);
+    auto bigCorner = PaintButton (lf, round, false, false);
+    round.getProperties().remove ("curveSize");
+    auto idle = PaintButton (lf, round, false, false);
+    EXPECT_GT (idle.getPixelAt (1, 1).getAlpha(), bigCorner.getPixelAt (1, 1).getAlpha() + 40) << "corner 1 without a size";
+    EXPECT_TRUE (ImageHasColour (idle, juce::Colours::white, idle.getBounds(), 30));
+    auto over = PaintButton (lf, round, true, false);
+    EXPECT_TRUE (Near (over.getPixelAt (60, 0).withAlpha (1.0f), juce::Colour (0xff555555), 30))
+        << over.getPixelAt (60, 0).toDisplayString (true);
+    parent.setEnabled (false);
+    auto disabled = PaintButton (lf, round, false, false);
+    EXPECT_TRUE (ImageHasColour (disabled, juce::Colour (0xff808080), disabled.getBounds(), 20));
+    EXPECT_FALSE (ImageHasColour (disabled, juce::Colours::white, disabled.getBounds(), 30));
+    parent.setEnabled (true);
+
+    juce::ToggleButton radio ("r");
+    parent.addAndMakeVisible (radio);
+    radio.setRadioGroupId (3);
+    juce::Image ring (juce::Image::ARGB, 15, 15, true);
+    {
+        juce::Graphics g (ring);
+        lf.drawTickBox (g, radio, 0, 0, 15, 15, false, true, true, false);
+    }
+    EXPECT_TRUE (Near (ring.getPixelAt (7, 0), juce::Colour (0xfffbe400), 40)) << ring.getPixelAt (7, 0).toDisplayString (true);
+
+    double progress = 0.5;
+    juce::ProgressBar bar (progress);
+    juce::Image barImage (juce::Image::ARGB, 200, 20, true);
+    {
+        juce::Graphics g (barImage);
+        g.setFont (14.0f);
+        lf.drawProgressBar (g, bar, 200, 20, 0.5, "Uploading");
+    }
+    EXPECT_TRUE (ImageHasColour (barImage, juce::Colour (0xff010101), barImage.getBounds(), 40));
+
+    juce::Image resizer (juce::Image::ARGB, 10, 10, true);
+    {
+        juce::Graphics g (resizer);
+        lf.drawStretchableLayoutResizerBar (g, 10, 10, true, false, true);
+    }
+    EXPECT_TRUE (Near (resizer.getPixelAt (5, 5), juce::Colour (0xfffee600)));
+
+    juce::TabbedButtonBar tabs (juce::TabbedButtonBar::TabsAtTop);
+    tabs.setLookAndFeel (&lf);
+    tabs.addTab ("One", juce::Colours::grey, -1);
+    tabs.addTab ("Middle", juce::Colours::grey, -1);
+    tabs.addTab ("Three", juce::Colours::grey, -1);
+    tabs.setBounds (0, 0, 400, 30);
+    auto* middle = tabs.getTabButton (1);
+    juce::Image tabImage (juce::Image::ARGB, middle->getWidth(), middle->getHeight(), true);
+    {
+        juce::Graphics g (tabImage);
+        g.setFont (14.0f);
+        lf.drawTabButton (*middle, g, false, false);
+    }
+    auto text = FindInk (tabImage, juce::Colour (0xff010101), 40);
+    ASSERT_GE (text.left, 0);
+    EXPECT_NEAR (text.left, middle->getWidth() - 1 - text.right, 3);
+    tabs.setLookAndFeel (nullptr);
+
+    {
+        OmbrixLookAndFeel other;
+        juce::LookAndFeel::setDefaultLookAndFeel (&lf);
+    }
+    EXPECT_NE (&juce::LookAndFeel::getDefaultLookAndFeel(), static_cast<juce::LookAndFeel*> (&lf));
+}

@@ -90,6 +90,18 @@ TEST_F (HostFixture, CentredDialogGeometryAndBackground)
     auto dialogOrigin = dialog.getPosition();
     EXPECT_TRUE (Near (image.getPixelAt (dialogOrigin.x + 60, dialogOrigin.y + 3), juce::Colour (0xfffee600)));
     EXPECT_TRUE (Near (image.getPixelAt (dialogOrigin.x, dialogOrigin.y + 100), juce::Colour (0xff808080)));
+    // The title bar's own outline, and its title from 5 px after the edge.
+    EXPECT_TRUE (Near (image.getPixelAt (dialogOrigin.x + 60, dialogOrigin.y + 28), juce::Colour (0xff808080)));
+    int titleInk = -1;
+    for (int x = 1; x < 40 && titleInk < 0; ++x)
+        for (int y = 4; y < 25; ++y)
+            if (Near (image.getPixelAt (dialogOrigin.x + x, dialogOrigin.y + y), juce::Colour (0xff010101), 90))
+            {
+                titleInk = x;
+                break;
+            }
+    EXPECT_GE (titleInk, 5);
+    EXPECT_LE (titleInk, 8);
     auto dimmed = image.getPixelAt (dialogOrigin.x - 20, 5);
     auto expected = juce::Colour (0xff102030).interpolatedWith (juce::Colour (0xff555555), 0.6f);
     EXPECT_TRUE (Near (dimmed, expected, 4)) << dimmed.toDisplayString (true);
@@ -180,6 +192,9 @@ TEST_F (HostFixture, DragModesAndTitleBarDragLimits)
     EXPECT_EQ (fixed.getY(), 0);
     Drag (fixed, { fixed.getWidth() - 35, 10 }, { fixed.getWidth() - 35, 5000 });
     EXPECT_EQ (fixed.getY(), 800 - 29);
+    // Far right: 40 pixels stay inside.
+    Drag (fixed, { fixed.getWidth() - 35, 10 }, { fixed.getWidth() + 5000, 10 });
+    EXPECT_EQ (fixed.getX(), 1000 - 40);
     fixed.Close();
 
     Content tool (200, 100);
@@ -195,6 +210,9 @@ TEST_F (HostFixture, DragModesAndTitleBarDragLimits)
     listener.vertical = true;
     EXPECT_EQ (resizable.GetDragMode ({ w - 2, h - 2 }), SafeDialog::dragBottomRight);
     EXPECT_EQ (resizable.GetDragMode ({ w / 2, h - 2 }), SafeDialog::dragBottom);
+    // Over the corner the pointer shows the corner's resize cursor.
+    SendMouse (*window, PointIn (*window, resizable, { w - 2, h - 2 }), {});
+    EXPECT_EQ (resizable.getMouseCursor(), juce::MouseCursor (juce::MouseCursor::BottomRightCornerResizeCursor));
 
     // Resizing from the right edge is held to the listener's maximum.
     auto before = resizable.getBounds();
@@ -207,6 +225,14 @@ TEST_F (HostFixture, DragModesAndTitleBarDragLimits)
     Drag (resizable, { 2, 60 }, { 2000, 60 });
     EXPECT_EQ (listener.lastArea.getWidth(), 100);
     EXPECT_EQ (resizable.getRight(), before.getX() + 500 + 2 + 12);
+    // The bottom margin changes the height alone, held to the limits.
+    const int bottom = resizable.getHeight() - 2;
+    Drag (resizable, { 60, bottom }, { 90, bottom + 1000 });
+    EXPECT_EQ (listener.lastArea.getWidth(), 100);
+    EXPECT_EQ (listener.lastArea.getHeight(), 500);
+    Drag (resizable, { 60, resizable.getHeight() - 2 }, { 60, -1000 });
+    EXPECT_EQ (listener.lastArea.getHeight(), 60);
+    EXPECT_EQ (resizable.getHeight(), 60 + 29 + 2 + 6);
     resizable.Close();
 }
 
@@ -249,4 +275,71 @@ TEST (SafeDialogSearch, FindsCabinetManagerDepthFirst)
     impostor.setComponentID ("CABINET_MGR");
     root.addChildComponent (impostor);
     EXPECT_EQ (SafeDialog::FindCabinetMgr (&root), nullptr);
+}
+
+namespace
+{
+struct FocusContent : public juce::Component
+{
+    FocusContent() { setSize (200, 100); addAndMakeVisible (field); field.setBounds (10, 10, 100, 24); }
+    juce::TextEditor field;
+};
+}
+
+// An owner under a scale: the size is divided by the owner's scale and the
+// rectangle mapped into the host. The dialog takes the keys once shown
+// (its content's field, never the close button) and gives them back to
+// what had them when it closes. Shown again while open, the background and
+// the dialog go on top of what was added since.
+TEST_F (HostFixture, ScaledOwnerFocusAndShowingAgainOnTop)
+{
+    juce::Component owner;
+    window->addAndMakeVisible (owner);
+    owner.setBounds (100, 50, 400, 300);
+    owner.setTransform (juce::AffineTransform::scale (2.0f));
+    juce::TextEditor before;
+    window->addAndMakeVisible (before);
+    before.setBounds (600, 700, 100, 24);
+    before.grabKeyboardFocus();
+    ASSERT_TRUE (TestSupport::PumpUntil ([&] { return before.hasKeyboardFocus (false); }));
+
+    FocusContent content;
+    SafeDialog dialog (true, false, false);
+    dialog.ShowCentred (&owner, &content, "Scaled", "scaled");
+    // 200 x 129 and the frame, halved (101 x 65) and doubled by the mapping.
+    EXPECT_EQ (dialog.getWidth(), 202);
+    EXPECT_EQ (dialog.getHeight(), 130);
+    EXPECT_TRUE (TestSupport::PumpUntil ([&] { return content.field.hasKeyboardFocus (false); }));
+    EXPECT_FALSE (dialog.GetCloseButton()->hasKeyboardFocus (false));
+
+    juce::Component sibling;
+    window->addAndMakeVisible (sibling);
+    sibling.setBounds (0, 0, 50, 50);
+    dialog.ShowCentred (&owner, &content, "Scaled", "scaled");
+    EXPECT_EQ (window->getComponentAt (5, 5), dialog.GetBackground());
+    EXPECT_EQ (dialog.GetBackground()->getIndexOfChildComponent (&dialog),
+               dialog.GetBackground()->getNumChildComponents() - 1);
+
+    dialog.Close();
+    EXPECT_TRUE (before.hasKeyboardFocus (false));
+}
+
+// The clamps at every edge: shown beyond the left, top or right edge, a
+// dialog keeps 40 px inside (46 when resizable); the owner's whole clamp
+// puts it all inside.
+TEST_F (HostFixture, ClampsAtEveryEdge)
+{
+    Content content (100, 50);
+    SafeDialog plain (true, false, false);
+    plain.Show (window.get(), &content, "Plain", { -1000, -50, 100, 79 }, "plain");
+    EXPECT_EQ (plain.getPosition(), juce::Point<int> (40 - 102, 0));
+    plain.Close();
+
+    Content tool (100, 50);
+    SafeDialog resizable (false, false, true);
+    resizable.Show (window.get(), &tool, "Tool", { 990, 100, 100, 79 }, "tool");
+    EXPECT_EQ (resizable.getX(), 1000 - 46);
+    resizable.ClampToParent (true);
+    EXPECT_EQ (resizable.getRight(), 1000);
+    resizable.Close();
 }

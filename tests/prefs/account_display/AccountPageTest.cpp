@@ -1,4 +1,5 @@
 #include "web/WebClientFixture.h"
+#include "web/LoginWindow.h"
 #include "host/GuiTestKit.h"
 #include "prefs/AccountPrefs.h"
 #include "prefs/OmbrixPrefs.h"
@@ -138,6 +139,13 @@ TEST_F (AccountPageTest, ShowsTheAccountWhenTheLoginArrivesWhileItShows)
     page->RefreshFromSettings();
     EXPECT_EQ (Child<juce::TextEditor> ("Email").getText(), "other@example.org");
     SettleWorker();
+
+    // Logged in, "Update Login Info" still opens the login window.
+    ASSERT_TRUE (web->IsLoggedIn());
+    Click (Child<juce::Button> ("Update Login"));
+    EXPECT_TRUE (web->IsLoginWindowShowing());
+    if (auto* login = web->GetLoginWindow(); login != nullptr && login->GetDialog() != nullptr)
+        login->GetDialog()->Close();
 }
 
 // The notifications switch reaches the service as its settings POST and the
