@@ -6,6 +6,7 @@
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
+#include <set>
 
 namespace
 {
@@ -194,4 +195,22 @@ TEST_F (LibraryPlayerTest, LayoutFollowsTheHeight)
         EXPECT_EQ (player.GetSoundView()->getBounds(), c.strip) << c.height;
         EXPECT_EQ (player.GetDownloadingLabel()->getBounds(), c.strip) << c.height;
     }
+}
+
+// The button's six pictures (play and stop, each normal, hover and pushed)
+// are six drawings: the shared drawables know a picture by its text's
+// place, so a text freed after use would hand its picture to the next one.
+TEST_F (LibraryPlayerTest, TheButtonsSixStatesHaveSixPictures)
+{
+    LibraryPlayer player (&record);
+    auto* button = player.GetPlayButton();
+    ASSERT_NE (button, nullptr);
+    std::set<const juce::Drawable*> pictures;
+    for (int state = 0; state < 3; ++state)
+    {
+        pictures.insert (button->stateImages.GetEntry (state, true).drawable);
+        pictures.insert (button->toggledStateImages.GetEntry (state, true).drawable);
+    }
+    pictures.erase (nullptr);
+    EXPECT_EQ (pictures.size(), 6u);
 }
