@@ -125,6 +125,23 @@ TEST (JavaModuleCalls, KeysDropsTooltipsStateAndBypassReachJava)
                                              + juce::String (juce::KeyPress::F2Key) + " 0 17 0",
                                              "call _NotifyKeyPress 4660 4660 0 0" }));
 
+    // A module whose first key call answered true gets no key consumed,
+    // whatever it answers for the key.
+    {
+        auto* env = EngineTestSupport::Engine().GetJNIEnv();
+        jclass cls = env->GetObjectClass (module->GetJavaObject());
+        jfieldID answer = env->GetStaticFieldID (cls, "answerFirstKeyCall", "Z");
+        env->SetStaticBooleanField (cls, answer, JNI_TRUE);
+        auto answered = rack.Load (WriteModuleFile (rack.record, "RecordingModule"));
+        env->SetStaticBooleanField (cls, answer, JNI_FALSE);
+        env->DeleteLocalRef (cls);
+        ASSERT_TRUE (answered->IsJavaObjectReady());
+        Logger().Clear();
+        EXPECT_FALSE (answered->keyPressed (juce::KeyPress ('a', 0, 'a')));
+        EXPECT_EQ (Calls(), juce::StringArray { "call _NotifyKeyPress 97 97 0 0" });
+        rack.Remove (answered);
+    }
+
     // Dropped files go to Java when their extension is registered, any case.
     Logger().Clear();
     module->filesDropped ({ "/tmp/a.WAV", "/tmp/b.txt", "/tmp/c.aif" }, 1, 1);

@@ -152,6 +152,21 @@ TEST (JavaModuleFile, RefusesModulesThatCannotStartOrCannotBeRead)
         EXPECT_EQ (module->GetJavaObject(), nullptr) << c.name;
         rack.Remove (module);
     }
+
+    // A module names its package by the class path its file gives, also when
+    // the class is not there (its presets and its maker are found by it).
+    const struct { const char* classPath; const char* package; } packages[] = {
+        { "com/maker/Osc", "com.maker" }, { "Osc", "Osc" }, { "/Osc", "" },
+    };
+    for (auto& p : packages)
+    {
+        const auto file = juce::File::getSpecialLocation (juce::File::tempDirectory).getChildFile ("Package.module");
+        WriterModule writer (&rack.record, p.classPath, { juce::var (FixtureJar ("RecordingModule")) });
+        ASSERT_TRUE (writer.SaveToTree (file.getFullPathName(), false));
+        auto module = rack.Load (file, false);
+        EXPECT_EQ (module->GetPackageName(), p.package) << p.classPath;
+        rack.Remove (module);
+    }
 }
 
 // A class archive is held to the limits of its classes before anything of
