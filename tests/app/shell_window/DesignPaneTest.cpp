@@ -73,6 +73,29 @@ TEST_F (ProjectWindowTest, DesignPaneZoomSteps)
     EXPECT_EQ (pane.GetRack()->getTransform(), juce::AffineTransform::scale (2.0f));
     EXPECT_EQ (pane.GetContentWidth(), pane.GetRack()->getWidth() * 2);
 
+    // A zoom keeps the view where it was in the rack, as a proportion of how
+    // far each bar can scroll.
+    pane.SetDesignZoom (3.0f);
+    ASSERT_TRUE (pane.GetVerticalScrollBar().isVisible() && pane.GetHorizontalScrollBar().isVisible());
+    pane.SetScrollProportions (1.0, 0.25);
+    pane.ZoomIn();
+    double px = 0.0, py = 0.0;
+    pane.GetScrollProportions (px, py);
+    EXPECT_NEAR (px, 1.0, 0.02);
+    EXPECT_NEAR (py, 0.25, 0.02);
+
+    // Whoever listens hears each new zoom (the main window refreshes its
+    // menus from it).
+    struct TZoomHeard : CGuiDesignerPanel::Listener
+    {
+        juce::Array<float> zooms;
+        void OnDesignZoomChanged (CGuiDesignerPanel*, float z) override { zooms.add (z); }
+    } heard;
+    pane.AddListener (&heard);
+    pane.SetDesignZoom (2.0f);
+    pane.RemoveListener (&heard);
+    EXPECT_EQ (heard.zooms, juce::Array<float> (2.0f));
+
     // The zoom commands reach the pane.
     pane.SetDesignZoom (1.0f);
     EXPECT_TRUE (Controller().PerformMenuItem (CommandIds::viewZoomIn));
