@@ -156,7 +156,6 @@ CEditableControl* CModuleDuplication::DuplicateControl (CEditableControl* contro
     if (copy->IsPositionLocked())
         copy->GetControlTree().setProperty (ControlKeys::lockPosition, false, undo);
     copy->GetLinkedControlsTree().removeAllProperties (module.GetUndoManager (true));
-    module.SetControlSelected (copy, false);
     copy->SetControlPosition (target.x, target.y, undo);
 
     const auto variable = module.IsVariableNameAvailable (control->GetVariableName(), copy, true)
@@ -169,6 +168,10 @@ CEditableControl* CModuleDuplication::DuplicateControl (CEditableControl* contro
     copy->GetControlTree().setProperty (ControlKeys::name, name, undo);
     copy->GetControlTree().setProperty (ControlKeys::displayName, shown, undo);
     copy->SyncPropertiesPanelTree();
+    // Selected once its panel tree is made afresh: the property panel that
+    // the selection shows is bound to that tree, and must follow the copy's
+    // moves and edit the copy.
+    module.SetControlSelected (copy, false);
 
     if (makeDragTarget)
         duplicateDragTarget = copy;

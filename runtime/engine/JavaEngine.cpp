@@ -3,6 +3,7 @@
 #include "runtime/engine/JavaDropDownMenu.h"
 #include "runtime/engine/OmbrixObjects.h"
 #include "runtime/engine/OmbrixHostServices.h"
+#include "platform/CompanyDataFolder.h"
 #include "platform/PlatformFolders.h"
 #include "platform/ProgramFolders.h"
 #include <atomic>
@@ -186,7 +187,7 @@ juce::String JavaEngine::GetNativeLibraryFolder()
 juce::String JavaEngine::GetSharedLibraryFolder()
 {
     // The maker's shared data folder for all users.
-    return WithSeparator (PlatformFolders::GetCommonApplicationDataFolder().getChildFile ("ZorvikAudio/Ombrix"));
+    return WithSeparator (juce::File (GetCompanyDataFolder (true)).getChildFile ("Ombrix"));
 }
 
 juce::String JavaEngine::GetExecutableFolder()

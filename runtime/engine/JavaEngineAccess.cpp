@@ -492,6 +492,11 @@ juce::String JavaEngine::GetExceptionText (jthrowable throwable)
         env->DeleteLocalRef (current);
         current = cause;
     }
+    // A chain cut short leaves its next throwable here; a local reference
+    // kept on an attached thread would keep it, and the module class its
+    // stack names, alive for good.
+    if (current != nullptr)
+        env->DeleteLocalRef (current);
 
     env->DeleteLocalRef (throwableClass);
     env->DeleteLocalRef (frameClass);

@@ -22,6 +22,12 @@
 
 namespace
 {
+// Whether a library of that file name is mapped into the process.
+bool IsMapped (const char* fileName)
+{
+    return juce::File ("/proc/self/maps").loadFileAsString().contains (juce::String ("/") + fileName + "\n");
+}
+
 void Report (JavaEngine& engine)
 {
     std::printf ("RESULT initialized=%d errorCode=%d\n", engine.initialized ? 1 : 0, (int) engine.errorCode);
@@ -47,6 +53,36 @@ void LogFromJava (JavaEngine& engine, const char* text)
     jstring message = env->NewStringUTF (text);
     engine.CallStaticVoidMethod (cls, log, message);
     env->DeleteLocalRef (message);
+    env->DeleteLocalRef (cls);
+}
+
+jstring JNICALL ProbeRecordingPath (JNIEnv* env, jclass)
+{
+    return env->NewStringUTF ("bound by the probe");
+}
+
+// Binds one of OmbrixSystem's natives to the probe, or reads it back: an
+// engine that registers the natives again takes the binding back.
+void BindRecordingPathToProbe (JavaEngine& engine)
+{
+    auto* env = engine.GetJNIEnv();
+    jclass cls = engine.FindClass ("ombrix/core/OmbrixSystem");
+    JNINativeMethod native { const_cast<char*> ("GetRecordingPath"), const_cast<char*> ("()Ljava/lang/String;"),
+                             reinterpret_cast<void*> (&ProbeRecordingPath) };
+    env->RegisterNatives (cls, &native, 1);
+    env->DeleteLocalRef (cls);
+}
+
+void ReportRecordingPath (JavaEngine& engine)
+{
+    auto* env = engine.GetJNIEnv();
+    if (env == nullptr)
+        return;
+    jclass cls = engine.FindClass ("ombrix/core/OmbrixSystem");
+    auto text = static_cast<jstring> (env->CallStaticObjectMethod (cls, env->GetStaticMethodID (cls, "GetRecordingPath", "()Ljava/lang/String;")));
+    std::printf ("RECORDING PATH=%s\n", JavaStringToString (env, text).toRawUTF8());
+    std::fflush (stdout);
+    env->DeleteLocalRef (text);
     env->DeleteLocalRef (cls);
 }
 }
@@ -111,6 +147,7 @@ int main (int argc, char** argv)
     if (! engine->initialized)
     {
         // Without a JVM every operation answers empty; numbers still parse.
+        std::printf ("LOADED: runtime=%d library=%d\n", IsMapped ("libjvm.so") ? 1 : 0, IsMapped ("libOmbrixCommon.so") ? 1 : 0);
         std::printf ("NO JVM: env=%d class=%d api=%d module=%d parse=%g\n",
                      engine->GetJNIEnv() != nullptr, engine->FindClass ("java/lang/Object") != nullptr,
                      (int) engine->GetApiVersion(),
@@ -122,6 +159,7 @@ int main (int argc, char** argv)
     if (recreate && engine->initialized)
     {
         LogFromJava (*engine, "Java log before re-creation");
+        BindRecordingPathToProbe (*engine);
         JavaEngine::DeleteInstance();
         std::printf ("ENGINE DELETED\n");
         std::fflush (stdout);
@@ -133,6 +171,7 @@ int main (int argc, char** argv)
         engine = JavaEngine::GetInstance();
         Report (*engine);
         LogFromJava (*engine, "Java log after re-creation");
+        ReportRecordingPath (*engine);
     }
 
     JavaEngine::DeleteInstance();

@@ -1,5 +1,8 @@
 #include "app/shell_window/ProjectWindowFixture.h"
 #include "designer/controls/CControlsPane.h"
+#include "designer/controls/CTextPropertyComponent.h"
+#include "designer/module/CPropertiesPane.h"
+#include "platform/TranslationTable.h"
 
 #include "runtime/rack/Cabinet.h"
 #include "runtime/rack/CabinetMgr.h"
@@ -72,6 +75,29 @@ TEST_F (ProjectWindowTest, DesignPaneZoomSteps)
     pane.SetDesignZoom (2.0f);
     EXPECT_EQ (pane.GetRack()->getTransform(), juce::AffineTransform::scale (2.0f));
     EXPECT_EQ (pane.GetContentWidth(), pane.GetRack()->getWidth() * 2);
+
+    // A zoom keeps the view where it was in the rack, as a proportion of how
+    // far each bar can scroll.
+    pane.SetDesignZoom (3.0f);
+    ASSERT_TRUE (pane.GetVerticalScrollBar().isVisible() && pane.GetHorizontalScrollBar().isVisible());
+    pane.SetScrollProportions (1.0, 0.25);
+    pane.ZoomIn();
+    double px = 0.0, py = 0.0;
+    pane.GetScrollProportions (px, py);
+    EXPECT_NEAR (px, 1.0, 0.02);
+    EXPECT_NEAR (py, 0.25, 0.02);
+
+    // Whoever listens hears each new zoom (the main window refreshes its
+    // menus from it).
+    struct TZoomHeard : CGuiDesignerPanel::Listener
+    {
+        juce::Array<float> zooms;
+        void OnDesignZoomChanged (CGuiDesignerPanel*, float z) override { zooms.add (z); }
+    } heard;
+    pane.AddListener (&heard);
+    pane.SetDesignZoom (2.0f);
+    pane.RemoveListener (&heard);
+    EXPECT_EQ (heard.zooms, juce::Array<float> (2.0f));
 
     // The zoom commands reach the pane.
     pane.SetDesignZoom (1.0f);
@@ -195,4 +221,48 @@ TEST_F (ProjectWindowTest, CollapsedPanesHideTheirPaletteAndCabinet)
     EXPECT_TRUE (palette.isVisible());
     EXPECT_EQ (design->GetDesignerCabinet(), cabinet);
     EXPECT_TRUE (cabinet->isVisible());
+}
+
+// A control duplicated from its menu is selected with the property panel
+// showing it: the panel follows the copy when it moves and its fields edit
+// the copy (a panel built before the copy's panel tree was made afresh
+// showed the place the copy was made at and took no edit).
+TEST_F (ProjectWindowTest, ADuplicatedControlsPanelFollowsAndEditsTheCopy)
+{
+    auto* knob = AddKnob (20, 30);
+    ASSERT_NE (knob, nullptr);
+    Module().SetControlSelected (knob, false);
+    ASSERT_TRUE (knob->HandleContextMenuResult (7));
+    auto* copy = Module().FindControlByUUID (Controller().GetSelectedControlId());
+    ASSERT_NE (copy, nullptr);
+    ASSERT_NE (copy, knob);
+
+    auto* properties = dynamic_cast<CPropertiesPane*> (Controller().GetPropertiesPaneHolder());
+    ASSERT_NE (properties, nullptr);
+    auto leftRow = [properties]() -> CTextPropertyComponent*
+    {
+        auto* panel = properties->GetPropertyPanel();
+        for (int s = 0; s < panel->GetNumSections(); ++s)
+            for (auto* row : panel->GetSection (s)->GetComponents())
+                if (auto* text = dynamic_cast<CTextPropertyComponent*> (row); text != nullptr && row->getName() == Translate ("props.controlLeft"))
+                    return text;
+        return nullptr;
+    };
+    ASSERT_NE (leftRow(), nullptr);
+    EXPECT_EQ (leftRow()->GetLabel().getText(), copy->GetLeftString());
+
+    // A drag step moves the copy: the shown field follows.
+    copy->SetControlPosition (copy->GetRuntimeComponent()->getX() + 7, copy->GetRuntimeComponent()->getY(), nullptr);
+    EXPECT_EQ (leftRow()->GetLabel().getText(), copy->GetLeftString());
+
+    // Typed into the field, a position moves the copy.
+    auto& label = leftRow()->GetLabel();
+    label.showEditor();
+    auto* editor = label.getCurrentTextEditor();
+    ASSERT_NE (editor, nullptr);
+    editor->selectAll();
+    editor->insertTextAtCaret ("33");
+    label.hideEditor (false);
+    EXPECT_EQ (copy->GetLeftString(), "33");
+    EXPECT_EQ (copy->GetRuntimeComponent()->getX(), 33);
 }

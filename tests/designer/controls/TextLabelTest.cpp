@@ -145,6 +145,43 @@ TEST_F (TextLabelTest, ThePanelRowsAndWhenTheyShow)
         EXPECT_TRUE (rows.contains (expected)) << expected << "\n" << rows.joinIntoString ("|");
 }
 
+// The edit trigger reaches the label on the design surface, for the editable
+// text only; switching the hover colour on brings its row into the panel
+// that shows the label.
+TEST_F (TextLabelTest, TheEditTriggerAndTheHoverRowFollowTheirKeys)
+{
+    auto& edit = EditText ("e");
+    EXPECT_TRUE (edit.isEditableOnDoubleClick());
+    EXPECT_FALSE (edit.isEditableOnSingleClick());
+    Edit (edit, TLK::singleClickEdit, true);
+    EXPECT_TRUE (edit.isEditableOnSingleClick());
+    EXPECT_FALSE (edit.isEditableOnDoubleClick());
+
+    auto& label = Label ("l");
+    Edit (label, TLK::singleClickEdit, true);
+    EXPECT_FALSE (label.isEditableOnSingleClick() || label.isEditableOnDoubleClick());
+
+    CPropertyPanel shown;
+    shown.setSize (300, 900);
+    services.propertyPanel = &shown;
+    services.selection = { &label };
+    label.BuildPropertyPanel (shown);
+    auto hoverRowShown = [&shown]
+    {
+        for (int s = 0; s < shown.GetNumSections(); ++s)
+            for (auto* row : shown.GetSection (s)->GetComponents())
+                if (row->getName() == Translate ("props.textHoverColor"))
+                    return true;
+        return false;
+    };
+    EXPECT_FALSE (hoverRowShown());
+    Edit (label, TLK::hasHoverColor, true);
+    for (int waited = 0; ! hoverRowShown() && waited < 5000; waited += 10)
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (10);
+    EXPECT_TRUE (hoverRowShown());
+    services.propertyPanel = nullptr;
+}
+
 TEST_F (TextLabelTest, FontHeightMustBeAPositiveWholeNumber)
 {
     auto& label = Label ("f");

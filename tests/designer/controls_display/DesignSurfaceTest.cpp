@@ -413,6 +413,21 @@ TEST_F (DesignSurfaceTest, AnAltDragDragsACopyInOneUndoStep)
     EXPECT_EQ (services.undoGroupCount, 0);
     ASSERT_EQ (UndoSteps(), 1);
     EXPECT_EQ (services.undo.getUndoDescription(), "Duplicate selected controls");
+
+    // With Shift as well the copy keeps to the axis of the first movement.
+    // The press lands on the first copy, which lies on top at (80, 60).
+    const juce::ModifierKeys shiftAlt (juce::ModifierKeys::leftButtonModifier | juce::ModifierKeys::altModifier
+                                       | juce::ModifierKeys::shiftModifier);
+    services.selection = { controls[1].get() };
+    GuiTestKit::SendMouse (*window, start, Left());
+    GuiTestKit::SendMouse (*window, start + juce::Point<float> (10.0f, 2.0f), shiftAlt);
+    GuiTestKit::SendMouse (*window, start + juce::Point<float> (30.0f, 12.0f), shiftAlt);
+    GuiTestKit::SendMouse (*window, start + juce::Point<float> (30.0f, 12.0f), juce::ModifierKeys (juce::ModifierKeys::altModifier
+                                                                                                   | juce::ModifierKeys::shiftModifier));
+    juce::ModifierKeys::currentModifiers = {};
+    ASSERT_EQ (controls.size(), 3u);
+    EXPECT_EQ (controls[1]->getPosition(), juce::Point<int> (80, 60));
+    EXPECT_EQ (controls[2]->getPosition(), juce::Point<int> (110, 60));
 }
 
 TEST_F (DesignSurfaceTest, ArrowKeysMoveAndCtrlArrowsResize)
@@ -642,10 +657,13 @@ TEST_F (DesignSurfaceTest, TheRightButtonSelectsTheControlAndOpensItsMenu)
         SCOPED_TRACE (t.what);
         services.selection = t.before;
         const int menusBefore = counting.menus;
+        module.events.clear();
         GuiTestKit::Click (c, { 50, 25 }, {}, juce::ModifierKeys (juce::ModifierKeys::rightButtonModifier));
         EXPECT_EQ (counting.menus, menusBefore + 1);
         EXPECT_EQ (services.selection, t.after);
         EXPECT_FALSE (c.IsDragArmed());
+        // Only a left-button gesture ends with the module's mouse-up.
+        EXPECT_FALSE (module.events.contains ("mouse up")) << module.events.joinIntoString (", ");
     }
 }
 

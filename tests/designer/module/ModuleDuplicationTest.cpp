@@ -20,6 +20,8 @@ namespace
         void GetSelectedControls (juce::Array<CEditableControl*>& result) override { module->GetSelectedControls (result); }
         int GetNumSelectedControls() override { return module->GetNumSelectedControls(); }
         int GetControlSelectionState (const CEditableControl* c) override { return module->GetControlSelectionState (c); }
+        CEditableControl* FindControlByUUID (const juce::Uuid& id) override { return module->FindControlByUUID (id); }
+        void SetControlSelected (CEditableControl* c, bool additive) override { module->SetControlSelected (c, additive); }
         bool IsVariableNameAvailable (const juce::String& n, CEditableControl* c, bool b) override { return module->IsVariableNameAvailable (n, c, b); }
         bool IsControlNameAvailable (const juce::String& n, CEditableControl* c, bool b) override { return module->IsControlNameAvailable (n, c, b); }
         bool IsDisplayNameAvailable (const juce::String& n, CEditableControl* c, bool b) override { return module->IsDisplayNameAvailable (n, c, b); }
@@ -304,4 +306,13 @@ TEST_F (ModuleDuplicateTest, LinkingTheSelectionIsOneStepThatUndoTakesBackOnBoth
     EXPECT_FALSE (b->IsLinkedTo (a));
     services.designerUndo.redo();
     EXPECT_TRUE (a->IsLinkedTo (b) && b->IsLinkedTo (a));
+
+    // The menu's Unlink takes the links off both sides in one step and
+    // leaves the control whose menu it was as the only selection.
+    EXPECT_TRUE (b->HandleContextMenuResult (10));
+    EXPECT_FALSE (a->IsLinkedTo (b));
+    EXPECT_FALSE (b->IsLinkedTo (a));
+    EXPECT_EQ (module.GetControlSelectionState (b), 1);
+    EXPECT_EQ (module.GetControlSelectionState (a), 0);
+    EXPECT_EQ (services.designerUndo.getUndoDescription(), Translate ("unlink.controls"));
 }

@@ -93,6 +93,8 @@ TEST (SkinEditorWindow, PreviewControlsTakeTheirKindsSizesAndFollowSliderAndTogg
     auto* knob = f.editor.GetPreviewControl();
     ASSERT_NE (knob, nullptr);
     EXPECT_EQ (knob->component->getWidth(), 48);   // the template's default size
+    // A right click on the preview opens none of the control's run-time menus.
+    EXPECT_FALSE (knob->showsContextMenu);
     f.editor.GetValueSlider().setValue (0.75, juce::sendNotificationSync);
     EXPECT_NEAR (knob->GetNormalizedValue(), 0.75, 1e-6);
 

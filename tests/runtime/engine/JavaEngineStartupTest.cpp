@@ -51,6 +51,14 @@ TEST (JavaEngineStartup, StartsTheJvmWithTheExactOptionsAndLogLines)
     EXPECT_TRUE (env->CallStaticBooleanMethod (system, env->GetStaticMethodID (system, "IsInitialized", "()Z")));
     EXPECT_NE (engine.GetBaseClassLoader(), nullptr);
     EXPECT_EQ (engine.GetApiVersion(), 1);
+
+    // The thread that started the engine left the JVM at the end and came
+    // back as a daemon, like every other thread: it keeps no JVM alive.
+    jclass threadClass = engine.FindClass ("java/lang/Thread");
+    jobject current = env->CallStaticObjectMethod (threadClass, env->GetStaticMethodID (threadClass, "currentThread", "()Ljava/lang/Thread;"));
+    EXPECT_TRUE (env->CallBooleanMethod (current, env->GetMethodID (threadClass, "isDaemon", "()Z")));
+    env->DeleteLocalRef (current);
+    env->DeleteLocalRef (threadClass);
 }
 
 namespace
@@ -119,6 +127,7 @@ TEST (JavaEngineStartup, BrokenInstallationsFailWithTheirCodesInChildProcesses)
         EXPECT_TRUE (run.Has ("LOG: Could not open virtual machine library.")) << run.output;
         EXPECT_FALSE (run.Has ("Opening Common Interface")) << run.output;
         EXPECT_TRUE (run.Has ("NO JVM: env=0 class=0 api=0 module=0 parse=1.5")) << run.output;
+        EXPECT_TRUE (run.Has ("LOADED: runtime=0 library=0")) << run.output;
     }
     {
         // A "runtime" that is a shared library without the JVM's entry points.
@@ -129,12 +138,15 @@ TEST (JavaEngineStartup, BrokenInstallationsFailWithTheirCodesInChildProcesses)
         auto run = RunProbe (root);
         EXPECT_TRUE (run.Has ("RESULT initialized=0 errorCode=2")) << run.output;
         EXPECT_TRUE (run.Has ("LOG: Could not locate virtual machine library function.")) << run.output;
+        // The runtime stays loaded; the library was never opened.
+        EXPECT_TRUE (run.Has ("LOADED: runtime=1 library=0")) << run.output;
     }
     {
         auto root = MakeDataRoot ("no-library", {});
         auto run = RunProbe (root);
         EXPECT_TRUE (run.Has ("RESULT initialized=0 errorCode=5")) << run.output;
         EXPECT_TRUE (run.Has ("LOG: Failed to open Common Interface at " + root.getFullPathName() + "/Ombrix/libOmbrixCommon.so")) << run.output;
+        EXPECT_TRUE (run.Has ("LOADED: runtime=0 library=0")) << run.output;
     }
     {
         auto root = MakeDataRoot ("old-library", TestLibrary ("libOmbrixCommonV20901.so"));
@@ -142,6 +154,8 @@ TEST (JavaEngineStartup, BrokenInstallationsFailWithTheirCodesInChildProcesses)
         EXPECT_TRUE (run.Has ("RESULT initialized=0 errorCode=6")) << run.output;
         EXPECT_TRUE (run.Has ("LOG: Common Library version 20901 does not match our version 20902\n")) << run.output;
         EXPECT_FALSE (run.Has ("Creating new VM")) << run.output;
+        // Both libraries are let go.
+        EXPECT_TRUE (run.Has ("LOADED: runtime=0 library=0")) << run.output;
     }
     {
         // A jar without the SDK's classes: the JVM starts, but no module could run.
@@ -153,6 +167,8 @@ TEST (JavaEngineStartup, BrokenInstallationsFailWithTheirCodesInChildProcesses)
         EXPECT_TRUE (run.Has ("RESULT initialized=0 errorCode=2")) << run.output;
         EXPECT_TRUE (run.Has ("LOG: JVM successfully created.")) << run.output;
         EXPECT_TRUE (run.Has ("LOG: ERROR:  The Ombrix SDK classes could not be loaded.")) << run.output;
+        // A JVM ran: both libraries stay, the JVM may still call into them.
+        EXPECT_TRUE (run.Has ("LOADED: runtime=1 library=1")) << run.output;
     }
     {
         auto root = MakeDataRoot ("unversioned-library", TestLibrary ("libOmbrixCommonNoVersion.so"));
@@ -174,6 +190,9 @@ TEST (JavaEngineStartup, RecreatedEngineJoinsTheRunningJvmAndKeepsItsNatives)
     EXPECT_FALSE (afterDelete.contains ("Creating new VM..")) << run.output;
     // The library stayed loaded and bound: Java still reaches the program.
     EXPECT_TRUE (afterDelete.contains ("LOG: Java log after re-creation")) << run.output;
+    // The library says its natives are bound: the new engine binds none
+    // again (a binding made in between stays).
+    EXPECT_TRUE (afterDelete.contains ("RECORDING PATH=bound by the probe")) << run.output;
 }
 
 TEST (JavaEngineStartup, BackgroundStartWritesTheSameLinesAndServesTheCaller)

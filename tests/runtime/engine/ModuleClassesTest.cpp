@@ -97,6 +97,15 @@ TEST (ModuleClasses, ModuleFromAMemoryJarIsDefinedCreatedCalledAndLetGo)
     EXPECT_FALSE (lines[1].contains ("Caused by"));
     EXPECT_FALSE (env->ExceptionCheck());
 
+    // A cause chain that loops ends the text after 99 throwables.
+    Logger().Clear();
+    EXPECT_FALSE (engine.CallBooleanMethod (first, Method (engine, first, "Looping", "()Z")));
+    lines = Logger().GetLines();
+    ASSERT_EQ (lines.size(), 2) << lines.joinIntoString ("\n");
+    EXPECT_TRUE (lines[1].startsWith ("java.lang.IllegalStateException: first\n    testmods.EchoModule.Looping(")) << lines[1];
+    EXPECT_EQ (juce::StringArray::fromTokens (lines[1].replace ("\nCaused by: ", "|"), "|", {}).size(), 99);
+    EXPECT_FALSE (env->ExceptionCheck());
+
     // An exception left pending by a plain wrapper is cleared silently by the
     // next logging call.
     jclass echoClass = engine.GetObjectClass (first);

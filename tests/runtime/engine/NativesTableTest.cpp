@@ -162,6 +162,7 @@ TEST (NativesTable, EngineNativesAndAddressesFromJava)
     };
     EXPECT_EQ (folder ("GetApplicationPath"), JavaEngine::GetExecutableFolder());
     EXPECT_EQ (folder ("GetLibraryPath"), JavaEngine::GetNativeLibraryFolder());
+    EXPECT_EQ (folder ("GetUserLibraryPath"), JavaEngine::GetSharedLibraryFolder());
     EXPECT_EQ (folder ("GetDocumentsPath"), JavaEngine::GetDocumentsFolder());
 
     Listener first, second;

@@ -125,6 +125,23 @@ TEST (JavaModuleCalls, KeysDropsTooltipsStateAndBypassReachJava)
                                              + juce::String (juce::KeyPress::F2Key) + " 0 17 0",
                                              "call _NotifyKeyPress 4660 4660 0 0" }));
 
+    // A module whose first key call answered true gets no key consumed,
+    // whatever it answers for the key.
+    {
+        auto* env = EngineTestSupport::Engine().GetJNIEnv();
+        jclass cls = env->GetObjectClass (module->GetJavaObject());
+        jfieldID answer = env->GetStaticFieldID (cls, "answerFirstKeyCall", "Z");
+        env->SetStaticBooleanField (cls, answer, JNI_TRUE);
+        auto answered = rack.Load (WriteModuleFile (rack.record, "RecordingModule"));
+        env->SetStaticBooleanField (cls, answer, JNI_FALSE);
+        env->DeleteLocalRef (cls);
+        ASSERT_TRUE (answered->IsJavaObjectReady());
+        Logger().Clear();
+        EXPECT_FALSE (answered->keyPressed (juce::KeyPress ('a', 0, 'a')));
+        EXPECT_EQ (Calls(), juce::StringArray { "call _NotifyKeyPress 97 97 0 0" });
+        rack.Remove (answered);
+    }
+
     // Dropped files go to Java when their extension is registered, any case.
     Logger().Clear();
     module->filesDropped ({ "/tmp/a.WAV", "/tmp/b.txt", "/tmp/c.aif" }, 1, 1);
@@ -193,12 +210,21 @@ TEST (JavaModuleCalls, NativesFromAJavaThreadActOnTheMessageThread)
     const juce::Uuid tableId;
     const juce::MemoryBlock table ("\x04\x07\x09\x0b", 4);
     ResourceManager::GetInstance()->AddResource (tableId, 4, table);
+    // Raw data read by name falls back on a sound, then on an image.
+    const juce::Uuid soundId, pictureId;
+    ResourceManager::GetInstance()->AddResource (soundId, 4, juce::MemoryBlock ("\x01\x02", 2));
+    ResourceManager::GetInstance()->AddResource (pictureId, 4, juce::MemoryBlock ("\x01\x02\x03", 3));
     const auto file = WriteModuleFile (rack.record, "RecordingModule", false, [&] (WriterModule& writer)
     {
         writer.AddUsedResourceID (tableId.toString());
         writer.AddResourceLookup ("table", "binary", tableId);
+        writer.AddUsedResourceID (soundId.toString());
+        writer.AddResourceLookup ("sample", "audio", soundId);
+        writer.AddUsedResourceID (pictureId.toString());
+        writer.AddResourceLookup ("picture", "image", pictureId);
     });
-    ResourceManager::GetInstance()->ReleaseResource (tableId);
+    for (auto& id : { tableId, soundId, pictureId })
+        ResourceManager::GetInstance()->ReleaseResource (id);
 
     auto module = rack.Load (file);
     ASSERT_TRUE (module->IsJavaObjectReady());
@@ -211,6 +237,7 @@ TEST (JavaModuleCalls, NativesFromAJavaThreadActOnTheMessageThread)
 
     const auto log = Logger().GetLines();
     EXPECT_TRUE (log.contains ("worker resource 4 4")) << log.joinIntoString ("\n");
+    EXPECT_TRUE (log.contains ("worker fallbacks 2 3 null")) << log.joinIntoString ("\n");
     EXPECT_TRUE (log.contains ("worker variations 2 A true false A,B")) << log.joinIntoString ("\n");
     EXPECT_FALSE (services.offMessageThread);
 

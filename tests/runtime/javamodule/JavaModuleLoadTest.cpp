@@ -1,4 +1,5 @@
 #include "JavaModuleTestSupport.h"
+#include "runtime/rack/OmbrixJack.h"
 
 using namespace JavaModuleTests;
 using EngineTestSupport::Logger;
@@ -152,6 +153,21 @@ TEST (JavaModuleFile, RefusesModulesThatCannotStartOrCannotBeRead)
         EXPECT_EQ (module->GetJavaObject(), nullptr) << c.name;
         rack.Remove (module);
     }
+
+    // A module names its package by the class path its file gives, also when
+    // the class is not there (its presets and its maker are found by it).
+    const struct { const char* classPath; const char* package; } packages[] = {
+        { "com/maker/Osc", "com.maker" }, { "Osc", "Osc" }, { "/Osc", "" },
+    };
+    for (auto& p : packages)
+    {
+        const auto file = juce::File::getSpecialLocation (juce::File::tempDirectory).getChildFile ("Package.module");
+        WriterModule writer (&rack.record, p.classPath, { juce::var (FixtureJar ("RecordingModule")) });
+        ASSERT_TRUE (writer.SaveToTree (file.getFullPathName(), false));
+        auto module = rack.Load (file, false);
+        EXPECT_EQ (module->GetPackageName(), p.package) << p.classPath;
+        rack.Remove (module);
+    }
 }
 
 // A class archive is held to the limits of its classes before anything of
@@ -218,6 +234,34 @@ TEST (JavaModuleFile, SavingReplacesTheFileOnlyWhenWritten)
     EXPECT_TRUE (tree.getChild (3).hasProperty ("height"));
     EXPECT_GT ((int) tree.getChild (3)["apiLevel"], 0);
     EXPECT_EQ (folder.findChildFiles (juce::File::findFilesAndDirectories, false, "*replace*").size(), 1);
+}
+
+// The information block lists the module's jack slots with each jack's
+// type and name, read by whatever shows the module before it runs.
+TEST (JavaModuleFile, TheInfoBlockListsTheJacks)
+{
+    Rack rack;
+    auto module = rack.Load (WriteModuleFile (rack.record, "JackModule"));
+    ASSERT_GT (module->GetNumJacks(), 0);
+    const auto file = juce::File::getSpecialLocation (juce::File::tempDirectory).getChildFile ("PatchInfo.module");
+    ASSERT_TRUE (module->SaveToTree (file.getFullPathName(), false));
+    juce::FileInputStream in (file);
+    const auto jacks = juce::ValueTree::readFromStream (in).getChildWithName ("info").getChildWithName ("jacks");
+    ASSERT_TRUE (jacks.isValid());
+    EXPECT_EQ ((int) jacks["NumJacks"], module->GetNumJacks());
+    juce::StringArray listed;
+    for (const auto& entry : jacks)
+        listed.add (entry.getType().toString() + " " + entry["type"].toString() + " " + entry["name"].toString());
+    juce::StringArray expected;
+    for (int i = 0; i < module->GetNumJacks(); ++i)
+        if (auto* jack = module->GetJack (i))
+            expected.add ("j" + juce::String (i) + " " + juce::String (jack->GetKind()) + " " + jack->name);
+    EXPECT_EQ (listed, expected);
+    ASSERT_EQ (listed.size(), 2) << listed.joinIntoString (", ");
+    EXPECT_TRUE (listed[0].matchesWildcard ("j0 * in", false) && listed[1].matchesWildcard ("j1 * out", false))
+        << listed.joinIntoString (", ");
+    file.deleteFile();
+    rack.Remove (module);
 }
 
 // An archive the designer cannot supply leaves its entry without bytes and

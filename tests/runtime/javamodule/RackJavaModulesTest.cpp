@@ -109,10 +109,27 @@ TEST (RackJavaModules, DuplicatingTheSelection)
     EXPECT_FALSE (undo.canUndo());
 
     // One selected module: the copy comes back and the step has its own name.
+    // It carries the state the module's Java code keeps, not its class's
+    // first state.
+    auto* env = EngineTestSupport::Engine().GetJNIEnv();
+    const auto stateField = [env] (JavaModule& module)
+    {
+        jclass cls = env->GetObjectClass (module.GetJavaObject());
+        jfieldID field = env->GetFieldID (cls, "state", "[B");
+        env->DeleteLocalRef (cls);
+        return field;
+    };
+    jbyteArray changed = env->NewByteArray (2);
+    env->SetObjectField (left->GetJavaObject(), stateField (*left), changed);
+    env->DeleteLocalRef (changed);
     rack.cabinet.SelectModule (rack.IdOf (left), true, true);
     auto* copy = rack.cabinet.DuplicateSelectedModules (true, left);
     ASSERT_NE (copy, nullptr);
     EXPECT_EQ (undo.getUndoDescription(), "Duplicate Module");
+    auto* copied = static_cast<jbyteArray> (env->GetObjectField (dynamic_cast<JavaModule*> (copy)->GetJavaObject(),
+                                                                 stateField (*left)));
+    EXPECT_EQ (env->GetArrayLength (copied), 2);
+    env->DeleteLocalRef (copied);
     EXPECT_EQ (rack.cabinet.selectedModules, juce::Array<juce::uint32> { rack.IdOf (copy) });
 
     undo.clearUndoHistory();

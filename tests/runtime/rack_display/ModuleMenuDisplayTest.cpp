@@ -1,5 +1,6 @@
 #include "RackBench.h"
 #include "runtime/controls/panel/OmbrixKnob.h"
+#include "runtime/controls/panel/OmbrixShapes.h"
 #include "runtime/rack/ModuleNoteTape.h"
 #include <gtest/gtest.h>
 
@@ -176,6 +177,10 @@ TEST (ModuleMenu, ResetAndRandomiseAreOneUndoStepEach)
     auto& module = bench.AddModule();
     juce::Array<OmbrixKnob*> knobs { AddKnob (bench, module, "a", 1.0), AddKnob (bench, module, "b", 2.0),
                                      AddKnob (bench, module, "c", 5.0) };
+    // A shape has no value to randomise.
+    auto* shape = new OmbrixRectangle (&bench.objects);
+    module.addAndMakeVisible (shape);
+    module.AddOmbrixComponent (OwnedControl (shape));
     auto values = [&knobs]
     {
         juce::StringArray out;
@@ -201,6 +206,7 @@ TEST (ModuleMenu, ResetAndRandomiseAreOneUndoStepEach)
         EXPECT_TRUE (knob->GetValue() >= 0.0 && knob->GetValue() <= 10.0);
     EXPECT_EQ (bench.rack.tooltipCalls, juce::Array<bool> (true, false));
     EXPECT_EQ (undo.getUndoDescription(), "Randomize Module Controls");
+    EXPECT_EQ (undo.getNumActionsInCurrentTransaction(), knobs.size());
     ASSERT_TRUE (undo.undo());
     EXPECT_EQ (values(), before);
     EXPECT_FALSE (undo.canUndo());

@@ -28,6 +28,15 @@ public class EchoModule extends OmbrixModule
     public String GetLastText() { return lastText; }
 
     public String Plain() { throw new UnsupportedOperationException("plain"); }
+
+    // Two throwables, each the other's cause.
+    public boolean Looping()
+    {
+        IllegalStateException first = new IllegalStateException("first");
+        IllegalArgumentException second = new IllegalArgumentException("second", first);
+        first.initCause(second);
+        throw first;
+    }
 }
 
 class Helper
