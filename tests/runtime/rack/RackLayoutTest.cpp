@@ -1,4 +1,5 @@
 #include "RackManagerFixture.h"
+#include "runtime/rack/BusManager.h"
 #include "runtime/rack/CableMgr.h"
 #include "runtime/rack/RackSkins.h"
 #include "runtime/rack/OmbrixToolTipManager.h"
@@ -188,6 +189,16 @@ TEST (RackLayout, ClearingTheRack)
     EXPECT_FALSE (bubbles->IsSuppressed());
     EXPECT_TRUE (bubbles->isTimerRunning (OmbrixToolTipManager::purgeTimer));
     EXPECT_EQ (bubbles->getTimerInterval (OmbrixToolTipManager::purgeTimer), 5000);
+
+    // A preset that follows starts without the busses of the one before.
+    BusInfo bus;
+    bus.channel = 3;
+    bus.name = "Drums";
+    bus.colour = 0xff00ff00;
+    f.rack.GetBusManager()->AddBusWithoutUndo (1, 3, bus);
+    ASSERT_EQ (f.rack.GetBusManager()->GetBusCount (1), 1);
+    f.rack.ClearRack (true);
+    EXPECT_EQ (f.rack.GetBusManager()->GetBusCount (1), 0);
 
     auto* cabinet = f.rack.AddCabinet (-1, false);
     auto* module = f.Add (cabinet, 0);
