@@ -1,5 +1,6 @@
 #include "RackManagerFixture.h"
 #include "runtime/rack/BusManager.h"
+#include "runtime/rack/CabinetBackground.h"
 #include "runtime/rack/CableMgr.h"
 #include "runtime/rack/RackSkins.h"
 #include "runtime/rack/OmbrixToolTipManager.h"
@@ -340,6 +341,11 @@ TEST (RackLayout, CabinetSkins)
         EXPECT_TRUE (SameImage (f.rack.GetTopRailImage(), RackSkins::GetRailImage (c.shown, true))) << c.asked;
         EXPECT_TRUE (SameImage (f.rack.GetBottomRailImage(), RackSkins::GetRailImage (c.shown, false))) << c.asked;
         EXPECT_EQ (f.rack.GetRailHeight(), 23);
+
+        // The cabinets' side rails change with the rack's.
+        const auto drawn = cabinet->createComponentSnapshot ({ 0, 0, 15, 200 }, false);
+        const auto rail = CabinetSkins::Get (c.stored, cabinet->IsSelected() ? CabinetSkins::leftRailSelected : CabinetSkins::leftRail);
+        EXPECT_EQ (drawn.getPixelAt (7, 150), rail.getPixelAt (7, 150 % rail.getHeight())) << c.asked;
     }
     EXPECT_EQ (cabinet->GetLeftRailWidth(), 15);
 }
