@@ -394,9 +394,15 @@ TEST (LibraryDrops, ADroppedModuleJoinsTheRackAsOneStep)
 
     const auto below = juce::Point<int> (300, r.rack->GetRackHeight() + 40);
     r.rack->itemDragEnter ({ description, &library, below });
+    // The module lands in the new cabinet under the preview it showed.
+    ASSERT_EQ (r.rack->newCabinetPreviewRects.size(), 1);
+    const int previewX = r.rack->newCabinetPreviewRects[0].getX();
+    ASSERT_GT (previewX, r.rack->GetFirstCabinetLeftRail());
     r.rack->itemDropped ({ description, &library, below });
     ASSERT_EQ (r.rack->GetCabinetCount(), 2);
-    EXPECT_EQ (r.rack->GetCabinet (1)->GetNumModules(), 1);
+    auto& added = *r.rack->GetCabinet (1);
+    ASSERT_EQ (added.GetNumModules(), 1);
+    EXPECT_EQ (added.GetModuleTargetBounds (added.GetModule (0), false).getX(), previewX - r.rack->GetFirstCabinetLeftRail());
     EXPECT_FALSE (r.rack->showNewCabinetPreview);
     ASSERT_TRUE (r.Undo().undo());
     EXPECT_EQ (r.rack->GetCabinetCount(), 1);
