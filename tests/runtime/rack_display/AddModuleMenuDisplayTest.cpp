@@ -38,6 +38,7 @@ TEST (AddModuleMenu, FavouritesCategoriesAndItems)
     for (auto& p : { MenuProduct ("5", "zeta", "Acme", "UTILITY", true), MenuProduct ("3", "Alpha", "Acme", "Source"),
                      MenuProduct ("4", "Alpha", "Other", "Source", false, false), MenuProduct ("6", "Beta", "Acme", "Weird"),
                      MenuProduct ("7", "Mine", "Me", "Lonely", false, true, true),
+                     MenuProduct ("10", "Homemade", "Me", "Source", true, true, true),
                      MenuProduct ("8", "Rack", "Me", "Cabinetry", false, true, false, "cabinets"),
                      MenuProduct ("x9", "Odd id", "Acme", "Weird") })
         catalog.AddProduct (p);
