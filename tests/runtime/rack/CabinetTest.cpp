@@ -161,6 +161,19 @@ TEST_F (CabinetTest, SkinsAnchorsAndFallback)
     cabinet.ApplySkin ("Vinyl");
     cabinet.setTopLeftPosition (cabinet.getX(), 500);
     EXPECT_EQ (cabinet.GetRailAnchorY(), 140);
+
+    // Narrower than both rails: the left rail takes its 15 pixels, the right
+    // one only what is left.
+    cabinet.setTopLeftPosition (cabinet.getX(), 0);
+    cabinet.SetSelected (false);
+    cabinet.SetCabinetWidth (20);
+    const auto drawn = cabinet.createComponentSnapshot (cabinet.getLocalBounds(), false);
+    const auto left = CabinetSkins::Get ("Vinyl", CabinetSkins::leftRail);
+    const auto right = CabinetSkins::Get ("Vinyl", CabinetSkins::rightRail);
+    for (int x : { 0, 7, 14 })
+        EXPECT_EQ (drawn.getPixelAt (x, 100), left.getPixelAt (x, 100)) << x;
+    for (int x : { 15, 19 })
+        EXPECT_EQ (drawn.getPixelAt (x, 100), right.getPixelAt (x - 15, 100)) << x;
 }
 
 TEST_F (CabinetTest, LeftRailDragsStartALassoOrACabinetDrag)
