@@ -315,7 +315,8 @@ TEST (BusList, RowsSortingWidthClicksAndMenu)
     }
     auto order = [] (const juce::Array<BusInfo>& r) { juce::String s; for (auto& i : r) s << i.channel; return s; };
     for (auto [column, forwards, expected] : { std::tuple<int, bool, const char*> { BusListModel::nameColumn, true, "2413" },
-                                               { BusListModel::jacksColumn, false, "4132" }, { 9, true, "1234" } })
+                                               { BusListModel::jacksColumn, false, "4132" }, { 9, true, "1234" },
+                                               { 9, false, "1234" } })
     {
         auto sorted = rows;
         BusListModel::SortBusRows (sorted, column, forwards);
