@@ -85,6 +85,12 @@ TEST (PlatterDisplay, OpensToItsBoundsStaysInsideTheRackAndCloses)
     const auto wideHome = InRack (b, *wide);
     wide->Expand (false);
     EXPECT_EQ (wide->getBounds(), wideHome.expanded (31 + 20));
+    // Not six sub-jacks: a drawn platter, dark in its middle, in place of the
+    // six-jack picture.
+    {
+        const auto drawn = wide->createComponentSnapshot (wide->getLocalBounds(), true, 1.0f);
+        EXPECT_EQ (drawn.getPixelAt (drawn.getWidth() / 2, drawn.getHeight() / 2), juce::Colour (0xff232323));
+    }
     wide->stopTimer (OmbrixMultiJack::closeTimer);
     wide->Collapse();
 
