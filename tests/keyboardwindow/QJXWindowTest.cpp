@@ -382,6 +382,21 @@ TEST_F (QJXWindowTest, TheSustainButtonSwitchesSustainAndItsCornersLetClicksThro
     EXPECT_TRUE (asComponent.hitTest (button->getWidth() / 2, button->getHeight() / 2));
 }
 
+// Clearing the rack (a preset load) ends a sustain the shown window holds: the
+// notes it kept would sound on into the next preset.
+TEST_F (QJXWindowTest, ClearingTheRackEndsTheShownWindowsSustain)
+{
+    auto* shown = window.get();
+    rack->makeKeyboardWindow = [this] (OmbrixObjects*) -> std::unique_ptr<QJX> { return std::move (window); };
+    ASSERT_EQ (rack->ShowQJXKeyboard (true, nullptr), shown);
+    ASSERT_TRUE (TestSupport::PumpUntil ([&] { return shown->IsShowing(); }));
+    shown->SetSustain (true);
+    ASSERT_TRUE (shown->IsSustainOn());
+    rack->ClearRack (true);
+    EXPECT_FALSE (shown->IsSustainOn());
+    rack->ShowQJXKeyboard (false, nullptr);
+}
+
 TEST_F (QJXWindowTest, StateKeysGoToTheSettingsFile)
 {
     window->ChangeOctave (-2);

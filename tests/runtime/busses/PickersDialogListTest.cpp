@@ -76,6 +76,33 @@ TEST (ColourPickers, SwatchesGapsRandomAndOutside)
     EXPECT_TRUE (picker.randomColour);
     EXPECT_EQ (picker.getParentComponent(), nullptr);
 
+    // The same through a real click on the button: its press does not close
+    // the picker before the button has its click.
+    ColorPicker::PopUpOver (&picker, b.rack.get(), { 100, 100 });
+    picker.colour = 0xFF654321;
+    picker.randomColour = false;
+    {
+        auto& button = picker.GetRandomButton();
+        const auto at = b.rack->getLocalPoint (&button, button.getLocalBounds().getCentre()).toFloat();
+        auto* peer = b.rack->getPeer();
+        ASSERT_NE (peer, nullptr);
+        const auto time = juce::Time::getMillisecondCounter();
+        const juce::ModifierKeys left (juce::ModifierKeys::leftButtonModifier);
+        peer->handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, at, {}, juce::MouseInputSource::defaultPressure,
+                                juce::MouseInputSource::defaultOrientation, time);
+        juce::ModifierKeys::currentModifiers = left;
+        peer->handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, at, left, juce::MouseInputSource::defaultPressure,
+                                juce::MouseInputSource::defaultOrientation, time + 10);
+        juce::ModifierKeys::currentModifiers = {};
+        peer->handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, at, {}, juce::MouseInputSource::defaultPressure,
+                                juce::MouseInputSource::defaultOrientation, time + 20);
+        PumpPickers (30);
+    }
+    EXPECT_EQ (picker.colour, 0xFF654321u);
+    EXPECT_TRUE (picker.randomColour);
+    EXPECT_EQ (picker.getParentComponent(), nullptr);
+    picker.colour = 0xFF123456;
+
     ColorPicker::PopUpOver (&picker, b.rack.get(), { 100, 100 });
     picker.randomColour = false;
     const int before = changes.count;
@@ -288,7 +315,8 @@ TEST (BusList, RowsSortingWidthClicksAndMenu)
     }
     auto order = [] (const juce::Array<BusInfo>& r) { juce::String s; for (auto& i : r) s << i.channel; return s; };
     for (auto [column, forwards, expected] : { std::tuple<int, bool, const char*> { BusListModel::nameColumn, true, "2413" },
-                                               { BusListModel::jacksColumn, false, "4132" }, { 9, true, "1234" } })
+                                               { BusListModel::jacksColumn, false, "4132" }, { 9, true, "1234" },
+                                               { 9, false, "1234" } })
     {
         auto sorted = rows;
         BusListModel::SortBusRows (sorted, column, forwards);

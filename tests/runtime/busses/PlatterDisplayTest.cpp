@@ -85,6 +85,12 @@ TEST (PlatterDisplay, OpensToItsBoundsStaysInsideTheRackAndCloses)
     const auto wideHome = InRack (b, *wide);
     wide->Expand (false);
     EXPECT_EQ (wide->getBounds(), wideHome.expanded (31 + 20));
+    // Not six sub-jacks: a drawn platter, dark in its middle, in place of the
+    // six-jack picture.
+    {
+        const auto drawn = wide->createComponentSnapshot (wide->getLocalBounds(), true, 1.0f);
+        EXPECT_EQ (drawn.getPixelAt (drawn.getWidth() / 2, drawn.getHeight() / 2), juce::Colour (0xff232323));
+    }
     wide->stopTimer (OmbrixMultiJack::closeTimer);
     wide->Collapse();
 
@@ -105,6 +111,17 @@ TEST (PlatterDisplay, OpensToItsBoundsStaysInsideTheRackAndCloses)
     EXPECT_EQ (edge->getRight(), b.rack->getWidth());
     EXPECT_EQ (edge->getBottom(), b.rack->getHeight());
     EXPECT_EQ (edge->getWidth(), 93);
+    edge->stopTimer (OmbrixMultiJack::closeTimer);
+    edge->Collapse();
+
+    // Near the left and top edges too.
+    const auto corner = InRack (b, *p);
+    p->setTopLeftPosition (p->getX() - corner.getX() + 5, p->getY() - corner.getY() + 5);
+    ASSERT_EQ (InRack (b, *p).getPosition(), juce::Point<int> (5, 5));
+    p->Expand (false);
+    EXPECT_EQ (p->getPosition(), juce::Point<int> (0, 0));
+    p->stopTimer (OmbrixMultiJack::closeTimer);
+    p->Collapse();
 }
 
 TEST (PlatterDisplay, SubJacksFaceTheirCablesAndARightClickOnlyShowsTheMenu)
@@ -270,6 +287,16 @@ TEST (PlatterDisplay, ClicksOpenOnReleaseAPressOnSeveralCablesOpensAtOnceAndShif
     EXPECT_TRUE (p->IsOpen());
     p->mouseDoubleClick (PlatterEvent (*p, centre, centre, left, 2));
     EXPECT_FALSE (p->IsOpen());
+
+    // One cable: still only the release opens it.
+    ASSERT_NE (b.Layer().CreateCableBetween ((int) p->GetJack (0)->OmbrixComponent::componentID,
+                                             (int) far->GetJack (0)->OmbrixComponent::componentID, false), nullptr);
+    p->mouseDown (PlatterEvent (*p, centre, centre));
+    EXPECT_FALSE (p->IsOpen());
+    p->mouseUp (PlatterEvent (*p, centre, centre));
+    EXPECT_TRUE (p->IsOpen());
+    p->Collapse();
+    b.Layer().RemoveAllCables();
 
     // Two cables: the press opens it at once and its release keeps it open.
     for (int i = 0; i < 2; ++i)

@@ -653,6 +653,16 @@ TEST (JackDisplay, SignalDotsFollowTheLevelOfTheJavaCable)
     ASSERT_EQ (cable->GetDots().size(), 1);
     EXPECT_NEAR (cable->GetDots()[0].distance, 22.8f, 0.01f);
 
+    // A dot that would pass the far end goes; the newer ones stay on the path.
+    bench.engine->CallVoidMethod (cable->GetJavaPeer(), MethodOf (*bench.engine, cable->GetJavaPeer(), "ReportValue", "(D)V"), (jdouble) 0.5);
+    bench.cables.timerCallback (1);
+    ASSERT_EQ (cable->GetDots().size(), 2);
+    const int stepsToTheEnd = (int) std::ceil ((cable->GetDrawnPath().getLength ({}, 0.6f) - 22.8f) / 22.8f);
+    for (int i = 0; i < stepsToTheEnd; ++i)
+        bench.cables.timerCallback (0);
+    ASSERT_EQ (cable->GetDots().size(), 1);
+    EXPECT_LE (cable->GetDots()[0].distance, cable->GetDrawnPath().getLength ({}, 0.6f));
+
     // The pointer leaves the jack: the dots go.
     bench.cables.SetHoveredJack (0);
     bench.cables.timerCallback (1);

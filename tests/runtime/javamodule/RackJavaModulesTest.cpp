@@ -93,6 +93,22 @@ TEST (RackJavaModules, DuplicatingTheSelection)
     auto* last = rack.Place (cabinet, 700);
     rack.cabinet.SelectModule (rack.IdOf (right), true, true);
     rack.cabinet.SelectModule (rack.IdOf (left), true, false);
+    // Each source has a state of its own, which its copy takes.
+    auto setState = [] (Module* module, char byte)
+    {
+        juce::ValueTree state ("stateInfo");
+        state.setProperty ("ModuleStateData", juce::MemoryBlock (&byte, 1), nullptr);
+        module->RestoreState (state);
+    };
+    auto stateOf = [] (Module* module)
+    {
+        juce::ValueTree state ("stateInfo");
+        module->SaveState (state);
+        auto* data = state["ModuleStateData"].getBinaryData();
+        return data != nullptr ? data->toBase64Encoding() : juce::String();
+    };
+    setState (left, 7);
+    setState (right, 9);
     undo.clearUndoHistory();
 
     left->HandleContextMenuChoice (Module::menuDuplicate, {});
@@ -102,6 +118,9 @@ TEST (RackJavaModules, DuplicatingTheSelection)
     EXPECT_EQ (copyOfLeft->getX(), last->getRight() + 1);
     EXPECT_EQ (copyOfRight->getX(), copyOfLeft->getRight() + 1);
     EXPECT_NE (copyOfLeft->GetModuleIDText(), left->GetModuleIDText());
+    EXPECT_EQ (stateOf (copyOfLeft), stateOf (left));
+    EXPECT_EQ (stateOf (copyOfRight), stateOf (right));
+    EXPECT_NE (stateOf (left), stateOf (right));
     EXPECT_EQ (undo.getUndoDescription(), "Duplicate Modules");
 
     ASSERT_TRUE (undo.undo());

@@ -2,6 +2,7 @@
 #include "platform/PlatformFolders.h"
 #include "runtime/rack/Cabinet.h"
 #include "runtime/rack/MissingModule.h"
+#include "runtime/rack/BusManager.h"
 #include "runtime/rack/Cable.h"
 #include "runtime/rack/CableMgr.h"
 #include "runtime/rack/OmbrixJack.h"
@@ -307,6 +308,44 @@ TEST (SavedCabinets, SaveAndAddTwice)
     EXPECT_EQ (r.rack->GetCabinetCount(), 2);
 }
 
+// A saved cabinet holds its modules without their bus assignments and only
+// the cables inside it; the rack's next preset writes the assignments again.
+TEST (SavedCabinets, NoBusAssignmentAndOnlyTheInnerCables)
+{
+    ReloadRack r;
+    const auto patch = r.Know ("PatchModule");
+    auto& saved = *r.rack->AddCabinet (-1, false);
+    auto& other = *r.rack->AddCabinet (-1, false);
+    auto& first = r.Load (saved, patch, 10);
+    auto& second = r.Load (saved, patch, 250);
+    auto& outside = r.Load (other, patch, 10);
+    auto platter = [] (Module& module, const char* name) { return dynamic_cast<OmbrixMultiJack*> (module.FindComponentByName (name)); };
+    for (auto* module : { &first, &second, &outside })
+        for (auto* name : { "in", "out" })
+        {
+            ASSERT_NE (platter (*module, name), nullptr);
+            platter (*module, name)->EnsureJackCount (2);
+        }
+    auto& layer = *r.rack->GetCableMgr();
+    ASSERT_NE (layer.ConnectJacks (platter (first, "out")->GetJack (0), platter (second, "in")->GetJack (0), false), nullptr);
+    ASSERT_NE (layer.ConnectJacks (platter (outside, "out")->GetJack (0), platter (first, "in")->GetJack (1), false), nullptr);
+    BusInfo bus;
+    bus.channel = 2;
+    bus.name = "Send";
+    bus.colour = 0xff00ff00;
+    r.rack->GetBusManager()->AddBusWithoutUndo (0, 2, bus);
+    platter (first, "out")->AssignBus (2, false);
+    ASSERT_EQ (platter (first, "out")->GetBusChannel(), 2);
+
+    const auto tree = r.rack->MakeSavedCabinet (saved, true);
+    EXPECT_FALSE (tree.toXmlString().contains ("-busAssignment")) << tree.toXmlString();
+    EXPECT_EQ (tree.getChildWithName ("cables").getNumChildren(), 1) << tree.toXmlString();
+
+    juce::ValueTree preset ("cabinet");
+    saved.SaveState (preset);
+    EXPECT_TRUE (preset.toXmlString().contains ("out-busAssignment=\"2\"")) << preset.toXmlString();
+}
+
 // Garbage, truncated and foreign files, and data that is no tree, are
 // refused with a log line and change nothing.
 TEST (SavedCabinets, DamagedFilesAreRefused)
@@ -394,9 +433,15 @@ TEST (LibraryDrops, ADroppedModuleJoinsTheRackAsOneStep)
 
     const auto below = juce::Point<int> (300, r.rack->GetRackHeight() + 40);
     r.rack->itemDragEnter ({ description, &library, below });
+    // The module lands in the new cabinet under the preview it showed.
+    ASSERT_EQ (r.rack->newCabinetPreviewRects.size(), 1);
+    const int previewX = r.rack->newCabinetPreviewRects[0].getX();
+    ASSERT_GT (previewX, r.rack->GetFirstCabinetLeftRail());
     r.rack->itemDropped ({ description, &library, below });
     ASSERT_EQ (r.rack->GetCabinetCount(), 2);
-    EXPECT_EQ (r.rack->GetCabinet (1)->GetNumModules(), 1);
+    auto& added = *r.rack->GetCabinet (1);
+    ASSERT_EQ (added.GetNumModules(), 1);
+    EXPECT_EQ (added.GetModuleTargetBounds (added.GetModule (0), false).getX(), previewX - r.rack->GetFirstCabinetLeftRail());
     EXPECT_FALSE (r.rack->showNewCabinetPreview);
     ASSERT_TRUE (r.Undo().undo());
     EXPECT_EQ (r.rack->GetCabinetCount(), 1);

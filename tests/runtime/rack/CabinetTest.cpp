@@ -161,23 +161,41 @@ TEST_F (CabinetTest, SkinsAnchorsAndFallback)
     cabinet.ApplySkin ("Vinyl");
     cabinet.setTopLeftPosition (cabinet.getX(), 500);
     EXPECT_EQ (cabinet.GetRailAnchorY(), 140);
+
+    // Narrower than both rails: the left rail takes its 15 pixels, the right
+    // one only what is left.
+    cabinet.setTopLeftPosition (cabinet.getX(), 0);
+    cabinet.SetSelected (false);
+    cabinet.SetCabinetWidth (20);
+    const auto drawn = cabinet.createComponentSnapshot (cabinet.getLocalBounds(), false);
+    const auto left = CabinetSkins::Get ("Vinyl", CabinetSkins::leftRail);
+    const auto right = CabinetSkins::Get ("Vinyl", CabinetSkins::rightRail);
+    for (int x : { 0, 7, 14 })
+        EXPECT_EQ (drawn.getPixelAt (x, 100), left.getPixelAt (x, 100)) << x;
+    for (int x : { 15, 19 })
+        EXPECT_EQ (drawn.getPixelAt (x, 100), right.getPixelAt (x - 15, 100)) << x;
 }
 
 TEST_F (CabinetTest, LeftRailDragsStartALassoOrACabinetDrag)
 {
     auto& cabinet = NewCabinet();
     const juce::ModifierKeys left (juce::ModifierKeys::leftButtonModifier);
-    const juce::Point<int> press (5, 100);
+    const juce::Point<int> rail (5, 100), area (200, 100);
 
-    struct Case { juce::Point<int> to; bool allowed; bool lasso, drag, selected; };
+    struct Case { juce::Point<int> press, to; bool allowed; bool lasso, drag, selected; };
     const Case cases[] = {
-        { { 11, 103 }, true, true, false, false },  // 3 down, 6 across: a lasso
-        { { 5, 105 }, true, false, true, true },    // 5 down: a cabinet drag, selecting the cabinet
-        { { 5, 105 }, false, false, true, false },  // dragging switched off: nothing selected
-        { { 6, 101 }, true, false, false, false },  // under 2 pixels: nothing yet
+        { rail, { 11, 103 }, true, true, false, false },  // 3 down, 6 across: a lasso
+        { rail, { 10, 100 }, true, true, false, false },  // 5 across: a lasso
+        { rail, { 9, 101 }, true, false, false, false },  // 4 across: nothing yet
+        { rail, { 5, 105 }, true, false, true, true },    // 5 down: a cabinet drag, selecting the cabinet
+        { rail, { 5, 105 }, false, false, true, false },  // dragging switched off: nothing selected
+        { rail, { 6, 101 }, true, false, false, false },  // under 2 pixels: nothing yet
+        { area, { 201, 100 }, true, false, false, false }, // in the module area, under 2 pixels
+        { area, { 202, 100 }, true, true, false, false },  // 2 pixels: a lasso
     };
     for (auto& c : cases)
     {
+        const auto press = c.press;
         rack->DeselectAllCabinets();
         rack->cabinetDraggingAllowed = c.allowed;
         cabinet.mouseDown (EventAt (cabinet, press, press, left));

@@ -234,6 +234,29 @@ TEST (CableGeometry, APointerNearTheCurveBendsItAwayAndItEasesBackToRest)
     }
 }
 
+// A pointer 19 pixels from the curve bends it away; 20 pixels does not.
+TEST (CableGeometry, ThePointerBendsACableFromNineteenPixelsOn)
+{
+    for (int wanted : { 20, 19 })
+    {
+        CableRack f;
+        auto& layer = f.Layer();
+        layer.GetCableSettingsForChange().CablesMoveAway = true;
+        auto* cable = f.JoinedPair (30, { 300, 0 });
+        ASSERT_NE (cable, nullptr);
+        // Straight above the curve's middle, the first point that far away.
+        const auto middle = cable->GetEnd1() * 0.25f + cable->GetRestControlPoint() * 0.5f + cable->GetEnd2() * 0.25f;
+        auto p = middle;
+        for (int up = 0; up < 200 && cable->DistanceFromPath (p) < wanted; ++up)
+            p = middle - juce::Point<float> (0.0f, (float) up);
+        ASSERT_EQ (cable->DistanceFromPath (p), wanted);
+        const juce::MouseEvent move (juce::Desktop::getInstance().getMainMouseSource(), p, {}, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f,
+                                     &layer, &layer, juce::Time::getCurrentTime(), p, juce::Time::getCurrentTime(), 0, false);
+        layer.HandleMouseMove (move);
+        EXPECT_EQ (cable->IsMovedAway(), wanted == 19);
+    }
+}
+
 TEST (CableGeometry, AThinRaisedCableShowsOnlyItsDarkenedEdge)
 {
     // 16 px jacks give a 4 px cable: no room for the body inside the edge.

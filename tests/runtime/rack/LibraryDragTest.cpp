@@ -50,6 +50,7 @@ TEST_F (LibraryDrags, OnlyInstalledLibraryModulesOfTheSameWindowAreTaken)
         { "library-module 7", &library, true },
         { "library-module  7 ", &library, true },
         { "module 7", &library, false },
+        { "7", &library, false },
         { "library-module 7", &elsewhere, false },
         { "library-module 7", nullptr, false },
         { "library-module 8", &library, false },

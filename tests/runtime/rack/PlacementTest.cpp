@@ -212,6 +212,15 @@ TEST_F (PlacementTest, DropPreviewPushesNeighboursAndIsNotRepeated)
     EXPECT_EQ (a.getX(), 51);
     EXPECT_EQ (b.getX(), 152);
 
+    // A pointer on a's very middle still counts as its left half; one pixel
+    // further is the right half.
+    cabinet.ComputeDropPosition ({ 30, 0, 50, 360 }, { 50, 10 });
+    Settle();
+    EXPECT_EQ (cabinet.GetDropX(), 0);
+    cabinet.ComputeDropPosition ({ 30, 0, 50, 360 }, { 51, 10 });
+    Settle();
+    EXPECT_EQ (cabinet.GetDropX(), 101);
+
     // Ending the preview puts everything back and hides the zones.
     cabinet.ClearDropTarget();
     cabinet.RestoreModulePositions (false);

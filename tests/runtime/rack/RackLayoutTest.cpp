@@ -1,4 +1,6 @@
 #include "RackManagerFixture.h"
+#include "runtime/rack/BusManager.h"
+#include "runtime/rack/CabinetBackground.h"
 #include "runtime/rack/CableMgr.h"
 #include "runtime/rack/RackSkins.h"
 #include "runtime/rack/OmbrixToolTipManager.h"
@@ -189,6 +191,16 @@ TEST (RackLayout, ClearingTheRack)
     EXPECT_TRUE (bubbles->isTimerRunning (OmbrixToolTipManager::purgeTimer));
     EXPECT_EQ (bubbles->getTimerInterval (OmbrixToolTipManager::purgeTimer), 5000);
 
+    // A preset that follows starts without the busses of the one before.
+    BusInfo bus;
+    bus.channel = 3;
+    bus.name = "Drums";
+    bus.colour = 0xff00ff00;
+    f.rack.GetBusManager()->AddBusWithoutUndo (1, 3, bus);
+    ASSERT_EQ (f.rack.GetBusManager()->GetBusCount (1), 1);
+    f.rack.ClearRack (true);
+    EXPECT_EQ (f.rack.GetBusManager()->GetBusCount (1), 0);
+
     auto* cabinet = f.rack.AddCabinet (-1, false);
     auto* module = f.Add (cabinet, 0);
     f.rack.SelectModule (f.IdOf (module), true, true);
@@ -329,6 +341,11 @@ TEST (RackLayout, CabinetSkins)
         EXPECT_TRUE (SameImage (f.rack.GetTopRailImage(), RackSkins::GetRailImage (c.shown, true))) << c.asked;
         EXPECT_TRUE (SameImage (f.rack.GetBottomRailImage(), RackSkins::GetRailImage (c.shown, false))) << c.asked;
         EXPECT_EQ (f.rack.GetRailHeight(), 23);
+
+        // The cabinets' side rails change with the rack's.
+        const auto drawn = cabinet->createComponentSnapshot ({ 0, 0, 15, 200 }, false);
+        const auto rail = CabinetSkins::Get (c.stored, cabinet->IsSelected() ? CabinetSkins::leftRailSelected : CabinetSkins::leftRail);
+        EXPECT_EQ (drawn.getPixelAt (7, 150), rail.getPixelAt (7, 150 % rail.getHeight())) << c.asked;
     }
     EXPECT_EQ (cabinet->GetLeftRailWidth(), 15);
 }

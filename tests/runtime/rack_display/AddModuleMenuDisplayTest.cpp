@@ -38,6 +38,7 @@ TEST (AddModuleMenu, FavouritesCategoriesAndItems)
     for (auto& p : { MenuProduct ("5", "zeta", "Acme", "UTILITY", true), MenuProduct ("3", "Alpha", "Acme", "Source"),
                      MenuProduct ("4", "Alpha", "Other", "Source", false, false), MenuProduct ("6", "Beta", "Acme", "Weird"),
                      MenuProduct ("7", "Mine", "Me", "Lonely", false, true, true),
+                     MenuProduct ("10", "Homemade", "Me", "Source", true, true, true),
                      MenuProduct ("8", "Rack", "Me", "Cabinetry", false, true, false, "cabinets"),
                      MenuProduct ("x9", "Odd id", "Acme", "Weird") })
         catalog.AddProduct (p);
@@ -102,4 +103,42 @@ TEST (CabinetMenu, EntriesForEmptyAndSpecialCabinets)
     bench.cabinet.PerformCabinetMenuItem (cabinet, CabinetMgr::addEmptyCabinetItem);
     EXPECT_EQ (bench.cabinet.GetCabinetCount(), before + 1);
     EXPECT_EQ (bench.cabinet.GetUndoManager().getUndoDescription(), "Add Empty Cabinet");
+}
+
+// The items act on the cabinet the menu belongs to: its own modules are
+// selected alone, and a new empty cabinet goes above the selected cabinet
+// (at the end when none is selected).
+TEST (CabinetMenu, ItemsActOnTheirCabinetAndTheSelectedOne)
+{
+    Bench bench;
+    auto& rack = bench.cabinet;
+    auto& top = *rack.AddCabinet (-1, false);
+    auto& middle = *rack.AddCabinet (-1, false);
+    auto& bottom = *rack.AddCabinet (-1, false);
+    auto put = [&] (Cabinet& cabinet)
+    {
+        auto* module = new BenchModule (&bench.objects);
+        module->setSize (100, 360);
+        cabinet.AddModule (module, 0, true);
+        return module->OmbrixComponent::componentID;
+    };
+    put (top);
+    const auto inMiddle = put (middle);
+
+    rack.PerformCabinetMenuItem (middle, CabinetMgr::selectModulesInCabinetItem);
+    EXPECT_EQ (rack.selectedModules, juce::Array<juce::uint32> { inMiddle });
+
+    rack.SelectCabinet (middle.GetCabinetID(), true, true, true);
+    rack.PerformCabinetMenuItem (bottom, CabinetMgr::addEmptyCabinetItem);
+    ASSERT_EQ (rack.GetCabinetCount(), 4);
+    EXPECT_EQ (rack.IndexOfCabinet (&middle), 2);
+    EXPECT_EQ (rack.GetCabinet (1)->GetNumModules(), 0);
+    EXPECT_EQ (rack.GetUndoManager().getUndoDescription(), "Add Empty Cabinet");
+
+    rack.DeselectAllCabinets();
+    rack.PerformCabinetMenuItem (top, CabinetMgr::addEmptyCabinetItem);
+    ASSERT_EQ (rack.GetCabinetCount(), 5);
+    EXPECT_EQ (rack.IndexOfCabinet (&bottom), 3);
+    EXPECT_EQ (rack.GetCabinet (4)->GetNumModules(), 0);
+    rack.ClearRack (false);
 }

@@ -345,6 +345,12 @@ TEST (Patching, TheLaterOfTwoCablesUnderThePointerIsHoveredAndKnobsPauseTheSwing
                                  &layer, &layer, juce::Time::getCurrentTime(), p, juce::Time::getCurrentTime(), 0, false);
     layer.HandleMouseMove (move);
     EXPECT_EQ (layer.GetHoveredCableID(), second->GetID());
+    // A hovered jack makes its own cable the hovered one; a free jack none.
+    layer.SetHoveredJack ((juce::uint32) id (0, 0));
+    EXPECT_EQ (layer.GetHoveredCableID(), first->GetID());
+    layer.SetHoveredJack ((juce::uint32) id (0, 4));
+    EXPECT_EQ (layer.GetHoveredCableID(), 0);
+    layer.SetHoveredJack (0);
 
     // A cable out of its rest shape swings only while no knob is turned.
     layer.GetCableSettingsForChange().AnimateCables = true;

@@ -297,6 +297,37 @@ TEST (RackDrag, DropBelowTheStackMakesACabinetOnlyWhenAsked)
     }
 }
 
+// The modules go to the cabinet they overlap most, the upper one on a tie;
+// over the last cabinet a third of its height is enough, with new cabinets
+// on drop as well.
+TEST (RackDrag, TheDropCabinetIsTheOneOverlappedMost)
+{
+    // Where the dragged modules' top edge is: a cabinet and a y in it.
+    struct Case { int cabinet; int topInIt; int lands; int cabinets; };
+    const Case cases[] = {
+        { 0, 181, 0, 3 },   // 181 pixels over the upper, 179 over the lower
+        { 0, 182, 0, 3 },   // 180 over each: the upper wins
+        { 0, 183, 1, 3 },
+        { 2, 212, 2, 3 },   // 150 pixels over the last cabinet
+        { 2, 252, 3, 4 },   // 110, less than a third: a new cabinet
+    };
+    for (auto& c : cases)
+    {
+        DragRack r;
+        r.rack.newCabinetOnDrop = true;
+        auto& module = r.Put (r.CabinetAt (1), 10);
+        r.Put (r.CabinetAt (2), 400);
+        ASSERT_EQ (module.getHeight(), 360);
+        const auto grab = juce::Point<int> (30, 10);
+        const auto press = r.InRack (module, grab);
+        const int top = r.InRack (r.CabinetAt (c.cabinet), { 0, c.topInIt }).y;
+        r.Gesture (press, { press.translated (0, 5), juce::Point<int> (press.x + 200, top + grab.y) });
+        r.Settle();
+        ASSERT_EQ (r.rack.GetCabinetCount(), c.cabinets) << c.cabinet << " " << c.topInIt;
+        EXPECT_EQ (module.GetCabinet(), r.rack.GetCabinet (c.lands)) << c.cabinet << " " << c.topInIt;
+    }
+}
+
 // Cabinets dragged by the left rail ride in the cable layer's overlay while
 // the drag lasts; dropped where they began nothing is recorded, dropped lower
 // they keep their order, and one undo brings the old order back.
