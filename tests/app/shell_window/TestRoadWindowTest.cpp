@@ -798,10 +798,12 @@ TEST_F (TestRoadTest, ABreakpointInTheAuthorsCodeStopsTheClientAndShowsItsLocals
     ASSERT_TRUE (TestSupport::PumpUntil ([&] { return newestRow (stepText).isNotEmpty(); }, 20000))
         << allRows().joinIntoString ("\n");
 
-    // Resume: the client hears 17 and answers 18.
-    ASSERT_TRUE (controller.PerformMenuItem (CommandIds::debugResume));
+    // Resume with F5, the Debug key, which resumes a paused client rather
+    // than start another run: the client hears 17 and answers 18.
+    ASSERT_TRUE (controller.InvokeCommandForKeyPress (juce::KeyPress (juce::KeyPress::F5Key)));
     ASSERT_TRUE (TestSupport::PumpUntil ([&] { return DesignerLog().contains ("MIActionmsg: masterReceivesDebugResumeAck"); }, 20000))
         << DesignerLog();
+    EXPECT_TRUE (controller.IsTestModeRunning()) << "F5 stopped the paused run";
     EXPECT_TRUE (output.GetOutputList().isVisible() || output.GetCurrentTab() == COutputPane::localsTabIndex);
     for (auto* button : output.GetTitleBar().GetBonusButtons())
         EXPECT_FALSE (button->isEnabled()) << button->getButtonText();
