@@ -227,6 +227,15 @@ TEST_F (ProjectWindowTest, AskToSaveAnswersDecideWhatHappens)
     EXPECT_TRUE (Controller().GetProjectPath().isEmpty());
     EXPECT_FALSE (Controller().IsProjectModified());
     EXPECT_EQ (prompts.asked.size(), 4);   // the chooser and three questions
+
+    // "No" before an open discards the changes, and the project opened is
+    // unchanged although its loading built the module anew.
+    Module().GetModuleTree().setProperty (ModuleKeys::notes, "discarded", nullptr);
+    Controller().SetProjectModified (true);
+    Controller().OpenProject (project.getFullPathName(), true);
+    EXPECT_EQ (Controller().GetProjectPath(), project.getFullPathName());
+    EXPECT_EQ (Module().GetModuleTree()[ModuleKeys::notes].toString(), "changed");
+    EXPECT_FALSE (Controller().IsProjectModified());
 }
 
 // Recent files keep one entry per project, newest first; a recent-file
