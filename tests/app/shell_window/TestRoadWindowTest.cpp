@@ -857,6 +857,9 @@ TEST_F (TestRoadTest, AProfilingRunUsesTheProfilingCopyAndStartsAProfilingClient
 {
     auto& controller = Controller();
     controller.GetTestModeState()->testModuleX = 77;
+    auto& tree = Module().GetModuleTree();
+    tree.removeProperty ("test mode window state", nullptr);
+    tree.removeProperty ("CEditableModule.idProfilerTestModeWindowProperties", nullptr);
     StartRun (CommandIds::buildProfile);
     EXPECT_TRUE (DesignerLog().contains ("Launched debugger Client"));
     EXPECT_TRUE (controller.IsProfilingRun());
@@ -870,6 +873,10 @@ TEST_F (TestRoadTest, AProfilingRunUsesTheProfilingCopyAndStartsAProfilingClient
     EXPECT_TRUE (controller.GetProfilingTestModeState()->testModule.getNumProperties() > 0);
     EXPECT_EQ (77, controller.GetTestModeState()->testModuleX);
     EXPECT_FALSE (controller.IsProfilingRun());
+    // So does its window's place.
+    ASSERT_TRUE (TestSupport::PumpUntil ([&] { return DesignerLog().contains ("Received dmcWindowState from client"); }, 10000));
+    EXPECT_TRUE (tree["CEditableModule.idProfilerTestModeWindowProperties"].toString().isNotEmpty());
+    EXPECT_FALSE (tree.hasProperty ("test mode window state"));
 }
 
 namespace
