@@ -112,7 +112,9 @@ void AddNewControlSet::OnSave()
     auto& prompts = CDesignerPrompts::Get();
     const auto name = GetName();
     const auto encoded = EncodeFileNameChars (name);
-    if (encoded.isEmpty())
+    // A name made only of characters a file name cannot hold is refused
+    // here, where the author is told, rather than dropped by the list later.
+    if (encoded.isEmpty() || juce::File::createLegalFileName (name).isEmpty())
         return prompts.ShowInformation (Translate ("invalid control set.title"), Translate ("invalid control set.body"));
 
     if (renameMode)

@@ -147,19 +147,21 @@ TEST (TemporaryFiles, FilesRegisteredForExitAreDeletedOnce)
     auto subFolder = folder.getChildFile ("sub");
     subFolder.createDirectory();
 
-    CMainInterface controller;
-    controller.AddFileToDeleteOnExit (a.getFullPathName());
-    controller.AddFileToDeleteOnExit (a.getFullPathName());
-    controller.AddFileToDeleteOnExit (b.getFullPathName());
-    controller.AddFileToDeleteOnExit (subFolder.getFullPathName());
-    controller.AddFileToDeleteOnExit (folder.getChildFile ("never-there.png").getFullPathName());
-    b.deleteFile();
-    controller.DeleteFilesOnExit();
+    {
+        // The controller deletes them as it goes.
+        CMainInterface controller;
+        controller.AddFileToDeleteOnExit (a.getFullPathName());
+        controller.AddFileToDeleteOnExit (a.getFullPathName());
+        controller.AddFileToDeleteOnExit (b.getFullPathName());
+        controller.AddFileToDeleteOnExit (subFolder.getFullPathName());
+        controller.AddFileToDeleteOnExit (folder.getChildFile ("never-there.png").getFullPathName());
+        b.deleteFile();
+        EXPECT_TRUE (a.existsAsFile());
+    }
 
     EXPECT_FALSE (a.exists());
     EXPECT_TRUE (kept.existsAsFile());
     EXPECT_TRUE (subFolder.isDirectory());
-    controller.DeleteFilesOnExit();
 }
 
 TEST (DebuggerPort, SearchSkipsHeldPortsOnLoopback)

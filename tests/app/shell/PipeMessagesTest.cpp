@@ -129,6 +129,8 @@ TEST (PipeMessages, TheDesignerTakesTheClientsPortAndAnswersWithItsSettings)
     RecordingRoadHost host;
     host.logForwarding = true;
     CTestModeRoad designer (host, nullptr);
+    auto logLine = [] (const char* text) { return PipeCode ("logMsg", 11).setProperty ("log message", text, nullptr); };
+    designer.HandleClientMessage (logLine ("before the port"));
 
     // Without a socket number: no port, forwarding as it was, code 1 all the same.
     designer.HandleClientMessage (PipeCode ("hi there", 6));
@@ -147,6 +149,9 @@ TEST (PipeMessages, TheDesignerTakesTheClientsPortAndAnswersWithItsSettings)
     EXPECT_EQ (juce::Array<int> ({ 9011 }), host.clientPorts);
     EXPECT_TRUE (log.Contains ("dmcHasLaunched: socket number 70000 ignored"));
     EXPECT_FALSE (host.logForwarding);
+    // The client's log lines reach the output only while forwarding is on.
+    designer.HandleClientMessage (logLine ("after the port"));
+    EXPECT_EQ (host.clientLines, juce::StringArray ("before the port"));
 
     designer.HandleClientMessage (juce::ValueTree ("no command"));
     EXPECT_TRUE (log.Contains ("HandleClientMessage: dropped a message: no commandName in <no command>"));

@@ -2,6 +2,7 @@
 // for Java modules, and the account's manufacturers it answers with.
 
 #include "app/shell/ShellTestSupport.h"
+#include "app/shell/RecordingRoadHost.h"
 #include "runtime/rack/JavaModuleServices.h"
 #include "support/FakeWebService.h"
 #include "web/OmbrixWeb.h"
@@ -48,6 +49,20 @@ TEST (WebAccountWiring, ManufacturersComeFromTheAccount)
     EXPECT_EQ (list[0].name, "Zorvik");
     EXPECT_EQ (list[0].website, "https://z.example");
     EXPECT_EQ (list[1].id, "9");
+
+    // A profiling run hands them to its client, a child each.
+    RecordingRoadHost host;
+    CTestModeRoad designer (host, nullptr);
+    designer.Flags().profileRequested = true;
+    const auto makers = designer.BuildAllSettingsMessage().getChildWithName ("manufacturers");
+    ASSERT_EQ (makers.getNumChildren(), 2);
+    const auto first = makers.getChild (0);
+    EXPECT_EQ (first.getType().toString(), "manufacturer0");
+    EXPECT_EQ (makers.getChild (1).getType().toString(), "manufacturer1");
+    EXPECT_EQ (first["id"].toString(), "4");
+    EXPECT_EQ (first["companyName"].toString(), "Zorvik");
+    EXPECT_EQ (first["slug"].toString(), "zorvik");
+    EXPECT_EQ (first["companyWebsite"].toString(), "https://z.example");
 }
 
 // The test client's "Logging in..." state follows the web client's login.

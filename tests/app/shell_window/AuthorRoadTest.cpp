@@ -564,9 +564,10 @@ testing::AssertionResult AuthorRoadChooseFileExit (DesignerTest::DesignerProcess
 }
 } // namespace
 
-// The designer program with a changed project: File > Exit with the pointer
-// and the menu's keys, and No to the save question with a click. The program
-// ends at once, with the pointer left where it was.
+// The designer program with a changed project: its close button asks to
+// save, and Cancel keeps the program and its window. Then File > Exit with
+// the pointer and the menu's keys, and No to the save question with a
+// click: the program ends at once, with the pointer left where it was.
 TEST (AuthorRoadExit, FileExitAnsweredNoQuitsWithoutWaitingForThePointer)
 {
     if (! ShellWindowFixture::HasDisplay())
@@ -587,6 +588,28 @@ TEST (AuthorRoadExit, FileExitAnsweredNoQuitsWithoutWaitingForThePointer)
     ASSERT_TRUE (AuthorRoadClick (frame.getPosition() + juce::Point<int> ((int) (frame.getWidth() * 0.9), (int) (frame.getHeight() * 0.34))));
     ASSERT_TRUE (TestSupport::RunXdotool ({ "type", "x" }));
     AuthorRoadPause (500);
+
+    // The close button, answered Cancel: the question's third button.
+    {
+        Window main = 0;
+        for (auto w : x.MappedWindowsOf (designer.pid))
+            if (x.NameOf (w).contains ("Trellane") && x.SizeOf (w).getWidth() > 800)
+                main = w;
+        ASSERT_NE (main, (Window) 0) << AuthorRoadDesignerState (designer, x);
+        const auto shown = x.MappedWindowsOf (designer.pid).size();
+        x.SendCloseRequest (main);
+        ASSERT_TRUE (TestSupport::PumpUntil ([&] { return x.MappedWindowsOf (designer.pid).size() > shown; }, 10000))
+            << "the close button asked nothing; " << AuthorRoadDesignerState (designer, x);
+        AuthorRoadPause (800);
+        const auto question = x.SizeOf (x.MappedWindowsOf (designer.pid).back());
+        ASSERT_TRUE (AuthorRoadClick ({ question.getX() + (int) (question.getWidth() * 0.66), question.getY() + (int) (question.getHeight() * 0.8) }));
+        ASSERT_TRUE (TestSupport::PumpUntil ([&] { return x.MappedWindowsOf (designer.pid).size() == shown; }, 10000))
+            << "the question stays; " << AuthorRoadDesignerState (designer, x);
+        AuthorRoadPause (1000);
+        EXPECT_FALSE (designer.HasExited()) << "Cancel at the close button ended the designer";
+        EXPECT_TRUE (x.IsMapped (main));
+        EXPECT_TRUE (x.NameOf (main).endsWith ("*")) << x.NameOf (main);
+    }
 
     // File > Exit: the menu's last item.
     const auto before = x.MappedWindowsOf (designer.pid).size();

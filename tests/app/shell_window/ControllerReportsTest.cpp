@@ -6,6 +6,8 @@
 #include "ui/lookandfeel/CTrellaneLookAndFeel.h"
 #include "support/TestSupport.h"
 #include "app/shell_window/ShellWindowFixture.h"
+#include "web/OmbrixWeb.h"
+#include "web/client/BrowserSeam.h"
 #include <gtest/gtest.h>
 #include <map>
 #include <mutex>
@@ -153,6 +155,23 @@ TEST (EngineFailure, EachStatusLogsItsLineAndShowsItsWarning)
         EXPECT_EQ (alerts[0].buttons, c.buttons) << c.status;
         EXPECT_EQ (alerts[0].icon, juce::MessageBoxIconType::WarningIcon) << c.status;
     }
+
+    // No to the version question opens nothing; Yes opens the service's
+    // library page.
+    juce::StringArray opened;
+    BrowserSeam::SetOpener ([&opened] (const juce::String& address) { opened.add (address); });
+    for (int answer : { 0, 1 })
+    {
+        designer->ReportJavaEngineFailure (6);
+        designer->ReportStartupProblems (nullptr);
+        auto* box = juce::ModalComponentManager::getInstance()->getModalComponent (0);
+        ASSERT_NE (box, nullptr) << answer;
+        box->exitModalState (answer);
+    }
+    TestSupport::PumpUntil ([&opened] { return ! opened.isEmpty(); }, 5000);
+    BrowserSeam::SetOpener ({});
+    EXPECT_EQ (opened, juce::StringArray (OmbrixWeb::GetInstance()->GetBaseURL() + "/my/library"));
+    recorder.Take();
 }
 
 //==============================================================================

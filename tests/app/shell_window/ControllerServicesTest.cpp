@@ -5,6 +5,7 @@
 #include "runtime/engine/JavaEngine.h"
 #include "runtime/engine/OmbrixObjects.h"
 #include "web/OmbrixWeb.h"
+#include "support/StoredTestAccount.h"
 
 #include <gtest/gtest.h>
 
@@ -173,4 +174,25 @@ TEST (ControllerServices, ClearingTheTestSettingsForgetsTheTestWindowPlaces)
     EXPECT_FALSE (designer.GetTestModeState()->HasContent());
     EXPECT_TRUE (designer.IsProjectModified());
     EXPECT_EQ (designer.GetUndoManager (false)->canUndo(), couldUndo);
+}
+
+// A test client logs in with the account that the designer saved in its
+// own settings file.
+TEST (ControllerServices, ATestClientTakesTheAccountTheDesignerSaved)
+{
+    if (! HasDisplay()) GTEST_SKIP() << "needs an X display";
+    Gui gui;
+    TNoStoredTestAccount noSharedAccount;
+    {
+        CMainWindow designer ("Ombrix Trellane", "", {});
+        LoginInfo login;
+        login.email = "author@example.org";
+        login.password = "saved-password";
+        login.accessToken = "tok-saved";
+        OmbrixWeb::GetInstance()->SetLoginInfo (login);
+    }
+    ASSERT_EQ (OmbrixWeb::GetRefCount(), 0) << "the designer's web client went with it";
+
+    CMainWindow client ("Ombrix Trellane", "NON_DEBUG_CLIENT9", { "NON_DEBUG_CLIENT9" });
+    EXPECT_EQ (OmbrixWeb::GetInstance()->GetLoginInfo().email, "author@example.org");
 }

@@ -7,6 +7,7 @@
 #include "runtime/engine/JavaEngine.h"
 #include "support/TestSupport.h"
 
+#include "web/catalog/ModulePropertiesStore.h"
 #include <gtest/gtest.h>
 
 using namespace ShellWindowFixture;
@@ -69,4 +70,26 @@ TEST (ControllerTeardown, TheRackForwardsDropsAndCommandsOnlyWhileAControllerHol
     orphan.getCommandInfo (CommandIds::fileNew, info);
     EXPECT_TRUE (info.shortName.isEmpty());
     EXPECT_FALSE (orphan.perform (juce::ApplicationCommandTarget::InvocationInfo (CommandIds::fileNew)));
+}
+
+// A test client keeps the modules' own settings and writes them when it
+// goes; the designer runs no module and holds none.
+TEST (ControllerTeardown, ATestClientWritesTheModulesPropertiesAsItGoes)
+{
+    if (! HasDisplay()) GTEST_SKIP() << "needs an X display";
+    Gui gui;
+    {
+        CMainInterface designer ("", juce::StringArray());
+        EXPECT_EQ (ModulePropertiesStore::GetInstance(), nullptr);
+    }
+
+    auto client = std::make_unique<CMainInterface> ("NON_DEBUG_CLIENT9", juce::StringArray { "NON_DEBUG_CLIENT9" });
+    auto* store = ModulePropertiesStore::GetInstance();
+    ASSERT_NE (store, nullptr);
+    const auto file = ModulePropertiesStore::GetModulePropertiesFile();
+    file.deleteFile();
+    store->SetModuleProperty ("com.maker.Module", "last preset", "Warm pad");
+    client.reset();
+    EXPECT_EQ (ModulePropertiesStore::GetInstance(), nullptr);
+    EXPECT_TRUE (file.loadFileAsString().contains ("Warm pad")) << file.getFullPathName();
 }

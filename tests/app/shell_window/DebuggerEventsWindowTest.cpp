@@ -68,14 +68,23 @@ TEST_F (ProjectWindowTest, DebuggerReportsBecomeOutputLines)
 TEST_F (ProjectWindowTest, EngineLinesAreShownAndNotLoggedAgain)
 {
     auto& output = *Controller().GetOutputPane();
-    Controller().sendActionMessage ("dmcClientHasDeletedDummyModule");
+    // A debugging client's port stops the forwarding until its breakpoints
+    // are set: a line meanwhile is dropped, not held back.
+    juce::ValueTree hello ("hi there");
+    hello.setProperty ("commandName", 6, nullptr).setProperty ("socket number", 9011, nullptr);
+    Controller().HandleClientMessage (hello);
+    Controller().JavaLogMessage ("said while connecting");
     Pump();
+    Controller().sendActionMessage ("dmcClientHasDeletedDummyModule");
+    ASSERT_TRUE (TestSupport::PumpUntil ([this] { return Controller().IsLogForwardingOn(); }, 10000));
+    EXPECT_FALSE (OutputRows (output).contains ("said while connecting"));
     output.ClearOutput();
 
     LogCapture log;
     Controller().JavaLogMessage ("engine says %STOP_DEBUGGING%");
     Pump();
     EXPECT_TRUE (OutputRows (output).contains ("engine says %STOP_DEBUGGING%"));
+    EXPECT_FALSE (OutputRows (output).contains ("said while connecting"));
     EXPECT_FALSE (log.Text().contains ("engine says"));
 }
 

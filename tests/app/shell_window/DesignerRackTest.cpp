@@ -10,6 +10,7 @@
 #include "app/shell/CProfilerCabinet.h"
 #include "app/shell/CMainMenuBarModel.h"
 #include "app/shell/CommandIds.h"
+#include "app/shell/CModuleCategories.h"
 #include "runtime/rack/JavaModule.h"
 #include "runtime/engine/JavaEngine.h"
 #include "web/OmbrixWeb.h"
@@ -518,6 +519,38 @@ TEST (DesignerRack, TheModuleUnderTestsPackageLeavesTheModuleGroups)
     ASSERT_EQ (groups[1]->products.size(), 1);
     EXPECT_EQ (groups[1]->products[0].name, "Sub");
     EXPECT_EQ (client.RemoveExtraModules ("com.maker.pulse"), 0);
+
+    // The downloads of a log-in build the groups anew from the catalog: the
+    // module under test stays out of them.
+    struct TDownloadedCatalog : public CModuleCatalogSource
+    {
+        juce::StringArray GetCategoryNames() override { return { "Effect" }; }
+        std::vector<TCatalogModule> GetProducts() override { return products; }
+        std::vector<TCatalogModule> products;
+    };
+    auto catalog = std::make_unique<TDownloadedCatalog>();
+    const auto folder = TestSupport::GetTestRoot().getChildFile ("downloaded-modules");
+    ASSERT_TRUE (folder.createDirectory());
+    for (auto [name, packageName] : { std::pair { "Pulse", "com.maker.pulse" }, std::pair { "Drift", "com.other" } })
+    {
+        TCatalogModule module;
+        module.product.productID = module.product.name = name;
+        module.product.packageName = packageName;
+        module.product.category = "Effect";
+        const auto file = folder.getChildFile (juce::String (name) + ".module");
+        ASSERT_TRUE (file.replaceWithText ("installed"));
+        module.product.filePath = file.getFullPathName();
+        catalog->products.push_back (module);
+    }
+    client.SetModuleCatalog (std::move (catalog));
+    EXPECT_TRUE (client.PerformMenuItem (CommandIds::logIn));
+    client.actionListenerCallback ("logged_in");
+    client.actionListenerCallback ("all_product_downloads_done");
+    juce::StringArray listed;
+    for (auto* group : *client.GetCatalogProducts())
+        for (auto& p : group->products)
+            listed.add (p.name);
+    EXPECT_EQ (listed, juce::StringArray ("Drift"));
 }
 
 // A test client makes its preset manager with the rack and enters it in the

@@ -120,3 +120,30 @@ TEST (MainWindowLayout, SavedWindowSizeReadsTheSizeOfAState)
                            TCase { "10 20 0 800", {} }, TCase { "fs 10 20", {} } })
         EXPECT_EQ (CMainWindow::SavedWindowSize (c.state), c.size) << c.state;
 }
+
+// The designer takes a debugger port at start-up only when auto-complete is
+// on in its settings (its class information comes from a virtual machine);
+// a debugging test client always takes one.
+TEST (MainWindowLayout, TheDebuggerPortIsTakenAtStartUpForAutoCompleteOrADebuggingClient)
+{
+    if (! HasDisplay()) GTEST_SKIP() << "needs an X display";
+    Gui gui;
+    const auto settings = DesignerSettingsFile();
+    for (bool autoComplete : { false, true })
+    {
+        settings.deleteFile();
+        {
+            juce::PropertiesFile file (settings, CMainInterface::MakeBaseFileOptions());
+            file.setValue ("enable auto complete", autoComplete);
+        }
+        CMainWindow window ("Ombrix Trellane", "", {});
+        if (autoComplete)
+            EXPECT_GE (window.GetMainInterface().GetDebuggerPort(), 9010);
+        else
+            EXPECT_EQ (window.GetMainInterface().GetDebuggerPort(), -1);
+    }
+    settings.deleteFile();
+
+    CMainWindow client ("Ombrix Trellane", "DEBUG_CLIENT9", { "DEBUG_CLIENT9" });
+    EXPECT_GE (client.GetMainInterface().GetDebuggerPort(), 9009);
+}

@@ -338,13 +338,15 @@ TEST (MainMenus, DesignerMenusFollowTheState)
     // Grid 0: "Off" ticked and the snap items disabled; 14.4 ticks the HP entry.
     auto view = ItemsOf (model->getMenuForIndex (4, {}));
     EXPECT_TRUE (Find (view, gridOff)->ticked);
-    EXPECT_FALSE (Find (view, snapLeft)->enabled);
+    for (int snap : { snapLeft, snapRight, snapTop, snapBottom })
+        EXPECT_FALSE (Find (view, snap)->enabled) << snap;
     EXPECT_EQ (Find (view, viewUnzoom)->text, "Reset Zoom (currently 100%)");
     EXPECT_TRUE (Find (view, viewZoomIn)->enabled) << "the design pane zooms";
     controller.SetGridSize (14.4f);
     view = ItemsOf (model->getMenuForIndex (4, {}));
     EXPECT_TRUE (Find (view, gridHp)->ticked);
-    EXPECT_TRUE (Find (view, snapLeft)->enabled);
+    for (int snap : { snapLeft, snapRight, snapTop, snapBottom })
+        EXPECT_TRUE (Find (view, snap)->enabled) << snap;
 
     // Debug menu: Resume carries 5002 and needs a pause.
     auto debug = ItemsOf (model->getMenuForIndex (3, {}));

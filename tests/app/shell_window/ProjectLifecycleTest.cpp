@@ -227,6 +227,26 @@ TEST_F (ProjectWindowTest, AskToSaveAnswersDecideWhatHappens)
     EXPECT_TRUE (Controller().GetProjectPath().isEmpty());
     EXPECT_FALSE (Controller().IsProjectModified());
     EXPECT_EQ (prompts.asked.size(), 4);   // the chooser and three questions
+
+    // "No" before an open discards the changes, and the project opened is
+    // unchanged although its loading built the module anew.
+    Module().GetModuleTree().setProperty (ModuleKeys::notes, "discarded", nullptr);
+    Controller().SetProjectModified (true);
+    Controller().OpenProject (project.getFullPathName(), true);
+    EXPECT_EQ (Controller().GetProjectPath(), project.getFullPathName());
+    EXPECT_EQ (Module().GetModuleTree()[ModuleKeys::notes].toString(), "changed");
+    EXPECT_FALSE (Controller().IsProjectModified());
+
+    // A new project after undoable edits starts unchanged: the history it
+    // clears marks nothing.
+    AddKnob (10, 20);
+    ASSERT_TRUE (Controller().GetUndoManager (false)->canUndo());
+    ASSERT_TRUE (TestSupport::PumpUntil ([this] { return Controller().IsProjectModified(); }, 5000));
+    EXPECT_TRUE (Controller().perform (juce::ApplicationCommandTarget::InvocationInfo (fileNew)));
+    auto* undo = Controller().GetUndoManager (false);
+    undo->dispatchPendingMessages();   // the clearing's own notice, delivered now
+    EXPECT_FALSE (Controller().IsProjectModified());
+    EXPECT_FALSE (undo->canUndo());
 }
 
 // Recent files keep one entry per project, newest first; a recent-file

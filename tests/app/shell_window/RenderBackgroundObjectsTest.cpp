@@ -28,6 +28,21 @@ TEST_F (ProjectWindowTest, RenderingBakesBackgroundObjectsIntoTheModuleFilesPict
 
         LogCapture log;
         controller.FinishRenderToModule (jar.getFullPathName());
+        if (c.backgroundObject)
+        {
+            // The background baked with the knob, then the designer's own
+            // background drawn again without it.
+            juce::StringArray drawn;
+            for (auto& line : log.Lines())
+                if (line.startsWith ("UpdateBackgroundSkin: created temp normal-res file "))
+                    drawn.add (line.fromFirstOccurrenceOf ("file ", false, false));
+            ASSERT_GE (drawn.size(), 2) << log.Lines().joinIntoString ("\n");
+            const auto baked = juce::ImageFileFormat::loadFrom (juce::File (drawn[0]));
+            const auto again = juce::ImageFileFormat::loadFrom (juce::File (drawn[drawn.size() - 1]));
+            ASSERT_TRUE (baked.isValid() && again.isValid());
+            const auto centre = knob->GetRuntimeComponent()->getBounds().getCentre();
+            EXPECT_NE (baked.getPixelAt (centre.x, centre.y), again.getPixelAt (centre.x, centre.y));
+        }
         EXPECT_TRUE (log.Contains (c.need)) << log.Lines().joinIntoString ("\n");
         EXPECT_TRUE (log.Contains ("FinishRenderToModule: save complete"));
         EXPECT_EQ (log.Contains ("FinishRenderToModule: about to restore background"), c.restored);

@@ -143,4 +143,11 @@ TEST_F (ProjectWindowTest, SkinEditorCommandSavesASkinThatJoinsTheSkinLists)
     EXPECT_TRUE (TestSupport::PumpUntil ([&shownRow] { return shownRow == nullptr; }, 20000));
     TestSupport::WriteScreenshot (juce::File (TRELLANE_SCREENSHOT_DIR), "skin-editor-after-save-designer.png",
                                   window->getContentComponent()->createComponentSnapshot (window->getContentComponent()->getLocalBounds()));
+
+    // The command again opens the same editor, not a second one.
+    ASSERT_TRUE (controller.PerformMenuItem (CommandIds::editSkinEditor));
+    ASSERT_EQ (controller.GetSkinEditor(), editor);
+    ASSERT_NE (editor->GetDialogWindow(), nullptr);
+    ASSERT_TRUE (editor->TryClose());
+    ASSERT_TRUE (TestSupport::PumpUntil ([editor] { return editor->GetDialogWindow() == nullptr; }, 20000));
 }

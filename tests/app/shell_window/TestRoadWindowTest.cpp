@@ -798,10 +798,12 @@ TEST_F (TestRoadTest, ABreakpointInTheAuthorsCodeStopsTheClientAndShowsItsLocals
     ASSERT_TRUE (TestSupport::PumpUntil ([&] { return newestRow (stepText).isNotEmpty(); }, 20000))
         << allRows().joinIntoString ("\n");
 
-    // Resume: the client hears 17 and answers 18.
-    ASSERT_TRUE (controller.PerformMenuItem (CommandIds::debugResume));
+    // Resume with F5, the Debug key, which resumes a paused client rather
+    // than start another run: the client hears 17 and answers 18.
+    ASSERT_TRUE (controller.InvokeCommandForKeyPress (juce::KeyPress (juce::KeyPress::F5Key)));
     ASSERT_TRUE (TestSupport::PumpUntil ([&] { return DesignerLog().contains ("MIActionmsg: masterReceivesDebugResumeAck"); }, 20000))
         << DesignerLog();
+    EXPECT_TRUE (controller.IsTestModeRunning()) << "F5 stopped the paused run";
     EXPECT_TRUE (output.GetOutputList().isVisible() || output.GetCurrentTab() == COutputPane::localsTabIndex);
     for (auto* button : output.GetTitleBar().GetBonusButtons())
         EXPECT_FALSE (button->isEnabled()) << button->getButtonText();
@@ -855,6 +857,9 @@ TEST_F (TestRoadTest, AProfilingRunUsesTheProfilingCopyAndStartsAProfilingClient
 {
     auto& controller = Controller();
     controller.GetTestModeState()->testModuleX = 77;
+    auto& tree = Module().GetModuleTree();
+    tree.removeProperty ("test mode window state", nullptr);
+    tree.removeProperty ("CEditableModule.idProfilerTestModeWindowProperties", nullptr);
     StartRun (CommandIds::buildProfile);
     EXPECT_TRUE (DesignerLog().contains ("Launched debugger Client"));
     EXPECT_TRUE (controller.IsProfilingRun());
@@ -868,6 +873,10 @@ TEST_F (TestRoadTest, AProfilingRunUsesTheProfilingCopyAndStartsAProfilingClient
     EXPECT_TRUE (controller.GetProfilingTestModeState()->testModule.getNumProperties() > 0);
     EXPECT_EQ (77, controller.GetTestModeState()->testModuleX);
     EXPECT_FALSE (controller.IsProfilingRun());
+    // So does its window's place.
+    ASSERT_TRUE (TestSupport::PumpUntil ([&] { return DesignerLog().contains ("Received dmcWindowState from client"); }, 10000));
+    EXPECT_TRUE (tree["CEditableModule.idProfilerTestModeWindowProperties"].toString().isNotEmpty());
+    EXPECT_FALSE (tree.hasProperty ("test mode window state"));
 }
 
 namespace

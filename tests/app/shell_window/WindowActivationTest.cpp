@@ -115,6 +115,14 @@ TEST_F (ProjectWindowTest, AProjectHandedOverByAnotherStartOpensAfterTheSaveQues
     window->AnotherInstanceStarted (quoted);
     EXPECT_EQ (Controller().GetProjectPath(), second.getFullPathName()) << prompts.errors.joinIntoString ("\n") << prompts.asked.joinIntoString ("|");
     EXPECT_EQ (Module().GetControls().size(), 1);
+
+    // A path relative to the folder the program was started in names the
+    // file there.
+    const auto started = juce::File::getCurrentWorkingDirectory();
+    folder.setAsCurrentWorkingDirectory();
+    window->AnotherInstanceStarted ("First.obxm");
+    started.setAsCurrentWorkingDirectory();
+    EXPECT_EQ (Controller().GetProjectPath(), folder.getChildFile ("First.obxm").getFullPathName()) << prompts.errors.joinIntoString ("\n");
 }
 
 // The zoom commands keep the design's zoom in the project, which opens at it

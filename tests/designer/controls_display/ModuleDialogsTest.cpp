@@ -157,12 +157,14 @@ TEST_F (ModuleDialogsTest, ControlSetNameDialogChecksTheNameInBothModes)
         { false, "", true, "Invalid Control Set Name", false },
         { false, "  ", true, "", true },                           // blanks are a name
         { false, "Lead: 2?", true, "", true },
+        { false, "??**", true, "Invalid Control Set Name", false },   // no file name in it
         { false, "drums", true, "Control Set Exists", true },       // overwrite? yes
         { false, "DRUMS", false, "Control Set Exists", false },     // overwrite? no: stays open
         { true, "", true, "Invalid Control Set Name", false },
         { true, "Drums", true, "Not a New Control Set Name", false },
         { true, "dRUMS", true, "Not a New Control Set Name", false },
         { true, "filters", true, "Control Set Exists", false },
+        { true, "?|/", true, "Invalid Control Set Name", false },
         { true, "Bass", true, "", true },
     };
 

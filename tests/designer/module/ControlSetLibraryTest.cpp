@@ -108,6 +108,8 @@ TEST_F (ControlSetLibraryTest, InsertingPlacesLinksAndNamesInOneUndoStep)
     ASSERT_TRUE (library->AddControlSet (MakeSet ("pair", { { 40, 60 }, { 100, 60 } }), true, false));
     auto* existing = AddControl ("rect1");
     existing->SetNames ("rect1", "rect1", "rect1");
+    // A link the set's control kept from where it was saved.
+    library->FindControlSetByName ("pair")->controls[0]->LinkControl (existing);
     services.designerUndo.clearUndoHistory();
 
     library->InsertControlSet ("Pair", { 10, 10 });
@@ -125,6 +127,8 @@ TEST_F (ControlSetLibraryTest, InsertingPlacesLinksAndNamesInOneUndoStep)
     EXPECT_EQ (b->GetRuntimeComponent()->getPosition(), juce::Point<int> (70, 10));
     EXPECT_TRUE (a->IsLinkedTo (b));
     EXPECT_TRUE (b->IsLinkedTo (a));
+    EXPECT_EQ (a->GetNumLinkedControls(), 1) << "links brought from the set are dropped";
+    EXPECT_FALSE (a->IsLinkedTo (existing) || b->IsLinkedTo (existing));
     EXPECT_NE (a->GetName(), "rect1");
     EXPECT_NE (a->GetVariableName(), b->GetVariableName());
     EXPECT_EQ (services.designerUndo.getUndoDescriptions().size(), 1);
