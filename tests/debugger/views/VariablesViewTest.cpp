@@ -270,6 +270,8 @@ TEST_F (VariablesView, ClassTabShowsTheModuleObjectAndEmptiesWhenDebuggingStops)
     EXPECT_EQ (FindRow (root, "A")->GetVariable()->valueText, "1");
     ASSERT_NE (FindRow (superRow, "inherited"), nullptr);
     EXPECT_EQ (FindRow (superRow, "inherited")->GetVariable()->valueText, "9");
+    pane.TitleBarTabSelected (COutputPane::localsTabIndex);
+    ASSERT_NE (LocalsRoot(), nullptr);
 
     pane.OnDebuggingStopped();
     TestSupport::PumpUntil ([] { return false; }, 50);
