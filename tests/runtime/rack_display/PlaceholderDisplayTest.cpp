@@ -136,6 +136,20 @@ TEST (Placeholders, JacksSizesAndRefusedEntries)
     EXPECT_EQ (again.getChild (1)["w"].toString(), "37");
     auto rebuilt = b.Make (again);
     EXPECT_EQ (JacksOf (*rebuilt), JacksOf (*placeholder));
+
+    // Two jacks one after the other at one place are saved as one; the same
+    // place again after another jack is saved again.
+    auto stacked = Info (200, 360);
+    for (auto [name, y] : { std::pair<const char*, int> { "a", 10 }, { "b", 10 }, { "c", 60 }, { "d", 10 } })
+        stacked.appendChild (JackEntry ("Jack", { { "x", 10 }, { "y", y }, { "name", name }, { "type", 0 } }), nullptr);
+    auto stackedPlaceholder = b.Make (stacked);
+    juce::ValueTree saved ("missingInfo");
+    stackedPlaceholder->SaveMissingInfo (saved);
+    juce::StringArray names;
+    for (int i = 0; i < saved.getNumChildren(); ++i)
+        names.add (saved.getChild (i)["name"].toString());
+    EXPECT_EQ (names, juce::StringArray ({ "a", "c", "d" }));
+    EXPECT_EQ ((int) saved["NumJacks"], 3);
 }
 
 // The picture arrives with the message naming its own id; the bar shows
