@@ -48,7 +48,8 @@ juce::String FormatPrimitiveValue (juce::uint8 tag, const juce::uint8* bytes)
     switch (JdwpTagToValueType (tag))
     {
         case valueTypeByte:
-            return juce::String ((int) bytes[0]) + " (" + juce::String::toHexString ((int) bytes[0]).paddedLeft ('0', 2) + ")";
+            // Java's byte is signed: (byte) 0x80 holds -128, shown with its bits in hex.
+            return juce::String ((int) (juce::int8) bytes[0]) + " (" + juce::String::toHexString ((int) bytes[0]).paddedLeft ('0', 2) + ")";
         case valueTypeChar:
         {
             const auto code = (juce::juce_wchar) ReadBigEndian (bytes, 2);

@@ -75,9 +75,10 @@ public:
     // every module kind of this program takes them.
     bool AllowsControlUndo() const override { return true; }
 
-    // What a Java-backed module answers through its Java class; the plain
-    // module has no Java class and answers nothing.
-    juce::String GetModuleValueText (OmbrixComponent& control) override { return {}; }
+    // A control's value text is its module's tooltip text for it, which a
+    // Java-backed module asks its Java class for; the plain module answers
+    // nothing.
+    juce::String GetModuleValueText (OmbrixComponent& control) override { return GetTooltipText (&control); }
     void EditComponentValue (OmbrixComponent& control, double value, const juce::String& text) override {}
 
     //==========================================================================

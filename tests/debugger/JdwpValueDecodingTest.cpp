@@ -61,7 +61,8 @@ TEST (JdwpValueDecoding, PrimitiveTextsAndObjectIDs)
     };
     const TCase cases[] = {
         { 'B', { 0x7f }, "127 (7f)", valueTypeByte },
-        { 'B', { 0x80 }, "128 (80)", valueTypeByte },
+        { 'B', { 0x80 }, "-128 (80)", valueTypeByte },   // signed, as Java holds it
+        { 'B', { 0xff }, "-1 (ff)", valueTypeByte },
         { 'B', { 0x05 }, "5 (05)", valueTypeByte },
         { 'C', { 0x00, 0x41 }, "'A' (65)", valueTypeChar },
         { 'C', { 0x00, 0xe9 }, "'\xc3\xa9' (233)", valueTypeChar },

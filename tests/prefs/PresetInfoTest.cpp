@@ -25,6 +25,13 @@ TEST (PresetInfo, CommasSplitNamesAndMissingKeysGiveAnEmptyDescription)
     back.LoadFromProperties (*file, "p-");
     EXPECT_EQ (back.snapshotNames, juce::StringArray ("A", "B", "C"));
 
+    // A quote in a name is a character like any other: it opens no quoted
+    // run that would keep a comma inside.
+    info.snapshotNames = juce::StringArray ("Verse \"A", "loud\" end");
+    info.SaveToProperties (*file, "q-");
+    back.LoadFromProperties (*file, "q-");
+    EXPECT_EQ (back.snapshotNames, juce::StringArray ("Verse \"A", "loud\" end"));
+
     PresetInfo empty;
     empty.name = "stale";
     empty.presetType = 7;

@@ -9,19 +9,24 @@ TEST (CAutoCriticalSection, LogsALongHoldByNameAndNeverWithoutOne)
     LogCapture log;
     juce::CriticalSection section;
 
+    // Whether another thread can take the section now; waits for its try,
+    // however long a loaded machine takes to start that thread.
+    const auto otherThreadGetsIt = [&section]
+    {
+        std::atomic<int> got { -1 };
+        juce::Thread::launch ([&] { const bool entered = section.tryEnter(); if (entered) section.exit(); got = entered ? 1 : 0; });
+        for (int waited = 0; got.load() < 0 && waited < 10000; waited += 10)
+            juce::Thread::sleep (10);
+        return got.load() == 1;
+    };
+
     {
         CAutoCriticalSection hold (&section, "class tables", 0);
-        // Held: another thread cannot take the section meanwhile.
-        // -1 until the other thread has tried, however long a loaded machine
-        // takes to start it.
-        std::atomic<int> otherGotIt { -1 };
-        juce::Thread::launch ([&] { bool got = section.tryEnter(); if (got) section.exit(); otherGotIt = got ? 1 : 0; });
-        for (int waited = 0; otherGotIt.load() < 0 && waited < 10000; waited += 10)
-            juce::Thread::sleep (10);
-        EXPECT_EQ (otherGotIt.load(), 0);
+        EXPECT_FALSE (otherThreadGetsIt());
     }
-    EXPECT_TRUE (section.tryEnter());
-    section.exit();
+    // Left at the end of the scope, also for the other threads (the section
+    // counts the owner's entries, so the owner's own try proves nothing).
+    EXPECT_TRUE (otherThreadGetsIt());
 
     { CAutoCriticalSection unnamed (&section, "", 0); }
     { CAutoCriticalSection shortHold (&section, "short", 60000); }
@@ -31,6 +36,7 @@ TEST (CAutoCriticalSection, LogsALongHoldByNameAndNeverWithoutOne)
     for (auto& line : log.Lines())
     {
         EXPECT_FALSE (line.contains ("short"));
+        EXPECT_FALSE (line.contains ("CAutoCriticalSection:  held")) << "an unnamed hold logged";
         if (line.startsWith ("CAutoCriticalSection: class tables held for ") && line.endsWith (" ms"))
             ++named;
     }

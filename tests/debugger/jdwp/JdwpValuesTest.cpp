@@ -75,7 +75,7 @@ TEST (JdwpValues, LocalsOfEveryKindAtAStop)
 
     const std::pair<const char*, const char*> expected[] = {
         { "smallByte", "127 (7f)" },
-        { "highByte", "128 (80)" },
+        { "highByte", "-128 (80)" },
         { "letter", "'A' (65)" },
         { "negativeShort", "-5" },
         { "i", "3" },

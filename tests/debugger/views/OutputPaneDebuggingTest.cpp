@@ -90,8 +90,19 @@ TEST_F (OutputPaneDebugging, TabsAndButtonsComeWithDebuggingAndGoWithIt)
     EXPECT_EQ (pane.GetClassTab().objectID, (TJdwpID) 0x1234);
     EXPECT_TRUE (pane.GetOutputList().isVisible()) << "the log stays until a tab is chosen";
 
-    pane.actionListenerCallback ("output pane: debug execution paused");
+    // A stop enables the views at once and the buttons once its own
+    // message has come.
+    pane.OnDebugExecutionPaused ({});
+    EXPECT_EQ (ButtonStates (pane), "resume-, step in-, step over-, step out-");
+    Pump();
     EXPECT_EQ (ButtonStates (pane), "resume+, step in+, step over+, step out+");
+    const auto viewsEnabled = [this]
+    {
+        return juce::String (pane.GetClassTab().view->isEnabled() ? "class+" : "class-")
+               + (pane.GetLocalsTab().view->isEnabled() ? " locals+" : " locals-")
+               + (pane.GetThreadsView().isEnabled() ? " threads+" : " threads-");
+    };
+    EXPECT_EQ (viewsEnabled(), "class+ locals+ threads+");
 
     // The buttons run the debug commands.
     for (auto* button : pane.GetTitleBar().GetBonusButtons())
@@ -101,6 +112,7 @@ TEST_F (OutputPaneDebugging, TabsAndButtonsComeWithDebuggingAndGoWithIt)
 
     pane.OnDebugExecutionResumed();
     EXPECT_EQ (ButtonStates (pane), "resume-, step in-, step over-, step out-");
+    EXPECT_EQ (viewsEnabled(), "class- locals- threads-") << "the last stop's lists stay, greyed out";
 
     pane.TitleBarTabSelected (COutputPane::threadsTabIndex);
     EXPECT_TRUE (pane.GetThreadsView().isVisible());

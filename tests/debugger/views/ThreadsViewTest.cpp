@@ -94,18 +94,19 @@ TEST_F (ThreadsView, TheBarSplitsTheViewAndStopsShortOfEitherEdge)
     EXPECT_EQ (view.GetResizerBar().getBounds(), juce::Rectangle<int> (400, 0, 2, 300));
     EXPECT_EQ (view.GetCallStackList().getBounds(), juce::Rectangle<int> (402, 0, 598, 300));
 
-    struct TDrag { int toX; int barX; };
-    const TDrag drags[] = { { 100, 150 }, { 990, 1000 - 2 - 150 }, { 500, 500 } };
+    // The last drag wanders down the bar: only the movement across counts.
+    struct TDrag { int toX; int barX; int dy; };
+    const TDrag drags[] = { { 100, 150, 0 }, { 990, 1000 - 2 - 150, 0 }, { 500, 500, 0 }, { 450, 450, 60 } };
     auto& bar = view.GetResizerBar();
     for (auto& drag : drags)
     {
-        DebuggerViewTests::DragResizerBar (bar, drag.toX);
+        DebuggerViewTests::DragResizerBar (bar, drag.toX, drag.dy);
         EXPECT_EQ (bar.getX(), drag.barX) << drag.toX;
         EXPECT_EQ (view.GetThreadsList().getWidth(), drag.barX);
         EXPECT_EQ (view.GetCallStackList().getX(), drag.barX + 2);
     }
     view.setSize (2000, 300);
-    EXPECT_EQ (bar.getX(), 1000) << "the split keeps its proportion";
+    EXPECT_EQ (bar.getX(), 900) << "the split keeps its proportion";
 }
 
 // Choosing the stopped thread lists its frames and reports the top one at
@@ -117,7 +118,15 @@ TEST_F (ThreadsView, ThreadsAndTheirCallStacks)
     AddThread ("pending", 2, 0, false);
     AddThread ("idle", 3, 0, true);
 
+    // Greyed out since the last resume: a stop enables the view again.
+    view.setEnabled (false);
     view.RefreshThreads (StopIn (1));
+    EXPECT_TRUE (view.isEnabled());
+    auto& threads = view.GetThreadsList();
+    juce::StringArray names;
+    for (int i = 0; i < threads.GetModel()->getNumRows(); ++i)
+        names.add (threads.GetItemText (i));
+    EXPECT_EQ (names, juce::StringArray ({ "main", "pending", "idle" }));
     EXPECT_EQ (StackRows(), juce::StringArray ({ "main frame 0", "main frame 1", "main frame 2" }));
     EXPECT_EQ (recorder.frames, juce::StringArray ({ "10/100" }));
 

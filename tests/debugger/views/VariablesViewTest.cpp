@@ -173,6 +173,12 @@ TEST_F (VariablesView, LocalsTreeLoadsLazilyInChunksAndFollowsTheStops)
     locals.removeRange (4, locals.size());
     EXPECT_EQ (locals, juce::StringArray ({ "this", "A", "a", "b" }));
 
+    // The loop's counter has left its scope at the stop; the locals declared
+    // before the stop have their values.
+    ASSERT_NE (FindRow (root, "n"), nullptr);
+    EXPECT_EQ (FindRow (root, "n")->GetVariable()->valueText, "[out of scope]");
+    EXPECT_EQ (FindRow (root, "a")->GetVariable()->valueText, "3");
+
     // Expand buttons: a String has fields, an object of a class without
     // fields whose superclass is java.lang.Object has none.
     EXPECT_TRUE (FindRow (root, "text")->mightContainSubItems());
@@ -270,6 +276,8 @@ TEST_F (VariablesView, ClassTabShowsTheModuleObjectAndEmptiesWhenDebuggingStops)
     EXPECT_EQ (FindRow (root, "A")->GetVariable()->valueText, "1");
     ASSERT_NE (FindRow (superRow, "inherited"), nullptr);
     EXPECT_EQ (FindRow (superRow, "inherited")->GetVariable()->valueText, "9");
+    pane.TitleBarTabSelected (COutputPane::localsTabIndex);
+    ASSERT_NE (LocalsRoot(), nullptr);
 
     pane.OnDebuggingStopped();
     TestSupport::PumpUntil ([] { return false; }, 50);

@@ -153,6 +153,21 @@ TEST (JavaModuleCalls, KeysDropsTooltipsStateAndBypassReachJava)
 
     EXPECT_EQ (module->GetTooltipText (nullptr), "tip none");
 
+    // A control's value text (its tooltip and its value bubble) is what the
+    // module's Java class answers for it; a null answer is no text, and a
+    // disabled control has none.
+    auto knobs = rack.Load (WriteModuleFile (rack.record, "KnobModule"));
+    ASSERT_TRUE (knobs->IsJavaObjectReady());
+    auto* cutoff = knobs->FindComponentByName ("cutoff");
+    auto* level = knobs->FindComponentByName ("level");
+    ASSERT_TRUE (cutoff != nullptr && level != nullptr);
+    EXPECT_EQ (cutoff->GetValueText(), "Cutoff 0.0");
+    EXPECT_EQ (level->GetValueText(), "");
+    ASSERT_NE (cutoff->component, nullptr);
+    cutoff->component->setEnabled (false);
+    EXPECT_EQ (cutoff->GetValueText(), "");
+    cutoff->component->setEnabled (true);
+
     Logger().Clear();
     module->RandomizeControls();
     module->ResetControls();

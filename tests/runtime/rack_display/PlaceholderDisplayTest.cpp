@@ -137,16 +137,19 @@ TEST (Placeholders, JacksSizesAndRefusedEntries)
     auto rebuilt = b.Make (again);
     EXPECT_EQ (JacksOf (*rebuilt), JacksOf (*placeholder));
 
-    // Two jacks in a row at one place are written once; at one place with
-    // another between them, both are.
+    // Two jacks one after the other at one place are saved as one; the same
+    // place again after another jack is saved again.
     auto stacked = Info (200, 360);
-    for (auto [x, name] : { std::pair (10, "a"), std::pair (10, "b"), std::pair (50, "c"), std::pair (10, "d") })
-        stacked.appendChild (JackEntry ("Jack", { { "x", x }, { "y", 10 }, { "name", name }, { "type", 0 } }), nullptr);
-    juce::ValueTree written ("missingInfo");
-    b.Make (stacked)->SaveMissingInfo (written);
-    EXPECT_EQ ((int) written["NumJacks"], 3);
-    EXPECT_EQ (written.getChild (0)["name"].toString() + written.getChild (1)["name"].toString()
-                   + written.getChild (2)["name"].toString(), "acd");
+    for (auto [name, y] : { std::pair<const char*, int> { "a", 10 }, { "b", 10 }, { "c", 60 }, { "d", 10 } })
+        stacked.appendChild (JackEntry ("Jack", { { "x", 10 }, { "y", y }, { "name", name }, { "type", 0 } }), nullptr);
+    auto stackedPlaceholder = b.Make (stacked);
+    juce::ValueTree saved ("missingInfo");
+    stackedPlaceholder->SaveMissingInfo (saved);
+    juce::StringArray names;
+    for (int i = 0; i < saved.getNumChildren(); ++i)
+        names.add (saved.getChild (i)["name"].toString());
+    EXPECT_EQ (names, juce::StringArray ({ "a", "c", "d" }));
+    EXPECT_EQ ((int) saved["NumJacks"], 3);
 }
 
 // The picture arrives with the message naming its own id; the bar shows
