@@ -125,17 +125,36 @@ TEST (Skin, IdsTypesAndStateKinds)
     EXPECT_EQ (Skin::ResourceTypeFromName ("picture"), 0);
     EXPECT_EQ (Skin::ResourceTypeFromName ("Image"), 0);
 
-    // A colour state with data is registered as a record of kind 0.
+    // Each state's file is registered under the kind its type names; a
+    // colour state with data gets a record of kind 0. Two states naming one
+    // image are collected once; a forced id replaces the file's.
+    struct StateKind { const char* type; int id; int kind; };
+    const StateKind states[] = {
+        { "image", 0x78, ResourceKindImageFile }, { "data", 0x79, ResourceKindData },
+        { "audio", 0x7a, ResourceKindAudio }, { "color", 0x7b, ResourceKindNone },
+    };
     Folder f;
     f.WriteText ("swatch.txt", "ff00ff");
-    f.WriteText ("colour.skin", "<skin ID=\"" + Id (0x77) + "\" Name=\"c\" type=\"led\"><Sections><led>"
-                                "<normal ID=\"" + Id (0x78) + "\" Type=\"color\" Data=\"swatch.txt\"/>"
-                                "</led></Sections></skin>");
+    juce::String stateNodes;
+    const char* stateNames[] = { "normal", "hover", "pushed", "disabled" };
+    for (int i = 0; i < 4; ++i)
+        stateNodes << "<" << stateNames[i] << " ID=\"" << Id (states[i].id) << "\" Type=\"" << states[i].type << "\" Data=\"swatch.txt\"/>";
+    f.WriteText ("colour.skin", "<skin ID=\"" + Id (0x77) + "\" Name=\"c\" type=\"led\"><Sections><led>" + stateNodes
+                                + "</led><ledOn><normal ID=\"" + Id (0x78) + "\" Type=\"image\" Data=\"swatch.txt\"/></ledOn>"
+                                "</Sections></skin>");
     Skin skin;
-    ASSERT_TRUE (skin.LoadFromFile ("colour.skin"));
-    auto record = ResourceManager::GetInstance()->FindResource (U (0x78), false);
-    ASSERT_NE (record, nullptr);
-    EXPECT_EQ (record->GetKind(), ResourceKindNone);
+    ASSERT_TRUE (skin.LoadFromFile ("colour.skin", U (0x76)));
+    EXPECT_EQ (skin.GetID(), U (0x76));
+    EXPECT_NE (ResourceManager::GetInstance()->FindResource (U (0x76), false), nullptr);
+    for (const auto& state : states)
+    {
+        auto record = ResourceManager::GetInstance()->FindResource (U (state.id), false);
+        ASSERT_NE (record, nullptr) << state.type;
+        EXPECT_EQ (record->GetKind(), state.kind) << state.type;
+    }
+    juce::Array<OmbResource*> collected;
+    skin.CollectResources (collected);
+    EXPECT_EQ (collected.size(), 5);
 }
 
 TEST (Skin, ClearKeepsACallersTreeAndBadLoadsKeepTheSkin)
@@ -198,6 +217,8 @@ TEST (Skin, ClearKeepsACallersTreeAndBadLoadsKeepTheSkin)
     EXPECT_EQ (saved.getProperty ("Type").toString(), "knob");
     EXPECT_FALSE (saved.hasProperty ("type") && saved.getProperty ("type").toString() != "knob");
     EXPECT_EQ (saved.getChildWithName ("Sections").getNumChildren(), 2);
+    saved.getChildWithName ("Sections").removeAllChildren (nullptr);
+    EXPECT_EQ (fromFile.GetSectionCount(), 2) << "the written sections are a copy";
 }
 
 TEST (SkinImageSet, LowQualityChoiceOverlayAndDefaults)
