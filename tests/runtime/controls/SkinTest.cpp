@@ -310,6 +310,43 @@ TEST (SkinImageSet, LowQualityChoiceOverlayAndDefaults)
     EXPECT_EQ (platter.GetNormalBounds(), juce::Rectangle<int> (0, 0, 301, 301));
 }
 
+// A knob turns its picture about the middle of where it is drawn, and its
+// disabled shade is round, leaving the corners of its square as they are.
+TEST (SkinImageSet, RotationTurnsAboutTheMiddleAndARoundShadeSparesTheCorners)
+{
+    juce::Image halves (juce::Image::ARGB, 40, 40, true);
+    {
+        juce::Graphics g (halves);
+        g.fillAll (juce::Colour (0xffff0000));
+        g.setColour (juce::Colour (0xff0000ff));
+        g.fillRect (20, 0, 20, 40);   // right half blue
+    }
+    juce::MemoryOutputStream png;
+    juce::PNGImageFormat().writeImageToStream (halves, png);
+
+    SkinImageSet set;
+    ASSERT_TRUE (set.SetImageData (png.getData(), (int) png.getDataSize(), 0));
+
+    juce::Image turned (juce::Image::ARGB, 60, 60, true);
+    {
+        juce::Graphics g (turned);
+        set.Draw (g, 0, true, juce::MathConstants<float>::halfPi, juce::Rectangle<int> (10, 10, 40, 40));
+    }
+    // A quarter turn clockwise: the blue right half lies below, the red above.
+    EXPECT_EQ (turned.getPixelAt (30, 45).getARGB(), 0xff0000ffu);
+    EXPECT_EQ (turned.getPixelAt (30, 15).getARGB(), 0xffff0000u);
+    EXPECT_EQ (turned.getPixelAt (5, 5).getAlpha(), 0) << "nothing outside the destination";
+
+    set.roundDisabledOverlay = true;
+    juce::Image shaded (juce::Image::ARGB, 40, 40, true);
+    {
+        juce::Graphics g (shaded);
+        set.Draw (g, 3, false, 0.0f, juce::Rectangle<int> (0, 0, 40, 40));
+    }
+    EXPECT_EQ (shaded.getPixelAt (1, 1).getARGB(), 0xffff0000u) << "a corner outside the round shade";
+    EXPECT_LT (shaded.getPixelAt (10, 20).getRed(), 0xf0) << "inside the round shade";
+}
+
 TEST (SkinImageSet, SvgResourceGoesToTheNormalSetAndLowQualitySvgReplacesNormal)
 {
     Folder f;
