@@ -8,8 +8,8 @@ using ControlsDisplaySupport::Panel;
 namespace
 {
 // The controls of the module under java/mousetojava, which leave every
-// mouse event to their Java peer.
-const char* const controlNames[] = { "vu", "needle", "counter", "led", "image", "ellipse", "rectangle", "line" };
+// mouse event to their Java peer (the scroll bar drags its thumb as well).
+const char* const controlNames[] = { "vu", "needle", "counter", "led", "image", "ellipse", "rectangle", "line", "bar" };
 }
 
 TEST (MouseToJavaDisplay, ControlsWithoutMouseHandlingPassEveryMouseEventToJava)
