@@ -193,6 +193,18 @@ TEST (RuntimeSlider, StoredRangeSnapsAndLayoutFollowsTheSettings)
     auto layout = slider.ComputeLayout (0.0);
     EXPECT_EQ (layout.image, juce::Rectangle<int> (0, 10, 20, 80));
     EXPECT_EQ (layout.handle.getBottom(), 100);
+    // The minimum end is the bottom of a vertical slider, the left of a
+    // horizontal one.
+    slider.SetRangeMaxBlankPixels (0);
+    EXPECT_EQ (slider.ComputeLayout (0.0).image, juce::Rectangle<int> (0, 0, 20, 90));
+    OmbrixSlider across (nullptr, false);
+    across.setSize (100, 20);
+    across.SetRangeMinBlankPixels (10);
+    EXPECT_EQ (across.ComputeLayout (0.0).image, juce::Rectangle<int> (10, 0, 90, 20));
+    across.SetRangeMinBlankPixels (0);
+    across.SetRangeMaxBlankPixels (10);
+    EXPECT_EQ (across.ComputeLayout (0.0).image, juce::Rectangle<int> (0, 0, 90, 20));
+    slider.SetRangeMaxBlankPixels (10);
 
     // Without a track image every track size is explicit.
     slider.SetTrackSize (20);
@@ -329,6 +341,57 @@ TEST (RuntimeSlider, FilledTrackShowsBetweenTheMaximumEndAndTheHandle)
     EXPECT_FALSE (slider.explicitHandleSize);
     slider.SetTrackSize (20);
     EXPECT_FALSE (slider.explicitTrackThickness);
+}
+
+// A horizontal slider fills from its minimum (left) end up to the middle of
+// the handle, and shows the handle's hover picture under the pointer.
+TEST (RuntimeSlider, HorizontalFillEndsAtTheHandlesMiddleAndTheHandleHovers)
+{
+    juce::MessageManager::getInstance();
+    SkinFixtures::Folder folder;
+    folder.WritePng ("track.png", juce::Colours::red, 100, 20);
+    folder.WritePng ("filled.png", juce::Colours::lime, 100, 20);
+    folder.WritePng ("handle.png", juce::Colours::blue, 20, 20);
+    folder.WritePng ("handle-hover.png", juce::Colours::yellow, 20, 20);
+    auto state = [] (const char* stateName, int id, const char* file)
+    {
+        return juce::String ("<") + stateName + " ID=\"" + SkinFixtures::Id (id) + "\" Type=\"image\" Data=\"" + file + "\"/>";
+    };
+    auto skinFile = folder.WriteText ("across.skin", "<skin ID=\"" + SkinFixtures::Id (0x5410) + "\" Name=\"H\" type=\"HORIZ-SLIDER\"><Sections>"
+                                      "<slider-track-back>" + state ("normal", 0xd5, "track.png") + "</slider-track-back>"
+                                      "<slider-track-filled>" + state ("normal", 0xd6, "filled.png") + "</slider-track-filled>"
+                                      "<slider-handle>" + state ("normal", 0xd7, "handle.png") + state ("hover", 0xd8, "handle-hover.png")
+                                      + "</slider-handle></Sections></skin>");
+    Skin skin;
+    ASSERT_TRUE (skin.LoadFromFile (skinFile.getFullPathName()));
+
+    OmbrixSlider slider (nullptr, false);
+    slider.setSize (100, 20);
+    slider.SetSliderRange (0.0, 1.0, 0.5, 0.0);
+    slider.ApplySkin (skin);
+    EXPECT_EQ (slider.ComputeLayout (0.5).handle, juce::Rectangle<int> (40, 0, 20, 20));
+
+    auto render = [&slider]
+    {
+        juce::Image image (juce::Image::ARGB, 100, 20, true);
+        juce::Graphics g (image);
+        slider.drawLinearSlider (g, 0, 0, 100, 20, 0.0f, 0.0f, 0.0f, juce::Slider::LinearHorizontal, slider);
+        return image;
+    };
+    auto picture = render();
+    EXPECT_EQ (picture.getPixelAt (20, 10).getARGB(), juce::Colours::lime.getARGB());
+    EXPECT_EQ (picture.getPixelAt (80, 10).getARGB(), juce::Colours::red.getARGB());
+    EXPECT_EQ (picture.getPixelAt (45, 10).getARGB(), juce::Colours::blue.getARGB());
+
+    // Without its handle the split shows: filled to the handle's middle.
+    slider.handleImages.Clear();
+    picture = render();
+    EXPECT_EQ (picture.getPixelAt (45, 10).getARGB(), juce::Colours::lime.getARGB());
+    EXPECT_EQ (picture.getPixelAt (55, 10).getARGB(), juce::Colours::red.getARGB());
+
+    slider.ApplySkin (skin);
+    slider.hovering = true;
+    EXPECT_EQ (render().getPixelAt (50, 10).getARGB(), juce::Colours::yellow.getARGB());
 }
 
 TEST (RuntimeKnob, RingLightsTheArcFromItsStartOrFromTheMiddle)

@@ -140,6 +140,12 @@ TEST_F (ControlsDisplay, SliderSnapsWhatItSendsAndIgnoresTheWheel)
     EXPECT_EQ (slider->getValue(), 0.5);
     EXPECT_EQ (Events(), "");
 
+    // In the relative drag mode a press leaves the handle where it is.
+    panel.CallWithInt ("SliderRelativeDrag", 1);
+    panel.Click (*slider, { 10, 98 });
+    EXPECT_EQ (slider->getValue(), 0.5);
+    EXPECT_EQ (Events(), "");
+
     // A value between the steps shows and reaches Java snapped.
     slider->SetValue (0.3, true, true);
     EXPECT_EQ (slider->getValue(), 0.25);
