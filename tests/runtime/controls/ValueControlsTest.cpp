@@ -458,6 +458,64 @@ TEST (RuntimeKnob, RingLightsTheArcFromItsStartOrFromTheMiddle)
     stored = nullptr;
 }
 
+// The top picture turns with the value over the back one; a disabled knob
+// is shaded inside its circle only.
+TEST (RuntimeKnob, TheTopTurnsWithTheValueAndADisabledKnobIsShadedRound)
+{
+    juce::MessageManager::getInstance();
+    SkinFixtures::Folder folder;
+    folder.WritePng ("back.png", juce::Colours::red, 40, 40);
+    juce::Image topHalf (juce::Image::ARGB, 40, 40, true);
+    juce::Graphics (topHalf).fillAll (juce::Colours::transparentBlack);
+    {
+        juce::Graphics g (topHalf);
+        g.setColour (juce::Colours::blue);
+        g.fillRect (0, 0, 40, 20);
+    }
+    juce::MemoryOutputStream png;
+    juce::PNGImageFormat().writeImageToStream (topHalf, png);
+    folder.folder.getChildFile ("top.png").replaceWithData (png.getData(), png.getDataSize());
+    auto skinFile = folder.WriteText ("turn.skin", "<skin ID=\"" + SkinFixtures::Id (0x5600) + "\" Name=\"T\" type=\"KNOB\"><Sections>"
+                                      "<knobBack><normal ID=\"" + SkinFixtures::Id (0xf1) + "\" Type=\"image\" Data=\"back.png\"/></knobBack>"
+                                      "<knobTop><normal ID=\"" + SkinFixtures::Id (0xf2) + "\" Type=\"image\" Data=\"top.png\"/></knobTop>"
+                                      "</Sections></skin>");
+    Skin skin;
+    ASSERT_TRUE (skin.LoadFromFile (skinFile.getFullPathName()));
+
+    OmbrixKnob knob (nullptr);
+    knob.setSize (40, 40);
+    knob.SetKnobRange (0.0, 10.0, 0.0, false, 0);
+    knob.setRotaryParameters (0.0f, juce::MathConstants<float>::pi, true);
+    knob.ApplySkin (skin);
+    EXPECT_FLOAT_EQ (knob.GetSkinScale(), 1.0f);
+    knob.setSize (80, 80);
+    EXPECT_FLOAT_EQ (knob.GetSkinScale(), 2.0f);
+    knob.setSize (40, 40);
+
+    auto render = [&knob]
+    {
+        juce::Image image (juce::Image::ARGB, 40, 40, true);
+        juce::Graphics g (image);
+        const auto rotary = knob.getRotaryParameters();
+        knob.drawRotarySlider (g, 0, 0, 40, 40, (float) knob.valueToProportionOfLength (knob.getValue()),
+                               rotary.startAngleRadians, rotary.endAngleRadians, knob);
+        return image;
+    };
+    auto atStart = render();
+    EXPECT_EQ (atStart.getPixelAt (20, 5).getARGB(), juce::Colours::blue.getARGB());
+    EXPECT_EQ (atStart.getPixelAt (35, 20).getARGB(), juce::Colours::red.getARGB());
+
+    knob.setValue (5.0, juce::dontSendNotification);   // a quarter turn clockwise
+    auto turned = render();
+    EXPECT_EQ (turned.getPixelAt (35, 20).getARGB(), juce::Colours::blue.getARGB());
+    EXPECT_EQ (turned.getPixelAt (5, 10).getARGB(), juce::Colours::red.getARGB());
+
+    knob.setEnabled (false);
+    auto disabled = render();
+    EXPECT_EQ (disabled.getPixelAt (1, 1).getARGB(), juce::Colours::red.getARGB()) << "outside the circle";
+    EXPECT_LT (disabled.getPixelAt (8, 30).getRed(), 0xf0) << "shaded inside it";
+}
+
 // A size equal to what the skin's pictures give goes back to the pictures; a
 // handle with only small pictures has no normal size to compare with.
 TEST (RuntimeSlider, SizesThatMatchTheSkinSwitchTheExplicitSizesOff)
