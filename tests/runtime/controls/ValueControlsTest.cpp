@@ -236,6 +236,31 @@ TEST (RuntimeButton, ValuesPressedLookColoursAndSweepRectangle)
     button.SetValue (0.49, true, false);
     EXPECT_FALSE (button.pressed);
     EXPECT_EQ (button.GetDrawState (true), 1);
+    button.SetValue (0.5, false, false);
+    EXPECT_EQ (button.GetValue(), 1.0);
+    button.SetValue (0.0, false, false);
+
+    // The overlay text keeps to the overlay area once one is set.
+    button.setSize (60, 30);
+    button.ShowOverlay (true);
+    button.SetOverlayText ("WWWW");
+    button.SetOverlayTextFont ({}, 14.0f, true, false);
+    button.SetOverlayArea ({ 40, 0, 20, 30 });
+    juce::Image text (juce::Image::ARGB, 60, 30, true);
+    {
+        juce::Graphics g (text);
+        button.paintButton (g, false, false);
+    }
+    auto inked = [&text] (int fromX, int toX)
+    {
+        for (int y = 0; y < 30; ++y)
+            for (int x = fromX; x < toX; ++x)
+                if (text.getPixelAt (x, y).getAlpha() != 0)
+                    return true;
+        return false;
+    };
+    EXPECT_FALSE (inked (0, 38));
+    EXPECT_TRUE (inked (40, 60));
 
     const juce::uint32 colours[4] { 0xff000000, 0x00ff0000, 0x8000ff00, 0 };
     EXPECT_EQ (OmbrixButton::StateColour (colours, 1), 0xff000000u);

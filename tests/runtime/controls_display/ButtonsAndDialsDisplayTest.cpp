@@ -303,6 +303,37 @@ TEST_F (ControlsDisplay, DragModeSweepTellsTheButtonsItEntersAndLeaves)
     EXPECT_EQ (withoutTimes, "sweep2 on<sweep;power on<sweep;sweep2 off<sweep;power off<sweep;sweep 0.0;sweep dragEnd;");
 }
 
+// A right click sends Java no value; let go where it was pressed, it opens
+// the control menu.
+TEST_F (ControlsDisplay, ARightClickOnAButtonOpensItsMenuAndSendsNoValue)
+{
+    auto* button = panel.Find<OmbrixButton> ("sweep");
+    ASSERT_NE (button, nullptr);
+    Events();
+
+    // The menu runs its own loop inside the release: it is closed from there
+    // as soon as it is open.
+    struct MenuCloser : juce::Timer
+    {
+        MenuCloser() { startTimer (20); }
+        ~MenuCloser() override { stopTimer(); }
+        void timerCallback() override
+        {
+            if (juce::PopupMenu::dismissAllActiveMenus())
+            {
+                seen = true;
+                stopTimer();
+            }
+        }
+        bool seen = false;
+    } closer;
+    panel.Press (*button, { 10, 10 }, true);
+    panel.Release (*button, { 10, 10 });
+    EXPECT_TRUE (closer.seen);
+    EXPECT_EQ (button->GetValue(), 0.0);
+    EXPECT_FALSE (Events().contains ("sweep 1.0"));
+}
+
 TEST_F (ControlsDisplay, TogglesFlipOnThePressAndRadioGroupsKeepOneOn)
 {
     auto* power = panel.Find<OmbrixToggle> ("power");
