@@ -667,6 +667,36 @@ TEST (RuntimeToggle, OnOverlaysFallBackAndTheStateIsABoolean)
     juce::ValueTree unnamed ("state");
     restored.RestoreState (unnamed);   // nothing named after it: unchanged
     EXPECT_TRUE (restored.getToggleState());
+
+    // The skin's "buttonDown" pictures show while the toggle is on, its
+    // "button" ones while it is off.
+    folder.WritePng ("up.png", juce::Colours::red, 32, 16);
+    folder.WritePng ("down.png", juce::Colours::lime, 32, 16);
+    folder.WriteText ("toggle.skin", "<skin ID=\"" + SkinFixtures::Id (0x7210) + "\" Name=\"T\" type=\"TOGGLE\"><Sections>"
+                                     "<button><normal ID=\"" + SkinFixtures::Id (0x7211) + "\" Type=\"image\" Data=\"up.png\"/></button>"
+                                     "<buttonDown><normal ID=\"" + SkinFixtures::Id (0x7212) + "\" Type=\"image\" Data=\"down.png\"/></buttonDown>"
+                                     "</Sections></skin>");
+    Skin faces;
+    ASSERT_TRUE (faces.LoadFromFile ("toggle.skin"));
+    OmbrixToggle skinned (nullptr, 0);
+    skinned.setSize (32, 16);
+    skinned.ApplySkin (faces);
+    auto face = [&skinned]
+    {
+        juce::Image image (juce::Image::ARGB, 32, 16, true);
+        juce::Graphics g (image);
+        skinned.paintButton (g, false, false);
+        return image.getPixelAt (4, 4);
+    };
+    EXPECT_EQ (face(), juce::Colours::red);
+    skinned.SetValue (1.0, true, false);
+    EXPECT_EQ (face(), juce::Colours::lime);
+
+    // An on state without a text colour of its own takes the toggled
+    // normal colour before the off one.
+    skinned.toggledOverlayTextColours[0] = 0xffff0000u;
+    skinned.overlayTextColours[0] = 0xff0000ffu;
+    EXPECT_EQ (skinned.OnStateColour (1), 0xffff0000u);
 }
 
 // A release steps the switch only when no drag came since the press, however
