@@ -738,3 +738,44 @@ TEST (RuntimeSwitch, AnyDragSinceThePressKeepsTheReleaseFromStepping)
     control.mouseUp (event (moved, down, {}));
     EXPECT_EQ (control.getValue(), 1.0);        // one pixel of drag: no step
 }
+
+// A state section that shows no picture is left out and the later ones
+// close up; under the pointer the state's hover picture shows.
+TEST (RuntimeSwitch, AnEmptyStateSectionIsSkippedAndTheStateHovers)
+{
+    juce::MessageManager::getInstance();
+    SkinFixtures::Folder folder;
+    folder.WritePng ("first.png", juce::Colours::red, 10, 20);
+    folder.WritePng ("first-hover.png", juce::Colours::yellow, 10, 20);
+    folder.WritePng ("last.png", juce::Colours::lime, 10, 20);
+    auto image = [] (const char* state, int id, const char* file)
+    {
+        return juce::String ("<") + state + " ID=\"" + SkinFixtures::Id (id) + "\" Type=\"image\" Data=\"" + file + "\"/>";
+    };
+    folder.WriteText ("gap.skin", "<skin ID=\"" + SkinFixtures::Id (0x5420) + "\" Name=\"G\" type=\"SWITCH\"><Sections>"
+                                  "<state0>" + image ("normal", 0xd8, "first.png") + image ("hover", 0xd9, "first-hover.png") + "</state0>"
+                                  "<state1/>"
+                                  "<state2>" + image ("normal", 0xda, "last.png") + "</state2>"
+                                  "</Sections></skin>");
+    Skin gap;
+    ASSERT_TRUE (gap.LoadFromFile ("gap.skin"));
+
+    OmbrixSwitch control (nullptr);
+    control.setSize (10, 20);
+    control.ApplySkin (gap);
+    EXPECT_EQ (control.GetNumStates(), 2);
+
+    auto shown = [&control]
+    {
+        juce::Image picture (juce::Image::ARGB, 10, 20, true);
+        juce::Graphics g (picture);
+        control.drawLinearSlider (g, 0, 0, 10, 20, 0.0f, 0.0f, 0.0f, juce::Slider::LinearVertical, control);
+        return picture.getPixelAt (5, 10);
+    };
+    EXPECT_EQ (shown(), juce::Colours::red);
+    control.hovering = true;
+    EXPECT_EQ (shown(), juce::Colours::yellow);
+    control.hovering = false;
+    control.setValue (1.0, juce::dontSendNotification);
+    EXPECT_EQ (shown(), juce::Colours::lime);
+}

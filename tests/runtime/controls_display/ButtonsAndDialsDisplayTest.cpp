@@ -305,7 +305,7 @@ TEST_F (ControlsDisplay, DragModeSweepTellsTheButtonsItEntersAndLeaves)
 
 // A right click sends Java no value; let go where it was pressed, it opens
 // the control menu.
-TEST_F (ControlsDisplay, ARightClickOnAButtonOpensItsMenuAndSendsNoValue)
+TEST_F (ControlsDisplay, ARightClickOnAButtonOrASwitchOpensItsMenuAndChangesNothing)
 {
     auto* button = panel.Find<OmbrixButton> ("sweep");
     ASSERT_NE (button, nullptr);
@@ -332,6 +332,28 @@ TEST_F (ControlsDisplay, ARightClickOnAButtonOpensItsMenuAndSendsNoValue)
     EXPECT_TRUE (closer.seen);
     EXPECT_EQ (button->GetValue(), 0.0);
     EXPECT_FALSE (Events().contains ("sweep 1.0"));
+
+    // The switch opens its menu too, and does not step.
+    SkinFixtures::Folder folder;
+    folder.WritePng ("s.png", juce::Colours::red, 20, 40);
+    folder.WriteText ("two.skin", "<skin ID=\"" + SkinFixtures::Id (0x5430) + "\" Name=\"Two\" type=\"SWITCH\"><Sections>"
+                                  "<state0><normal ID=\"" + SkinFixtures::Id (0xdb) + "\" Type=\"image\" Data=\"s.png\"/></state0>"
+                                  "<state1><normal ID=\"" + SkinFixtures::Id (0xdc) + "\" Type=\"image\" Data=\"s.png\"/></state1>"
+                                  "</Sections></skin>");
+    Skin two;
+    ASSERT_TRUE (two.LoadFromFile ("two.skin"));
+    auto* selector = panel.Find<OmbrixSwitch> ("switch");
+    ASSERT_NE (selector, nullptr);
+    selector->ApplySkin (two);
+    ASSERT_EQ (selector->GetNumStates(), 2);
+    const double before = selector->getValue();
+    Events();
+    MenuCloser switchMenu;
+    panel.Press (*selector, { 10, 20 }, true);
+    panel.Release (*selector, { 10, 20 });
+    EXPECT_TRUE (switchMenu.seen);
+    EXPECT_EQ (selector->getValue(), before);
+    EXPECT_EQ (Events(), "");
 }
 
 TEST_F (ControlsDisplay, TogglesFlipOnThePressAndRadioGroupsKeepOneOn)
