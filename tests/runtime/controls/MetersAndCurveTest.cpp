@@ -83,10 +83,19 @@ TEST (VUMeter, ARiseShowsAtTheNextTickAndAFallGlidesOverThree)
 
     // NaN, the same level and values that do not update the display change nothing.
     meter.SetValue (std::nan (""), true, false);
+    meter.timerCallback();
+    EXPECT_FLOAT_EQ (meter.GetDisplayedLevel(), 0.9f);
     meter.SetValue (0.9, true, false);
     meter.SetValue (0.1, false, true);
     meter.timerCallback();
     EXPECT_FLOAT_EQ (meter.GetDisplayedLevel(), 0.9f);
+
+    // A rise is measured from the level last shown, not from one that came
+    // since: two levels between ticks, both above it, show the later at once.
+    meter.SetValue (0.95, true, false);
+    meter.SetValue (0.92, true, false);
+    meter.timerCallback();
+    EXPECT_FLOAT_EQ (meter.GetDisplayedLevel(), 0.92f);
 }
 
 TEST (VUMeter, TheLitBandStandsOnTheBottomOrHangsFromTheTop)
