@@ -187,6 +187,33 @@ TEST (AnalogVUMeter, TheNeedleGlidesToEachLevelInTwoTicks)
 
 // ---- Digital counter
 
+// The border size clips the needle that far inside every edge and is the
+// needle's thickness.
+TEST (AnalogVUMeter, TheBorderClipsTheNeedleInsideTheEdges)
+{
+    juce::MessageManager::getInstance();
+    SkinFixtures::Folder f;
+    auto skin = LoadSkin (WriteAnalogMeterSkin (f, -45, 45, "ffff0000", 3));
+    OmbrixAnalogVUMeter meter (nullptr);
+    meter.setSize (200, 100);
+    meter.ApplySkin (skin);
+    meter.SetValue (0.5, true, false);   // straight up from below the bottom edge
+    meter.UpdateNeedle (true);
+    meter.UpdateNeedle (true);
+    ASSERT_NEAR (meter.GetNeedleTip().x, 100.0f, 1.0f);
+    ASSERT_EQ (meter.GetNeedleTip().y, 20.0f);
+    const int x = (int) meter.GetNeedleTip().x;
+
+    juce::Image image (juce::Image::ARGB, 200, 100, true);
+    {
+        juce::Graphics g (image);
+        meter.paint (g);
+    }
+    EXPECT_EQ (image.getPixelAt (x, 60).getARGB(), 0xffff0000u);
+    EXPECT_EQ (image.getPixelAt (x - 1, 60).getARGB(), 0xffff0000u) << "three pixels thick";
+    EXPECT_NE (image.getPixelAt (x, 98).getARGB(), 0xffff0000u) << "clipped inside the bottom edge";
+}
+
 TEST (DigitalCounter, DigitCountsOutsideOneToNineAreLimited)
 {
     juce::MessageManager::getInstance();
