@@ -332,6 +332,36 @@ TEST (DigitalCounter, TheBlockOfCellsSitsByTheJustification)
     EXPECT_EQ (PixelOf (counter, 40, 20), juce::Colour (0xff808080));        // the background
 }
 
+// A cell is as high as the unlit digit is against the background, and each
+// bit of a mask draws its own bar.
+TEST (DigitalCounter, CellsScaleWithTheBackgroundAndEachBitDrawsItsBar)
+{
+    juce::MessageManager::getInstance();
+    SkinFixtures::Folder f;
+    f.WritePng ("back.png", juce::Colour (0xff808080), 100, 40);
+    f.WritePng ("off.png", juce::Colour (0xff202020), 30, 20);
+    f.WritePng ("top.png", juce::Colour (0xffff0000), 30, 20);
+    f.WritePng ("bottom.png", juce::Colour (0xff0000ff), 30, 20);
+    f.WriteText ("bars.skin", SkinXml (0x7500, "DIGITAL-COUNTER",
+                                       Section ("back", ImageState ("normal", 0x7501, "back.png"))
+                                       + Section ("numoff", ImageState ("normal", 0x7502, "off.png"))
+                                       + Section ("bar-top", ImageState ("normal", 0x7503, "top.png"))
+                                       + Section ("bar-bottom", ImageState ("normal", 0x7504, "bottom.png"))));
+    auto skin = LoadSkin (f.folder.getChildFile ("bars.skin").getFullPathName());
+    OmbrixDigitalCounter counter (nullptr, 1);
+    counter.setSize (40, 40);
+    counter.ApplySkin (skin);
+    EXPECT_EQ (counter.GetFirstCellBounds(), juce::Rectangle<int> (5, 10, 30, 20));
+
+    counter.SetDigitBars (0, 1);
+    EXPECT_EQ (PixelOf (counter, 20, 20), juce::Colour (0xffff0000));
+    EXPECT_EQ (PixelOf (counter, 20, 5), juce::Colour (0xff808080));   // above the cell
+    counter.SetDigitBars (0, 64);
+    EXPECT_EQ (PixelOf (counter, 20, 20), juce::Colour (0xff0000ff));
+    counter.SetDigitBars (0, 0);
+    EXPECT_EQ (PixelOf (counter, 20, 20), juce::Colour (0xff202020));
+}
+
 // ---- LED
 
 TEST (LED, LevelsPickTheImages)
