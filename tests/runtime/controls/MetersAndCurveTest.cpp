@@ -393,6 +393,8 @@ TEST (LED, LevelsPickTheImages)
     const auto blend = PixelOf (led, 5, 5);
     EXPECT_GT (blend.getRed(), 60);
     EXPECT_LT (blend.getRed(), 200);
+    // Each image at half opacity: the panel shows through a quarter.
+    EXPECT_NEAR (blend.getAlpha(), 191, 12);
 }
 
 TEST (LED, LevelsAreLimitedAndTheLastLitLevelIsWhatBlinksLight)
