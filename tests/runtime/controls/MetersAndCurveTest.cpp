@@ -514,7 +514,9 @@ TEST (CurveControl, DraggingAControlPointMovesTwoHundredPixelsPerUnit)
         { true, { 0.5f, 0.5f }, { 20.0f, -40.0f }, { 0.6f, 0.7f } },
         { true, { 0.5f, 0.5f }, { 400.0f, 400.0f }, { 1.0f, 0.0f } },
         { true, { 0.5f, 0.5f }, { 2.5f, 3.5f }, { 0.51f, 0.48f } },
+        { true, { 0.5f, 0.5f }, { 2.7f, 0.0f }, { 0.515f, 0.5f } },      // rounded, not cut
         { false, { 0.25f, 0.75f }, { 0.0f, 40.0f }, { 0.45f, 0.75f } },
+        { false, { 0.25f, 0.75f }, { 20.0f, 0.0f }, { 0.25f, 0.85f } },   // rightwards raises y
     };
     for (const auto& c : cases)
     {
@@ -564,6 +566,28 @@ TEST (CurveControl, AConstrainedCurveIsDraggedWholeAndTheReleaseAddsOneUndoStep)
     EXPECT_FALSE (undo.canUndo());
 }
 
+// Standing up, the free coordinate follows the drag along its own axis: x
+// downwards (x mirrored by y), y rightwards (y mirrored by x).
+TEST (CurveControl, AnUprightConstrainedCurveFollowsItsOwnAxis)
+{
+    juce::MessageManager::getInstance();
+    struct Case { int editType; juce::Point<float> by, expected; };
+    const Case cases[] = {
+        { OmbrixCurveControl::editYMirrorsX, { 0.0f, 50.0f }, { 0.75f, 0.25f } },
+        { OmbrixCurveControl::editYMirrorsX, { 50.0f, 0.0f }, { 0.5f, 0.5f } },
+        { OmbrixCurveControl::editXMirrorsY, { 50.0f, 0.0f }, { 0.25f, 0.75f } },
+    };
+    for (const auto& c : cases)
+    {
+        OmbrixCurveControl curve (nullptr);
+        curve.setSize (60, 100);
+        curve.SetHorizontal (false);
+        curve.SetControlPointEditType (c.editType);
+        Drag (curve, { 30.0f, 50.0f }, c.by);
+        EXPECT_EQ (curve.GetControlPoint1(), c.expected) << c.editType << " by " << c.by.toString();
+    }
+}
+
 TEST (CurveControl, StartAndEndHandlesAndCubicPoints)
 {
     juce::MessageManager::getInstance();
@@ -586,6 +610,23 @@ TEST (CurveControl, StartAndEndHandlesAndCubicPoints)
     curve.SetEditable (false);
     Drag (curve, { 50.0f, 30.0f }, { 40.0f, 0.0f });
     EXPECT_EQ (curve.GetControlPoint1(), juce::Point<float> (0.5f, 0.5f));
+
+    // Standing up, the end handle sits on the bottom edge and moves rightwards.
+    OmbrixCurveControl upright (nullptr);
+    upright.setSize (100, 60);
+    upright.SetHorizontal (false);
+    upright.SetShowEndHandle (true);
+    EXPECT_EQ (upright.GetEndValueHandleBounds(), juce::Rectangle<int> (46, 52, 8, 8));
+    Drag (upright, { 50.0f, 56.0f }, { 20.0f, 0.0f });
+    EXPECT_NEAR (upright.GetEndValue(), 0.6f, 1.0e-6f);
+
+    // A colour state outside 0 to 3 sets every entry.
+    upright.SetCurveColour (0xff112233u, 4);
+    for (int state = 0; state < 4; ++state)
+        EXPECT_EQ (upright.GetCurveColour (state), 0xff112233u) << state;
+    upright.SetCurveColour (0xff445566u, 2);
+    EXPECT_EQ (upright.GetCurveColour (2), 0xff445566u);
+    EXPECT_EQ (upright.GetCurveColour (1), 0xff112233u);
 }
 
 TEST (CurveControl, DoubleClickResetsThePointsWhenTheHostSettingSaysSo)
