@@ -51,9 +51,13 @@ TEST (CredentialCipher, EmptyKeyActsAsOneZeroByte)
 
 TEST (CredentialCipher, ForeignOrDamagedTextNeverFails)
 {
-    // A count that is not a multiple of 8 is returned undeciphered.
-    juce::MemoryBlock plain ("hello", 5);
-    EXPECT_EQ (DecryptString (plain.toBase64Encoding(), "key"), "hello");
+    // A count that is not a multiple of 8 is returned undeciphered, also when
+    // it holds a whole block and a piece.
+    for (auto* text : { "hello", "hello world" })
+    {
+        juce::MemoryBlock plain (text, strlen (text));
+        EXPECT_EQ (DecryptString (plain.toBase64Encoding(), "key"), text);
+    }
 
     EXPECT_EQ (DecryptString ("no dot here", "key"), juce::String());
     EXPECT_EQ (DecryptString ("-8.abc", "key"), juce::String());

@@ -38,6 +38,13 @@ TEST (RuntimeLabel, StartStateAndInteractivity)
     EXPECT_EQ (plain.getText(), "");
     EXPECT_EQ (number.value, 0);
     EXPECT_EQ (number.getText(), "0");
+
+    // Ends given the wrong way round report even a value inside them.
+    number.SetValueFromText ("5");
+    number.setText ("typed", juce::dontSendNotification);
+    number.SetRange (10, 0);
+    EXPECT_EQ (number.value, 5);
+    EXPECT_EQ (number.getText(), "5");
 }
 
 TEST (RuntimeScrollbar, LookAndFeelColoursAndThumb)

@@ -83,10 +83,19 @@ TEST (VUMeter, ARiseShowsAtTheNextTickAndAFallGlidesOverThree)
 
     // NaN, the same level and values that do not update the display change nothing.
     meter.SetValue (std::nan (""), true, false);
+    meter.timerCallback();
+    EXPECT_FLOAT_EQ (meter.GetDisplayedLevel(), 0.9f);
     meter.SetValue (0.9, true, false);
     meter.SetValue (0.1, false, true);
     meter.timerCallback();
     EXPECT_FLOAT_EQ (meter.GetDisplayedLevel(), 0.9f);
+
+    // A rise is measured from the level last shown, not from one that came
+    // since: two levels between ticks, both above it, show the later at once.
+    meter.SetValue (0.95, true, false);
+    meter.SetValue (0.92, true, false);
+    meter.timerCallback();
+    EXPECT_FLOAT_EQ (meter.GetDisplayedLevel(), 0.92f);
 }
 
 TEST (VUMeter, TheLitBandStandsOnTheBottomOrHangsFromTheTop)
@@ -177,6 +186,33 @@ TEST (AnalogVUMeter, TheNeedleGlidesToEachLevelInTwoTicks)
 }
 
 // ---- Digital counter
+
+// The border size clips the needle that far inside every edge and is the
+// needle's thickness.
+TEST (AnalogVUMeter, TheBorderClipsTheNeedleInsideTheEdges)
+{
+    juce::MessageManager::getInstance();
+    SkinFixtures::Folder f;
+    auto skin = LoadSkin (WriteAnalogMeterSkin (f, -45, 45, "ffff0000", 3));
+    OmbrixAnalogVUMeter meter (nullptr);
+    meter.setSize (200, 100);
+    meter.ApplySkin (skin);
+    meter.SetValue (0.5, true, false);   // straight up from below the bottom edge
+    meter.UpdateNeedle (true);
+    meter.UpdateNeedle (true);
+    ASSERT_NEAR (meter.GetNeedleTip().x, 100.0f, 1.0f);
+    ASSERT_EQ (meter.GetNeedleTip().y, 20.0f);
+    const int x = (int) meter.GetNeedleTip().x;
+
+    juce::Image image (juce::Image::ARGB, 200, 100, true);
+    {
+        juce::Graphics g (image);
+        meter.paint (g);
+    }
+    EXPECT_EQ (image.getPixelAt (x, 60).getARGB(), 0xffff0000u);
+    EXPECT_EQ (image.getPixelAt (x - 1, 60).getARGB(), 0xffff0000u) << "three pixels thick";
+    EXPECT_NE (image.getPixelAt (x, 98).getARGB(), 0xffff0000u) << "clipped inside the bottom edge";
+}
 
 TEST (DigitalCounter, DigitCountsOutsideOneToNineAreLimited)
 {
@@ -296,6 +332,36 @@ TEST (DigitalCounter, TheBlockOfCellsSitsByTheJustification)
     EXPECT_EQ (PixelOf (counter, 40, 20), juce::Colour (0xff808080));        // the background
 }
 
+// A cell is as high as the unlit digit is against the background, and each
+// bit of a mask draws its own bar.
+TEST (DigitalCounter, CellsScaleWithTheBackgroundAndEachBitDrawsItsBar)
+{
+    juce::MessageManager::getInstance();
+    SkinFixtures::Folder f;
+    f.WritePng ("back.png", juce::Colour (0xff808080), 100, 40);
+    f.WritePng ("off.png", juce::Colour (0xff202020), 30, 20);
+    f.WritePng ("top.png", juce::Colour (0xffff0000), 30, 20);
+    f.WritePng ("bottom.png", juce::Colour (0xff0000ff), 30, 20);
+    f.WriteText ("bars.skin", SkinXml (0x7500, "DIGITAL-COUNTER",
+                                       Section ("back", ImageState ("normal", 0x7501, "back.png"))
+                                       + Section ("numoff", ImageState ("normal", 0x7502, "off.png"))
+                                       + Section ("bar-top", ImageState ("normal", 0x7503, "top.png"))
+                                       + Section ("bar-bottom", ImageState ("normal", 0x7504, "bottom.png"))));
+    auto skin = LoadSkin (f.folder.getChildFile ("bars.skin").getFullPathName());
+    OmbrixDigitalCounter counter (nullptr, 1);
+    counter.setSize (40, 40);
+    counter.ApplySkin (skin);
+    EXPECT_EQ (counter.GetFirstCellBounds(), juce::Rectangle<int> (5, 10, 30, 20));
+
+    counter.SetDigitBars (0, 1);
+    EXPECT_EQ (PixelOf (counter, 20, 20), juce::Colour (0xffff0000));
+    EXPECT_EQ (PixelOf (counter, 20, 5), juce::Colour (0xff808080));   // above the cell
+    counter.SetDigitBars (0, 64);
+    EXPECT_EQ (PixelOf (counter, 20, 20), juce::Colour (0xff0000ff));
+    counter.SetDigitBars (0, 0);
+    EXPECT_EQ (PixelOf (counter, 20, 20), juce::Colour (0xff202020));
+}
+
 // ---- LED
 
 TEST (LED, LevelsPickTheImages)
@@ -327,6 +393,8 @@ TEST (LED, LevelsPickTheImages)
     const auto blend = PixelOf (led, 5, 5);
     EXPECT_GT (blend.getRed(), 60);
     EXPECT_LT (blend.getRed(), 200);
+    // Each image at half opacity: the panel shows through a quarter.
+    EXPECT_NEAR (blend.getAlpha(), 191, 12);
 }
 
 TEST (LED, LevelsAreLimitedAndTheLastLitLevelIsWhatBlinksLight)
@@ -446,7 +514,9 @@ TEST (CurveControl, DraggingAControlPointMovesTwoHundredPixelsPerUnit)
         { true, { 0.5f, 0.5f }, { 20.0f, -40.0f }, { 0.6f, 0.7f } },
         { true, { 0.5f, 0.5f }, { 400.0f, 400.0f }, { 1.0f, 0.0f } },
         { true, { 0.5f, 0.5f }, { 2.5f, 3.5f }, { 0.51f, 0.48f } },
+        { true, { 0.5f, 0.5f }, { 2.7f, 0.0f }, { 0.515f, 0.5f } },      // rounded, not cut
         { false, { 0.25f, 0.75f }, { 0.0f, 40.0f }, { 0.45f, 0.75f } },
+        { false, { 0.25f, 0.75f }, { 20.0f, 0.0f }, { 0.25f, 0.85f } },   // rightwards raises y
     };
     for (const auto& c : cases)
     {
@@ -496,6 +566,28 @@ TEST (CurveControl, AConstrainedCurveIsDraggedWholeAndTheReleaseAddsOneUndoStep)
     EXPECT_FALSE (undo.canUndo());
 }
 
+// Standing up, the free coordinate follows the drag along its own axis: x
+// downwards (x mirrored by y), y rightwards (y mirrored by x).
+TEST (CurveControl, AnUprightConstrainedCurveFollowsItsOwnAxis)
+{
+    juce::MessageManager::getInstance();
+    struct Case { int editType; juce::Point<float> by, expected; };
+    const Case cases[] = {
+        { OmbrixCurveControl::editYMirrorsX, { 0.0f, 50.0f }, { 0.75f, 0.25f } },
+        { OmbrixCurveControl::editYMirrorsX, { 50.0f, 0.0f }, { 0.5f, 0.5f } },
+        { OmbrixCurveControl::editXMirrorsY, { 50.0f, 0.0f }, { 0.25f, 0.75f } },
+    };
+    for (const auto& c : cases)
+    {
+        OmbrixCurveControl curve (nullptr);
+        curve.setSize (60, 100);
+        curve.SetHorizontal (false);
+        curve.SetControlPointEditType (c.editType);
+        Drag (curve, { 30.0f, 50.0f }, c.by);
+        EXPECT_EQ (curve.GetControlPoint1(), c.expected) << c.editType << " by " << c.by.toString();
+    }
+}
+
 TEST (CurveControl, StartAndEndHandlesAndCubicPoints)
 {
     juce::MessageManager::getInstance();
@@ -518,6 +610,23 @@ TEST (CurveControl, StartAndEndHandlesAndCubicPoints)
     curve.SetEditable (false);
     Drag (curve, { 50.0f, 30.0f }, { 40.0f, 0.0f });
     EXPECT_EQ (curve.GetControlPoint1(), juce::Point<float> (0.5f, 0.5f));
+
+    // Standing up, the end handle sits on the bottom edge and moves rightwards.
+    OmbrixCurveControl upright (nullptr);
+    upright.setSize (100, 60);
+    upright.SetHorizontal (false);
+    upright.SetShowEndHandle (true);
+    EXPECT_EQ (upright.GetEndValueHandleBounds(), juce::Rectangle<int> (46, 52, 8, 8));
+    Drag (upright, { 50.0f, 56.0f }, { 20.0f, 0.0f });
+    EXPECT_NEAR (upright.GetEndValue(), 0.6f, 1.0e-6f);
+
+    // A colour state outside 0 to 3 sets every entry.
+    upright.SetCurveColour (0xff112233u, 4);
+    for (int state = 0; state < 4; ++state)
+        EXPECT_EQ (upright.GetCurveColour (state), 0xff112233u) << state;
+    upright.SetCurveColour (0xff445566u, 2);
+    EXPECT_EQ (upright.GetCurveColour (2), 0xff445566u);
+    EXPECT_EQ (upright.GetCurveColour (1), 0xff112233u);
 }
 
 TEST (CurveControl, DoubleClickResetsThePointsWhenTheHostSettingSaysSo)

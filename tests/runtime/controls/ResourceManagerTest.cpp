@@ -163,7 +163,10 @@ TEST_F (ResourceStore, TreeFormRoundTripsIdKindAndBytes)
         EXPECT_EQ (child["id"].toString().length(), 32);
         resources.appendChild (child, nullptr);
     }
-    resources.appendChild (juce::ValueTree ("resource"), nullptr); // no id
+    // Entries without an id: what they carry must not become the content of
+    // the null id, which skins use for "no picture".
+    resources.appendChild (juce::ValueTree ("resource").setProperty ("type", 1, nullptr)
+                                                       .setProperty ("data", juce::var (Bytes ("stray")), nullptr), nullptr);
     resources.appendChild (juce::ValueTree ("resource"), nullptr); // no id again
 
     auto& store = *ResourceManager::GetInstance();
@@ -174,6 +177,10 @@ TEST_F (ResourceStore, TreeFormRoundTripsIdKindAndBytes)
     EXPECT_EQ (record->GetData(), Bytes ("audio data"));
     EXPECT_EQ (store.GetNumResources(), 2);
     EXPECT_EQ (store.GetUseCount (juce::Uuid::null()), 2);
+    auto none = store.FindResource (juce::Uuid::null(), false);
+    ASSERT_NE (none, nullptr);
+    EXPECT_EQ (none->GetKind(), 0);
+    EXPECT_EQ (none->GetDataSize(), 0u);
 
     OmbResource shortId (juce::ValueTree ("r").setProperty ("id", "0102", nullptr));
     juce::uint8 expected[16] = { 1, 2 };

@@ -125,17 +125,36 @@ TEST (Skin, IdsTypesAndStateKinds)
     EXPECT_EQ (Skin::ResourceTypeFromName ("picture"), 0);
     EXPECT_EQ (Skin::ResourceTypeFromName ("Image"), 0);
 
-    // A colour state with data is registered as a record of kind 0.
+    // Each state's file is registered under the kind its type names; a
+    // colour state with data gets a record of kind 0. Two states naming one
+    // image are collected once; a forced id replaces the file's.
+    struct StateKind { const char* type; int id; int kind; };
+    const StateKind states[] = {
+        { "image", 0x78, ResourceKindImageFile }, { "data", 0x79, ResourceKindData },
+        { "audio", 0x7a, ResourceKindAudio }, { "color", 0x7b, ResourceKindNone },
+    };
     Folder f;
     f.WriteText ("swatch.txt", "ff00ff");
-    f.WriteText ("colour.skin", "<skin ID=\"" + Id (0x77) + "\" Name=\"c\" type=\"led\"><Sections><led>"
-                                "<normal ID=\"" + Id (0x78) + "\" Type=\"color\" Data=\"swatch.txt\"/>"
-                                "</led></Sections></skin>");
+    juce::String stateNodes;
+    const char* stateNames[] = { "normal", "hover", "pushed", "disabled" };
+    for (int i = 0; i < 4; ++i)
+        stateNodes << "<" << stateNames[i] << " ID=\"" << Id (states[i].id) << "\" Type=\"" << states[i].type << "\" Data=\"swatch.txt\"/>";
+    f.WriteText ("colour.skin", "<skin ID=\"" + Id (0x77) + "\" Name=\"c\" type=\"led\"><Sections><led>" + stateNodes
+                                + "</led><ledOn><normal ID=\"" + Id (0x78) + "\" Type=\"image\" Data=\"swatch.txt\"/></ledOn>"
+                                "</Sections></skin>");
     Skin skin;
-    ASSERT_TRUE (skin.LoadFromFile ("colour.skin"));
-    auto record = ResourceManager::GetInstance()->FindResource (U (0x78), false);
-    ASSERT_NE (record, nullptr);
-    EXPECT_EQ (record->GetKind(), ResourceKindNone);
+    ASSERT_TRUE (skin.LoadFromFile ("colour.skin", U (0x76)));
+    EXPECT_EQ (skin.GetID(), U (0x76));
+    EXPECT_NE (ResourceManager::GetInstance()->FindResource (U (0x76), false), nullptr);
+    for (const auto& state : states)
+    {
+        auto record = ResourceManager::GetInstance()->FindResource (U (state.id), false);
+        ASSERT_NE (record, nullptr) << state.type;
+        EXPECT_EQ (record->GetKind(), state.kind) << state.type;
+    }
+    juce::Array<OmbResource*> collected;
+    skin.CollectResources (collected);
+    EXPECT_EQ (collected.size(), 5);
 }
 
 TEST (Skin, ClearKeepsACallersTreeAndBadLoadsKeepTheSkin)
@@ -198,6 +217,8 @@ TEST (Skin, ClearKeepsACallersTreeAndBadLoadsKeepTheSkin)
     EXPECT_EQ (saved.getProperty ("Type").toString(), "knob");
     EXPECT_FALSE (saved.hasProperty ("type") && saved.getProperty ("type").toString() != "knob");
     EXPECT_EQ (saved.getChildWithName ("Sections").getNumChildren(), 2);
+    saved.getChildWithName ("Sections").removeAllChildren (nullptr);
+    EXPECT_EQ (fromFile.GetSectionCount(), 2) << "the written sections are a copy";
 }
 
 TEST (SkinImageSet, LowQualityChoiceOverlayAndDefaults)
@@ -287,6 +308,43 @@ TEST (SkinImageSet, LowQualityChoiceOverlayAndDefaults)
     EXPECT_EQ (pushed.getPixelAt (5, 18), normal.getPixelAt (5, 18));
     SkinImageSet platter (nullptr, "jackplatter");
     EXPECT_EQ (platter.GetNormalBounds(), juce::Rectangle<int> (0, 0, 301, 301));
+}
+
+// A knob turns its picture about the middle of where it is drawn, and its
+// disabled shade is round, leaving the corners of its square as they are.
+TEST (SkinImageSet, RotationTurnsAboutTheMiddleAndARoundShadeSparesTheCorners)
+{
+    juce::Image halves (juce::Image::ARGB, 40, 40, true);
+    {
+        juce::Graphics g (halves);
+        g.fillAll (juce::Colour (0xffff0000));
+        g.setColour (juce::Colour (0xff0000ff));
+        g.fillRect (20, 0, 20, 40);   // right half blue
+    }
+    juce::MemoryOutputStream png;
+    juce::PNGImageFormat().writeImageToStream (halves, png);
+
+    SkinImageSet set;
+    ASSERT_TRUE (set.SetImageData (png.getData(), (int) png.getDataSize(), 0));
+
+    juce::Image turned (juce::Image::ARGB, 60, 60, true);
+    {
+        juce::Graphics g (turned);
+        set.Draw (g, 0, true, juce::MathConstants<float>::halfPi, juce::Rectangle<int> (10, 10, 40, 40));
+    }
+    // A quarter turn clockwise: the blue right half lies below, the red above.
+    EXPECT_EQ (turned.getPixelAt (30, 45).getARGB(), 0xff0000ffu);
+    EXPECT_EQ (turned.getPixelAt (30, 15).getARGB(), 0xffff0000u);
+    EXPECT_EQ (turned.getPixelAt (5, 5).getAlpha(), 0) << "nothing outside the destination";
+
+    set.roundDisabledOverlay = true;
+    juce::Image shaded (juce::Image::ARGB, 40, 40, true);
+    {
+        juce::Graphics g (shaded);
+        set.Draw (g, 3, false, 0.0f, juce::Rectangle<int> (0, 0, 40, 40));
+    }
+    EXPECT_EQ (shaded.getPixelAt (1, 1).getARGB(), 0xffff0000u) << "a corner outside the round shade";
+    EXPECT_LT (shaded.getPixelAt (10, 20).getRed(), 0xf0) << "inside the round shade";
 }
 
 TEST (SkinImageSet, SvgResourceGoesToTheNormalSetAndLowQualitySvgReplacesNormal)

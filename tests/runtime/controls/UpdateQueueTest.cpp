@@ -43,9 +43,9 @@ TEST (UpdateQueue, NewestOfEachKindAndPropertyPerControl)
     queue.AddUpdate (std::make_unique<TSSetValue> (a, 0.1, false, true));
     queue.AddUpdate (std::make_unique<TSSetValue> (b, 0.5, false, true));
     queue.AddUpdate (std::make_unique<TSSetDoublePropertyValue> (a, 8.0, "height", false, true));
-    queue.AddUpdate (std::make_unique<TSSetDoublePropertyValue> (a, 7.0, "width", false, true));
+    queue.AddUpdate (std::make_unique<TSSetDoublePropertyValue> (a, 7.0, "width", false, false));
     queue.AddUpdate (std::make_unique<TSSetValue> (a, 0.2, false, true));
-    queue.AddUpdate (std::make_unique<TSSetValue> (a, 0.3, false, true));
+    queue.AddUpdate (std::make_unique<TSSetValue> (a, 0.3, false, false));
     queue.AddUpdate (std::make_unique<TSSetDoublePropertyValue> (a, 9.0, "height", false, true));
     queue.AddUpdate (std::make_unique<TSEnable> (a, false));
     queue.AddUpdate (std::make_unique<TSRepainter> (a, juce::Rectangle<int> (0, 0, 5, 5)));
@@ -62,6 +62,13 @@ TEST (UpdateQueue, NewestOfEachKindAndPropertyPerControl)
     EXPECT_EQ (calls[1].value, 0.3);
     EXPECT_EQ (calls[2].property, "height");
     EXPECT_EQ (calls[2].value, 9.0);
+    // Each record applies the display choice it was queued with, and none
+    // tells Java again.
+    for (size_t i = 0; i < calls.size(); ++i)
+    {
+        EXPECT_EQ (calls[i].update, i == 2) << i;
+        EXPECT_FALSE (calls[i].notify) << i;
+    }
     EXPECT_FALSE (a->isEnabled());          // a repaint did not displace the enable
     EXPECT_FALSE (b->isVisible());
     ASSERT_EQ (ValueCalls (*b).size(), 1u);

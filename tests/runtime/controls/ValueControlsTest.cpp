@@ -193,6 +193,18 @@ TEST (RuntimeSlider, StoredRangeSnapsAndLayoutFollowsTheSettings)
     auto layout = slider.ComputeLayout (0.0);
     EXPECT_EQ (layout.image, juce::Rectangle<int> (0, 10, 20, 80));
     EXPECT_EQ (layout.handle.getBottom(), 100);
+    // The minimum end is the bottom of a vertical slider, the left of a
+    // horizontal one.
+    slider.SetRangeMaxBlankPixels (0);
+    EXPECT_EQ (slider.ComputeLayout (0.0).image, juce::Rectangle<int> (0, 0, 20, 90));
+    OmbrixSlider across (nullptr, false);
+    across.setSize (100, 20);
+    across.SetRangeMinBlankPixels (10);
+    EXPECT_EQ (across.ComputeLayout (0.0).image, juce::Rectangle<int> (10, 0, 90, 20));
+    across.SetRangeMinBlankPixels (0);
+    across.SetRangeMaxBlankPixels (10);
+    EXPECT_EQ (across.ComputeLayout (0.0).image, juce::Rectangle<int> (0, 0, 90, 20));
+    slider.SetRangeMaxBlankPixels (10);
 
     // Without a track image every track size is explicit.
     slider.SetTrackSize (20);
@@ -224,6 +236,31 @@ TEST (RuntimeButton, ValuesPressedLookColoursAndSweepRectangle)
     button.SetValue (0.49, true, false);
     EXPECT_FALSE (button.pressed);
     EXPECT_EQ (button.GetDrawState (true), 1);
+    button.SetValue (0.5, false, false);
+    EXPECT_EQ (button.GetValue(), 1.0);
+    button.SetValue (0.0, false, false);
+
+    // The overlay text keeps to the overlay area once one is set.
+    button.setSize (60, 30);
+    button.ShowOverlay (true);
+    button.SetOverlayText ("WWWW");
+    button.SetOverlayTextFont ({}, 14.0f, true, false);
+    button.SetOverlayArea ({ 40, 0, 20, 30 });
+    juce::Image text (juce::Image::ARGB, 60, 30, true);
+    {
+        juce::Graphics g (text);
+        button.paintButton (g, false, false);
+    }
+    auto inked = [&text] (int fromX, int toX)
+    {
+        for (int y = 0; y < 30; ++y)
+            for (int x = fromX; x < toX; ++x)
+                if (text.getPixelAt (x, y).getAlpha() != 0)
+                    return true;
+        return false;
+    };
+    EXPECT_FALSE (inked (0, 38));
+    EXPECT_TRUE (inked (40, 60));
 
     const juce::uint32 colours[4] { 0xff000000, 0x00ff0000, 0x8000ff00, 0 };
     EXPECT_EQ (OmbrixButton::StateColour (colours, 1), 0xff000000u);
@@ -331,6 +368,57 @@ TEST (RuntimeSlider, FilledTrackShowsBetweenTheMaximumEndAndTheHandle)
     EXPECT_FALSE (slider.explicitTrackThickness);
 }
 
+// A horizontal slider fills from its minimum (left) end up to the middle of
+// the handle, and shows the handle's hover picture under the pointer.
+TEST (RuntimeSlider, HorizontalFillEndsAtTheHandlesMiddleAndTheHandleHovers)
+{
+    juce::MessageManager::getInstance();
+    SkinFixtures::Folder folder;
+    folder.WritePng ("track.png", juce::Colours::red, 100, 20);
+    folder.WritePng ("filled.png", juce::Colours::lime, 100, 20);
+    folder.WritePng ("handle.png", juce::Colours::blue, 20, 20);
+    folder.WritePng ("handle-hover.png", juce::Colours::yellow, 20, 20);
+    auto state = [] (const char* stateName, int id, const char* file)
+    {
+        return juce::String ("<") + stateName + " ID=\"" + SkinFixtures::Id (id) + "\" Type=\"image\" Data=\"" + file + "\"/>";
+    };
+    auto skinFile = folder.WriteText ("across.skin", "<skin ID=\"" + SkinFixtures::Id (0x5410) + "\" Name=\"H\" type=\"HORIZ-SLIDER\"><Sections>"
+                                      "<slider-track-back>" + state ("normal", 0xd5, "track.png") + "</slider-track-back>"
+                                      "<slider-track-filled>" + state ("normal", 0xd6, "filled.png") + "</slider-track-filled>"
+                                      "<slider-handle>" + state ("normal", 0xd7, "handle.png") + state ("hover", 0xd8, "handle-hover.png")
+                                      + "</slider-handle></Sections></skin>");
+    Skin skin;
+    ASSERT_TRUE (skin.LoadFromFile (skinFile.getFullPathName()));
+
+    OmbrixSlider slider (nullptr, false);
+    slider.setSize (100, 20);
+    slider.SetSliderRange (0.0, 1.0, 0.5, 0.0);
+    slider.ApplySkin (skin);
+    EXPECT_EQ (slider.ComputeLayout (0.5).handle, juce::Rectangle<int> (40, 0, 20, 20));
+
+    auto render = [&slider]
+    {
+        juce::Image image (juce::Image::ARGB, 100, 20, true);
+        juce::Graphics g (image);
+        slider.drawLinearSlider (g, 0, 0, 100, 20, 0.0f, 0.0f, 0.0f, juce::Slider::LinearHorizontal, slider);
+        return image;
+    };
+    auto picture = render();
+    EXPECT_EQ (picture.getPixelAt (20, 10).getARGB(), juce::Colours::lime.getARGB());
+    EXPECT_EQ (picture.getPixelAt (80, 10).getARGB(), juce::Colours::red.getARGB());
+    EXPECT_EQ (picture.getPixelAt (45, 10).getARGB(), juce::Colours::blue.getARGB());
+
+    // Without its handle the split shows: filled to the handle's middle.
+    slider.handleImages.Clear();
+    picture = render();
+    EXPECT_EQ (picture.getPixelAt (45, 10).getARGB(), juce::Colours::lime.getARGB());
+    EXPECT_EQ (picture.getPixelAt (55, 10).getARGB(), juce::Colours::red.getARGB());
+
+    slider.ApplySkin (skin);
+    slider.hovering = true;
+    EXPECT_EQ (render().getPixelAt (50, 10).getARGB(), juce::Colours::yellow.getARGB());
+}
+
 TEST (RuntimeKnob, RingLightsTheArcFromItsStartOrFromTheMiddle)
 {
     juce::MessageManager::getInstance();
@@ -393,6 +481,64 @@ TEST (RuntimeKnob, RingLightsTheArcFromItsStartOrFromTheMiddle)
     knob.SetDialRingSkin (juce::Uuid (SkinFixtures::Id (0x9999)));
     EXPECT_FALSE (knob.ringOff.HasNormal());
     stored = nullptr;
+}
+
+// The top picture turns with the value over the back one; a disabled knob
+// is shaded inside its circle only.
+TEST (RuntimeKnob, TheTopTurnsWithTheValueAndADisabledKnobIsShadedRound)
+{
+    juce::MessageManager::getInstance();
+    SkinFixtures::Folder folder;
+    folder.WritePng ("back.png", juce::Colours::red, 40, 40);
+    juce::Image topHalf (juce::Image::ARGB, 40, 40, true);
+    juce::Graphics (topHalf).fillAll (juce::Colours::transparentBlack);
+    {
+        juce::Graphics g (topHalf);
+        g.setColour (juce::Colours::blue);
+        g.fillRect (0, 0, 40, 20);
+    }
+    juce::MemoryOutputStream png;
+    juce::PNGImageFormat().writeImageToStream (topHalf, png);
+    folder.folder.getChildFile ("top.png").replaceWithData (png.getData(), png.getDataSize());
+    auto skinFile = folder.WriteText ("turn.skin", "<skin ID=\"" + SkinFixtures::Id (0x5600) + "\" Name=\"T\" type=\"KNOB\"><Sections>"
+                                      "<knobBack><normal ID=\"" + SkinFixtures::Id (0xf1) + "\" Type=\"image\" Data=\"back.png\"/></knobBack>"
+                                      "<knobTop><normal ID=\"" + SkinFixtures::Id (0xf2) + "\" Type=\"image\" Data=\"top.png\"/></knobTop>"
+                                      "</Sections></skin>");
+    Skin skin;
+    ASSERT_TRUE (skin.LoadFromFile (skinFile.getFullPathName()));
+
+    OmbrixKnob knob (nullptr);
+    knob.setSize (40, 40);
+    knob.SetKnobRange (0.0, 10.0, 0.0, false, 0);
+    knob.setRotaryParameters (0.0f, juce::MathConstants<float>::pi, true);
+    knob.ApplySkin (skin);
+    EXPECT_FLOAT_EQ (knob.GetSkinScale(), 1.0f);
+    knob.setSize (80, 80);
+    EXPECT_FLOAT_EQ (knob.GetSkinScale(), 2.0f);
+    knob.setSize (40, 40);
+
+    auto render = [&knob]
+    {
+        juce::Image image (juce::Image::ARGB, 40, 40, true);
+        juce::Graphics g (image);
+        const auto rotary = knob.getRotaryParameters();
+        knob.drawRotarySlider (g, 0, 0, 40, 40, (float) knob.valueToProportionOfLength (knob.getValue()),
+                               rotary.startAngleRadians, rotary.endAngleRadians, knob);
+        return image;
+    };
+    auto atStart = render();
+    EXPECT_EQ (atStart.getPixelAt (20, 5).getARGB(), juce::Colours::blue.getARGB());
+    EXPECT_EQ (atStart.getPixelAt (35, 20).getARGB(), juce::Colours::red.getARGB());
+
+    knob.setValue (5.0, juce::dontSendNotification);   // a quarter turn clockwise
+    auto turned = render();
+    EXPECT_EQ (turned.getPixelAt (35, 20).getARGB(), juce::Colours::blue.getARGB());
+    EXPECT_EQ (turned.getPixelAt (5, 10).getARGB(), juce::Colours::red.getARGB());
+
+    knob.setEnabled (false);
+    auto disabled = render();
+    EXPECT_EQ (disabled.getPixelAt (1, 1).getARGB(), juce::Colours::red.getARGB()) << "outside the circle";
+    EXPECT_LT (disabled.getPixelAt (8, 30).getRed(), 0xf0) << "shaded inside it";
 }
 
 // A size equal to what the skin's pictures give goes back to the pictures; a
@@ -521,6 +667,36 @@ TEST (RuntimeToggle, OnOverlaysFallBackAndTheStateIsABoolean)
     juce::ValueTree unnamed ("state");
     restored.RestoreState (unnamed);   // nothing named after it: unchanged
     EXPECT_TRUE (restored.getToggleState());
+
+    // The skin's "buttonDown" pictures show while the toggle is on, its
+    // "button" ones while it is off.
+    folder.WritePng ("up.png", juce::Colours::red, 32, 16);
+    folder.WritePng ("down.png", juce::Colours::lime, 32, 16);
+    folder.WriteText ("toggle.skin", "<skin ID=\"" + SkinFixtures::Id (0x7210) + "\" Name=\"T\" type=\"TOGGLE\"><Sections>"
+                                     "<button><normal ID=\"" + SkinFixtures::Id (0x7211) + "\" Type=\"image\" Data=\"up.png\"/></button>"
+                                     "<buttonDown><normal ID=\"" + SkinFixtures::Id (0x7212) + "\" Type=\"image\" Data=\"down.png\"/></buttonDown>"
+                                     "</Sections></skin>");
+    Skin faces;
+    ASSERT_TRUE (faces.LoadFromFile ("toggle.skin"));
+    OmbrixToggle skinned (nullptr, 0);
+    skinned.setSize (32, 16);
+    skinned.ApplySkin (faces);
+    auto face = [&skinned]
+    {
+        juce::Image image (juce::Image::ARGB, 32, 16, true);
+        juce::Graphics g (image);
+        skinned.paintButton (g, false, false);
+        return image.getPixelAt (4, 4);
+    };
+    EXPECT_EQ (face(), juce::Colours::red);
+    skinned.SetValue (1.0, true, false);
+    EXPECT_EQ (face(), juce::Colours::lime);
+
+    // An on state without a text colour of its own takes the toggled
+    // normal colour before the off one.
+    skinned.toggledOverlayTextColours[0] = 0xffff0000u;
+    skinned.overlayTextColours[0] = 0xff0000ffu;
+    EXPECT_EQ (skinned.OnStateColour (1), 0xffff0000u);
 }
 
 // A release steps the switch only when no drag came since the press, however
@@ -561,4 +737,45 @@ TEST (RuntimeSwitch, AnyDragSinceThePressKeepsTheReleaseFromStepping)
     control.mouseDrag (event (moved, down, left));
     control.mouseUp (event (moved, down, {}));
     EXPECT_EQ (control.getValue(), 1.0);        // one pixel of drag: no step
+}
+
+// A state section that shows no picture is left out and the later ones
+// close up; under the pointer the state's hover picture shows.
+TEST (RuntimeSwitch, AnEmptyStateSectionIsSkippedAndTheStateHovers)
+{
+    juce::MessageManager::getInstance();
+    SkinFixtures::Folder folder;
+    folder.WritePng ("first.png", juce::Colours::red, 10, 20);
+    folder.WritePng ("first-hover.png", juce::Colours::yellow, 10, 20);
+    folder.WritePng ("last.png", juce::Colours::lime, 10, 20);
+    auto image = [] (const char* state, int id, const char* file)
+    {
+        return juce::String ("<") + state + " ID=\"" + SkinFixtures::Id (id) + "\" Type=\"image\" Data=\"" + file + "\"/>";
+    };
+    folder.WriteText ("gap.skin", "<skin ID=\"" + SkinFixtures::Id (0x5420) + "\" Name=\"G\" type=\"SWITCH\"><Sections>"
+                                  "<state0>" + image ("normal", 0xd8, "first.png") + image ("hover", 0xd9, "first-hover.png") + "</state0>"
+                                  "<state1/>"
+                                  "<state2>" + image ("normal", 0xda, "last.png") + "</state2>"
+                                  "</Sections></skin>");
+    Skin gap;
+    ASSERT_TRUE (gap.LoadFromFile ("gap.skin"));
+
+    OmbrixSwitch control (nullptr);
+    control.setSize (10, 20);
+    control.ApplySkin (gap);
+    EXPECT_EQ (control.GetNumStates(), 2);
+
+    auto shown = [&control]
+    {
+        juce::Image picture (juce::Image::ARGB, 10, 20, true);
+        juce::Graphics g (picture);
+        control.drawLinearSlider (g, 0, 0, 10, 20, 0.0f, 0.0f, 0.0f, juce::Slider::LinearVertical, control);
+        return picture.getPixelAt (5, 10);
+    };
+    EXPECT_EQ (shown(), juce::Colours::red);
+    control.hovering = true;
+    EXPECT_EQ (shown(), juce::Colours::yellow);
+    control.hovering = false;
+    control.setValue (1.0, juce::dontSendNotification);
+    EXPECT_EQ (shown(), juce::Colours::lime);
 }

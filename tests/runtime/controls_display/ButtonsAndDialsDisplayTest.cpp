@@ -140,6 +140,12 @@ TEST_F (ControlsDisplay, SliderSnapsWhatItSendsAndIgnoresTheWheel)
     EXPECT_EQ (slider->getValue(), 0.5);
     EXPECT_EQ (Events(), "");
 
+    // In the relative drag mode a press leaves the handle where it is.
+    panel.CallWithInt ("SliderRelativeDrag", 1);
+    panel.Click (*slider, { 10, 98 });
+    EXPECT_EQ (slider->getValue(), 0.5);
+    EXPECT_EQ (Events(), "");
+
     // A value between the steps shows and reaches Java snapped.
     slider->SetValue (0.3, true, true);
     EXPECT_EQ (slider->getValue(), 0.25);
@@ -295,6 +301,59 @@ TEST_F (ControlsDisplay, DragModeSweepTellsTheButtonsItEntersAndLeaves)
         if (entry.isNotEmpty())
             withoutTimes << entry.upToFirstOccurrenceOf ("|", false, false) << ";";
     EXPECT_EQ (withoutTimes, "sweep2 on<sweep;power on<sweep;sweep2 off<sweep;power off<sweep;sweep 0.0;sweep dragEnd;");
+}
+
+// A right click sends Java no value; let go where it was pressed, it opens
+// the control menu.
+TEST_F (ControlsDisplay, ARightClickOnAButtonOrASwitchOpensItsMenuAndChangesNothing)
+{
+    auto* button = panel.Find<OmbrixButton> ("sweep");
+    ASSERT_NE (button, nullptr);
+    Events();
+
+    // The menu runs its own loop inside the release: it is closed from there
+    // as soon as it is open.
+    struct MenuCloser : juce::Timer
+    {
+        MenuCloser() { startTimer (20); }
+        ~MenuCloser() override { stopTimer(); }
+        void timerCallback() override
+        {
+            if (juce::PopupMenu::dismissAllActiveMenus())
+            {
+                seen = true;
+                stopTimer();
+            }
+        }
+        bool seen = false;
+    } closer;
+    panel.Press (*button, { 10, 10 }, true);
+    panel.Release (*button, { 10, 10 });
+    EXPECT_TRUE (closer.seen);
+    EXPECT_EQ (button->GetValue(), 0.0);
+    EXPECT_FALSE (Events().contains ("sweep 1.0"));
+
+    // The switch opens its menu too, and does not step.
+    SkinFixtures::Folder folder;
+    folder.WritePng ("s.png", juce::Colours::red, 20, 40);
+    folder.WriteText ("two.skin", "<skin ID=\"" + SkinFixtures::Id (0x5430) + "\" Name=\"Two\" type=\"SWITCH\"><Sections>"
+                                  "<state0><normal ID=\"" + SkinFixtures::Id (0xdb) + "\" Type=\"image\" Data=\"s.png\"/></state0>"
+                                  "<state1><normal ID=\"" + SkinFixtures::Id (0xdc) + "\" Type=\"image\" Data=\"s.png\"/></state1>"
+                                  "</Sections></skin>");
+    Skin two;
+    ASSERT_TRUE (two.LoadFromFile ("two.skin"));
+    auto* selector = panel.Find<OmbrixSwitch> ("switch");
+    ASSERT_NE (selector, nullptr);
+    selector->ApplySkin (two);
+    ASSERT_EQ (selector->GetNumStates(), 2);
+    const double before = selector->getValue();
+    Events();
+    MenuCloser switchMenu;
+    panel.Press (*selector, { 10, 20 }, true);
+    panel.Release (*selector, { 10, 20 });
+    EXPECT_TRUE (switchMenu.seen);
+    EXPECT_EQ (selector->getValue(), before);
+    EXPECT_EQ (Events(), "");
 }
 
 TEST_F (ControlsDisplay, TogglesFlipOnThePressAndRadioGroupsKeepOneOn)

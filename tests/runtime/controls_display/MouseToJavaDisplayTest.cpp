@@ -8,8 +8,8 @@ using ControlsDisplaySupport::Panel;
 namespace
 {
 // The controls of the module under java/mousetojava, which leave every
-// mouse event to their Java peer.
-const char* const controlNames[] = { "vu", "needle", "counter", "led", "image", "ellipse", "rectangle", "line" };
+// mouse event to their Java peer (the scroll bar drags its thumb as well).
+const char* const controlNames[] = { "vu", "needle", "counter", "led", "image", "ellipse", "rectangle", "line", "label", "bar" };
 }
 
 TEST (MouseToJavaDisplay, ControlsWithoutMouseHandlingPassEveryMouseEventToJava)
@@ -33,6 +33,9 @@ TEST (MouseToJavaDisplay, ControlsWithoutMouseHandlingPassEveryMouseEventToJava)
         panel.Drag (target, at.translated (1, 0));
         panel.Release (target, at.translated (1, 0));
         panel.DoubleClick (target, at);
+        // The label is not editable: its double click only tells Java.
+        if (auto* label = dynamic_cast<juce::Label*> (&target))
+            EXPECT_EQ (label->getCurrentTextEditor(), nullptr);
         panel.Move (*panel.module, { 390, 290 });   // where no control lies
 
         auto events = juce::StringArray::fromTokens (panel.CallString ("TakeEvents"), ";", {});

@@ -148,6 +148,7 @@ public class ControlsModule extends OmbrixModule
     }
 
     public void KnobFromJava(double v) { knob.UpdateGUIValue(v); }
+    public void SliderRelativeDrag(int relative) { slider.SetMouseDownRelativeDragMode(relative != 0); }
     public int SwitchStates() { return selector.GetNumStates(); }
     public void SwitchSensitivityOne() { selector.SetMouseSensitivity(1.0); }
 }

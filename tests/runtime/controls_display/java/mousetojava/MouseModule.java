@@ -84,5 +84,25 @@ public class MouseModule extends OmbrixModule
           };
           c._SetPosition(110, 90); c._SetSize(60, 30);
           c._SetWantsMouseNotifications(true); }
+        { OmbrixLabel c = new OmbrixLabel("label", "Title", this, "Not editable") {
+            @Override public void OnMouseMove(int x, int y, int f) { Note("label move" + f); }
+            @Override public void OnLeftButtonDown(int x, int y, int f) { Note("label down"); }
+            @Override public void OnLeftButtonUp(int x, int y, int f) { Note("label up"); }
+            @Override public void OnLeftButtonDoubleClick(int x, int y, int f) { Note("label double"); }
+            @Override public void OnMouseLeave(int f) { Note("label leave"); }
+          };
+          c._SetPosition(180, 90); c._SetSize(80, 20);
+          c._SetWantsMouseNotifications(true); }
+        { OmbrixScrollbar c = new OmbrixScrollbar("bar", "Scroll", this, false, false) {
+            @Override public void OnMouseMove(int x, int y, int f) { Note("bar move" + f); }
+            @Override public void OnLeftButtonDown(int x, int y, int f) { Note("bar down"); }
+            @Override public void OnLeftButtonUp(int x, int y, int f) { Note("bar up"); }
+            @Override public void OnLeftButtonDoubleClick(int x, int y, int f) { Note("bar double"); }
+            @Override public void OnMouseLeave(int f) { Note("bar leave"); }
+          };
+          c._SetPosition(10, 140); c._SetSize(160, 16);
+          // The thumb lies under the middle, where the test presses.
+          c._SetRange(0, 200); c._SetThumbSize(100); c._ScrollTo(50);
+          c._SetWantsMouseNotifications(true); }
     }
 }
