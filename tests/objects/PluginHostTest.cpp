@@ -137,6 +137,13 @@ TEST_F (PluginHostTest, LoadsByIndexAndRunsBlocksAtTheFixedRate)
     // A block size that cannot be is refused.
     Void (javaHost, "SetBufferSize", "(I)V", 0);
     EXPECT_EQ (Int (javaHost, "GetBufferSize", "()I"), 64);
+
+    // The first set of a parameter after a load reaches the plug-in, 0 too
+    // (the gain starts at 1).
+    Void (javaHost, "SetParameterValue", "(IF)V", 0, 0.0f);
+    out = Block (std::vector<float> (64, 0.5f));
+    EXPECT_FLOAT_EQ (out[1][0], 1.0f);
+    EXPECT_FLOAT_EQ (out[0][10], 0.0f);
 }
 
 TEST_F (PluginHostTest, ShortArraysAndRaggedMidiAreRefusedWithALogLine)
