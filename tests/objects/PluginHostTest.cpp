@@ -8,6 +8,7 @@
 #include <cmath>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
 #undef KeyPress
 #undef KeyRelease
 
@@ -420,6 +421,27 @@ TEST_F (PluginHostTest, EditorWindowOpensClosesAndStepsAsideForDialogs)
     Void (second, "ShowEditor", "(Z)V", (jboolean) JNI_TRUE);
     EXPECT_FALSE (host->isVisible());
     EXPECT_TRUE (Truth (second, "ShowingEditor", "()Z"));
+
+    // A real click on the window's close button closes it.
+    auto* secondWindow = OmbrixPluginHost::GetCurrentPluginWindow();
+    ASSERT_NE (secondWindow, nullptr);
+    ASSERT_NE (secondWindow->getCloseButton(), nullptr);
+    ControlsDisplaySupport::Panel::Pump (250);
+    const auto button = secondWindow->getCloseButton()->getScreenBounds().getCentre();
+    auto* display = XOpenDisplay (nullptr);
+    ASSERT_NE (display, nullptr);
+    XTestFakeMotionEvent (display, -1, button.x, button.y, CurrentTime);
+    XFlush (display);
+    ControlsDisplaySupport::Panel::Pump (100);
+    XTestFakeButtonEvent (display, 1, True, CurrentTime);
+    XFlush (display);
+    ControlsDisplaySupport::Panel::Pump (50);
+    XTestFakeButtonEvent (display, 1, False, CurrentTime);
+    XFlush (display);
+    TestSupport::PumpUntil ([&] { return ! secondWindow->isVisible(); }, 5000);
+    XCloseDisplay (display);
+    EXPECT_FALSE (Truth (second, "ShowingEditor", "()Z"));
+    EXPECT_EQ (OmbrixPluginHost::GetCurrentPluginWindow(), nullptr);
     Void (second, "ShowEditor", "(Z)V", (jboolean) JNI_FALSE);
 }
 
