@@ -53,6 +53,9 @@ TEST (Automation, NamesTogglesTheNamingDialogAndTheReset)
     EXPECT_EQ (nine->getValue(), 0.0f);
     nine->setValue (0.6f);
     EXPECT_EQ (nine->getValue(), 1.0f);
+    nine->setValue (0.0f);
+    nine->setValue (0.5f);
+    EXPECT_EQ (nine->getValue(), 1.0f) << "a half is on";
     EXPECT_EQ (seven->getDefaultValue(), 0.5f);
 
     // A mapped controller sets the parameter too.
