@@ -395,6 +395,23 @@ TEST (MappingTable, SortsTextsKnobStepsAndTooltips)
     EXPECT_EQ (manager.getCellTooltip (0, 1), "second [Cabinet 1 Module 2]");
     EXPECT_EQ (manager.getCellTooltip (0, 4), "");
 
+    // Many equal rows keep their order through a sort.
+    {
+        MappingRack many;
+        auto& module = many.AddModule ("maker/many");
+        juce::StringArray names;
+        for (int i = 0; i < 40; ++i)
+        {
+            names.add ("K" + juce::String (i));
+            many.Manager().AddMapping (MappingRack::KeyData (many.AddKnob (module, names[i]), 'A' + (i % 2)));
+        }
+        many.Manager().sortOrderChanged (2, true);
+        juce::StringArray sorted;
+        for (int i = 0; i < 40; ++i)
+            sorted.add (many.Manager().GetMappingData (i).target.controlName);
+        EXPECT_EQ (sorted, names);
+    }
+
     // The curve cell's texts.
     MyCurveControl curve (&rack.objects);
     struct Text { double value; const char* text; };
