@@ -164,6 +164,7 @@ TEST (KeyAndPerformMappings, KeysDriveKnobsAndTogglesAndLetUnmappedKeysPass)
     EXPECT_NEAR (knob.GetNormalizedValue(), 0.9, 1e-9);
     EXPECT_TRUE (manager.HandleKeyEvent ('K', false));
     EXPECT_NEAR (knob.GetNormalizedValue(), 0.2, 1e-9);
+    EXPECT_TRUE (manager.GetHeldKeys().isEmpty()) << "a released key is held no more";
 
     EXPECT_TRUE (manager.keyPressed (juce::KeyPress ('T'), nullptr));
     EXPECT_TRUE (toggle.getToggleState());
@@ -214,6 +215,13 @@ TEST (KeyAndPerformMappings, PerformControlsDriveTheirControlsAndAssignmentsName
     EXPECT_TRUE (manager.PerformControlChanged ("Knob 1", 0.25));
     EXPECT_NEAR (knob.GetNormalizedValue(), 0.25, 1e-9);
     EXPECT_FALSE (manager.PerformControlChanged ("Knob 9", 0.5));
+    // A second control on the same perform control leaves its value alone.
+    auto& other = rack.AddKnob (module, "Drive");
+    other.SetNormalizedValue (0.8, true, false, false);
+    manager.AssignToPerformControl (&other, "Knob 1");
+    EXPECT_NEAR (panel->entries[0].value, 0.3, 1e-9);
+    EXPECT_EQ (panel->entries[0].currentName, "Cutoff");
+    manager.UnlearnPerformControl (&other);
 
     manager.AssignToPerformControl (&toggle, "Button 1");
     const struct { double value; bool on; } steps[] = { { 0.6, true }, { 0.7, true }, { 0.2, true }, { 0.6, false } };
