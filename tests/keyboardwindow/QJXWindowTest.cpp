@@ -512,6 +512,10 @@ TEST (QJXLookTest, ScrollThumbStaysInsideTheTrack)
         const int first = juce::jmax (start, 2), last = juce::jmin (start + size, 98) - 1;
         EXPECT_EQ (image.getPixelAt (first, 5).getARGB(), 0xfffdf050u) << start;
         EXPECT_EQ (image.getPixelAt (last, 5).getARGB(), 0xfffdf050u) << start;
+        if (first > 3)
+            EXPECT_EQ (image.getPixelAt (first - 1, 5).getARGB(), 0xff060606u) << "before the thumb at " << start;
+        if (last < 96)
+            EXPECT_EQ (image.getPixelAt (last + 1, 5).getARGB(), 0xff060606u) << "after the thumb at " << start;
     }
     EXPECT_EQ (look.getScrollbarButtonSize (bar), 2);
 }
