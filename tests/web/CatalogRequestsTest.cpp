@@ -222,6 +222,19 @@ TEST_F (CatalogRequests, ModulesArePreparedInBatchesOfTwoHundredFifty)
     web->PrepareModules ({ "5" });
     ASSERT_TRUE (WaitForAnyStatus ({ WS_DONE }));
     EXPECT_EQ (CountLogLines ("Bad result for prepare.  We are cancelling all pending downloads."), 1);
+    EXPECT_EQ (CountLogLines ("OmbrixWeb::CancelDownloads(false)"), 1);
+
+    // Ids asked for while a preparation runs go out in its next batch.
+    fake.AnswerJson ("GET", "/api/products/*", 200, R"({"data": "preparing"})");
+    recorder.names.clear();
+    {
+        const juce::ScopedLock sl (web->GetLock());
+        web->PrepareModules ({ "71" });
+        web->PrepareModules ({ "72", "73" });
+    }
+    ASSERT_TRUE (WaitForAnyStatus ({ WS_DONE }));
+    EXPECT_EQ (fake.CountRequests ("GET", "/api/products/71/prepare"), 1);
+    EXPECT_EQ (fake.CountRequests ("GET", "/api/products/72,73/prepare"), 1);
 }
 
 // A listing page of 32 MB of empty objects, read and found empty, gives its
