@@ -399,17 +399,20 @@ TEST_F (DownloadQueue, MediaDownloads)
     juce::PNGImageFormat().writeImageToStream (picture, png);
     auto imageAnswer = Held (Build (png.getMemoryBlock(), "image/png"), gate);
     fake.Answer ("GET", "/api/images/*", imageAnswer);
-    fake.Answer ("GET", "/api/sounds/*", Build ("ID3 sound", "audio/mpeg"));
+    fake.Answer ("GET", "/api/sounds/*", Held (Build ("ID3 sound", "audio/mpeg"), gate));
 
     for (auto id : { "i1", "i2", "i3", "i4" })
         web->QueueImageDownload (id, Product ("x"));
     web->QueueImageDownload ("i4", Product ("x"));
     web->QueueSoundDownload ("A");
     web->QueueSoundDownload ("B");
+    web->QueueSoundDownload ("C");
+    web->QueueSoundDownload ("C");
     gate->open.signal();
 
     ASSERT_TRUE (TestSupport::PumpUntil ([&] { return CountStatus (WS_DOWNLOADED_IMAGE + "i3") == 1
                                                       && CountStatus (WS_DOWNLOADED_SOUND + "B") == 1; }));
+    SettleWorker();
     juce::StringArray images, sounds;
     for (auto& r : fake.Requests())
     {
@@ -419,7 +422,7 @@ TEST_F (DownloadQueue, MediaDownloads)
             sounds.add (r.path.fromLastOccurrenceOf ("/", false, false));
     }
     EXPECT_EQ (images, juce::StringArray ({ "i1", "i2", "i4", "i3" })) << "i4 moved to second place behind i2";
-    EXPECT_EQ (sounds, juce::StringArray ({ "A", "B" }));
+    EXPECT_EQ (sounds, juce::StringArray ({ "A", "C", "B" })) << "C moved to the head of the sounds still waiting";
     EXPECT_TRUE (juce::ImageFileFormat::loadFrom (Catalog().GetImagesFolder().getChildFile ("i4.png")).isValid());
     EXPECT_EQ (Catalog().GetSoundsFolder().getChildFile ("B.mp3").loadFileAsString(), "ID3 sound");
 }
