@@ -230,6 +230,12 @@ TEST_F (PluginHostTest, MidiEchoParametersProgramsAndStateRoundTrip)
     env->DeleteGlobalRef (saved);
     EXPECT_NEAR (Float (javaHost, "GetParameterValue", "(I)F", 0), 0.5f, 1.0e-6f);
     EXPECT_EQ (Int (javaHost, "GetProgram", "()I"), 1);
+
+    // The restored state changed the plug-in's parameters: the last one it
+    // reported is kept until Java clears it.
+    EXPECT_GE (Int (javaHost, "GetLastChangedParam", "()I"), 0);
+    Void (javaHost, "ClearLastChangedParam", "()V");
+    EXPECT_EQ (Int (javaHost, "GetLastChangedParam", "()I"), -1);
 }
 
 TEST_F (PluginHostTest, TheChoiceDialogListsSortedNamesAndCancelGivesFalse)
