@@ -136,6 +136,11 @@ TEST_F (QJXWindowTest, FreshWindowHasItsDefaultsAndPlaysSixtyToSeventySixFromThe
     EXPECT_GE ((int) low.getX(), visible.getX());
     EXPECT_LE ((int) high.getRight(), visible.getRight());
     EXPECT_NEAR (low.getX() - (float) visible.getX(), (float) visible.getRight() - high.getRight(), 20.0f);
+    // From a view right of the mapped keys they come back centred as well.
+    window->GetViewport().setViewPosition (1000, 0);
+    window->ScrollToMappedKeys();
+    const auto back = window->GetViewport().getViewArea();
+    EXPECT_NEAR (low.getX() - (float) back.getX(), (float) back.getRight() - high.getRight(), 20.0f);
     ASSERT_NE (window->GetDialog(), nullptr);
     EXPECT_EQ (window->GetDialog()->title, "QWERTY Keyboard");
 
@@ -198,6 +203,9 @@ TEST_F (QJXWindowTest, PitchBendGlidesInTwentyStepsAndModulationSendsControllerO
     EXPECT_EQ (BytesOf (notes.messages[0]), "e0 7f 7f");
     EXPECT_EQ (BytesOf (notes.messages[1]), "e0 00 40");
     EXPECT_EQ (BytesOf (notes.messages[2]), "e0 00 00");
+    auto* bend = FindNamed<juce::Slider> (*window, "bendSlider");
+    ASSERT_NE (bend, nullptr);
+    EXPECT_EQ (bend->getValue(), -1.0) << "the slider shows the bend sent";
 
     notes.messages.clear();
     window->SetPitchBend (1.0f, false);
@@ -519,6 +527,10 @@ TEST (QJXLookTest, ScrollThumbStaysInsideTheTrack)
         const int first = juce::jmax (start, 2), last = juce::jmin (start + size, 98) - 1;
         EXPECT_EQ (image.getPixelAt (first, 5).getARGB(), 0xfffdf050u) << start;
         EXPECT_EQ (image.getPixelAt (last, 5).getARGB(), 0xfffdf050u) << start;
+        if (first > 3)
+            EXPECT_EQ (image.getPixelAt (first - 1, 5).getARGB(), 0xff060606u) << "before the thumb at " << start;
+        if (last < 96)
+            EXPECT_EQ (image.getPixelAt (last + 1, 5).getARGB(), 0xff060606u) << "after the thumb at " << start;
     }
     EXPECT_EQ (look.getScrollbarButtonSize (bar), 2);
 }

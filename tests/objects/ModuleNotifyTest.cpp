@@ -269,6 +269,10 @@ TEST_F (ModuleNotify, KeyboardCanvasAndSoundReportTheirEvents)
     panel.Move (Widget ("button", "Lombrix/core/OmbrixButton;"), { 20, 10 });
     EXPECT_EQ (pointerCalls (Calls()), "Object_LeftButtonDown canvas 0.0 0 5 6 flags 16;Object_MouseMove canvas 0.0 0 8 9 flags 16;"
                                         "Object_LeftButtonUp canvas 0.0 0 8 9 flags 0;Object_MouseLeave canvas 0.0 0 0 0 flags 0");
+    // A double click reaches Java as one, after its two presses.
+    panel.DoubleClick (*canvas, { 7, 7 });
+    panel.Move (Widget ("button", "Lombrix/core/OmbrixButton;"), { 20, 10 });
+    EXPECT_TRUE (pointerCalls (Calls()).contains ("Object_LeftButtonDoubleClick canvas 0.0 0 7 7"));
 
     // Hidden, it paints no more into the sound's reports below.
     canvas->setVisible (false);

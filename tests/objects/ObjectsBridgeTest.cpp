@@ -121,6 +121,26 @@ TEST_F (BridgeTest, APostedChangeForAnObjectDeletedBeforeItRunsTouchesNothing)
     EXPECT_EQ (Float (Field ("viewport", "Lombrix/core/OmbrixViewport;"), "GetHorizontalZoom", "()F"), 3.0f);
 }
 
+TEST_F (BridgeTest, AfterTheExitSignalNoSetterChangesItsObject)
+{
+    ASSERT_NE (Long (Module(), "MakeViewport", "()J"), 0);
+    jobject viewport = Field ("viewport", "Lombrix/core/OmbrixViewport;");
+    auto* object = dynamic_cast<OmbrixViewport*> (FindComponentForJavaObject (env, viewport).get());
+    ASSERT_NE (object, nullptr);
+    const float zoomBefore = object->GetHorizontalZoom();
+    ASSERT_NE (zoomBefore, 3.0f);
+
+    // Posted from a Java thread while this, the message thread, waits; the
+    // signal comes before the message loop runs it.
+    ASSERT_GE (Long (Module(), "CallOnThread", "(IJ)J", 2, (jlong) 5000), 0);
+    panel.objects.exitThread->signalThreadShouldExit();
+    ControlsDisplaySupport::Panel::Pump (100);
+    EXPECT_EQ (object->GetHorizontalZoom(), zoomBefore);
+    // Nor does the same setter act at once on the message thread.
+    Void (viewport, "SetZoom", "(F)V", 4.0f);
+    EXPECT_EQ (object->GetHorizontalZoom(), zoomBefore);
+}
+
 TEST_F (BridgeTest, WithTheExitSignalALockedNativeOnAJavaThreadReturnsAtOnce)
 {
     ASSERT_NE (Long (Module(), "MakeKeyboard", "(I)J", 0), 0);

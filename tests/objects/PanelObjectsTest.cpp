@@ -176,8 +176,31 @@ TEST_F (PanelObjectsTest, SustainTogglesNotesAndReleasesThemLastHeldFirst)
         EXPECT_EQ (Text (Module(), "TakeNotes"), step.expected) << step.note;
     }
     EXPECT_TRUE (keys.IsHeld (62));
+
+    // Held keys show the key-down overlay, white and black ones: here an
+    // opaque red over white keys and dark grey black ones.
+    ClickKey (*keyboard, 61);
+    EXPECT_EQ (Text (Module(), "TakeNotes"), "on61;");
+    const juce::uint32 colours[10] = { 0xffffffff, 0xff202020, 0xff000000, 0x00000000, 0xffff0000,
+                                       0xff000000, 0xffffffff, 0xff808080, 0xff000000, 0x00000000 };
+    keyboard->SetKeyboardColours (colours);
+    const auto shot = keyboard->createComponentSnapshot (keyboard->getLocalBounds());
+    // White keys below the black ones, black keys at their centre.
+    auto colourAt = [&] (int note)
+    {
+        const auto area = keys.GetKeyRectangle (note);
+        const auto at = juce::MidiMessage::isMidiNoteBlack (note) ? area.getCentre() : area.getCentre().withY (area.getBottom() - 8.0f);
+        const auto local = keyboard->getLocalPoint (&keys, at.toInt());
+        return shot.getPixelAt (local.x, local.y);
+    };
+    EXPECT_EQ (colourAt (62), juce::Colours::red) << "held white key";
+    EXPECT_EQ (colourAt (65), juce::Colours::white) << "white key not held";
+    EXPECT_GT (colourAt (61).getRed() - colourAt (61).getGreen(), 0x80) << "held black key";
+    EXPECT_EQ (colourAt (63).getRed(), colourAt (63).getGreen()) << "black key not held";
+    EXPECT_EQ (Text (Module(), "TakeNotes"), "");
+
     keys.SetSustain (false);
-    EXPECT_EQ (Text (Module(), "TakeNotes"), "off64;off62;");
+    EXPECT_EQ (Text (Module(), "TakeNotes"), "off61;off64;off62;");
     EXPECT_TRUE (keys.GetHeldNotes().isEmpty());
 }
 

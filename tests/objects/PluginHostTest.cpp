@@ -8,6 +8,7 @@
 #include <cmath>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
 #undef KeyPress
 #undef KeyRelease
 
@@ -137,6 +138,13 @@ TEST_F (PluginHostTest, LoadsByIndexAndRunsBlocksAtTheFixedRate)
     // A block size that cannot be is refused.
     Void (javaHost, "SetBufferSize", "(I)V", 0);
     EXPECT_EQ (Int (javaHost, "GetBufferSize", "()I"), 64);
+
+    // The first set of a parameter after a load reaches the plug-in, 0 too
+    // (the gain starts at 1).
+    Void (javaHost, "SetParameterValue", "(IF)V", 0, 0.0f);
+    out = Block (std::vector<float> (64, 0.5f));
+    EXPECT_FLOAT_EQ (out[1][0], 1.0f);
+    EXPECT_FLOAT_EQ (out[0][10], 0.0f);
 }
 
 TEST_F (PluginHostTest, ShortArraysAndRaggedMidiAreRefusedWithALogLine)
@@ -222,6 +230,12 @@ TEST_F (PluginHostTest, MidiEchoParametersProgramsAndStateRoundTrip)
     env->DeleteGlobalRef (saved);
     EXPECT_NEAR (Float (javaHost, "GetParameterValue", "(I)F", 0), 0.5f, 1.0e-6f);
     EXPECT_EQ (Int (javaHost, "GetProgram", "()I"), 1);
+
+    // The restored state changed the plug-in's parameters: the last one it
+    // reported is kept until Java clears it.
+    EXPECT_GE (Int (javaHost, "GetLastChangedParam", "()I"), 0);
+    Void (javaHost, "ClearLastChangedParam", "()V");
+    EXPECT_EQ (Int (javaHost, "GetLastChangedParam", "()I"), -1);
 }
 
 TEST_F (PluginHostTest, TheChoiceDialogListsSortedNamesAndCancelGivesFalse)
@@ -413,6 +427,27 @@ TEST_F (PluginHostTest, EditorWindowOpensClosesAndStepsAsideForDialogs)
     Void (second, "ShowEditor", "(Z)V", (jboolean) JNI_TRUE);
     EXPECT_FALSE (host->isVisible());
     EXPECT_TRUE (Truth (second, "ShowingEditor", "()Z"));
+
+    // A real click on the window's close button closes it.
+    auto* secondWindow = OmbrixPluginHost::GetCurrentPluginWindow();
+    ASSERT_NE (secondWindow, nullptr);
+    ASSERT_NE (secondWindow->getCloseButton(), nullptr);
+    ControlsDisplaySupport::Panel::Pump (250);
+    const auto button = secondWindow->getCloseButton()->getScreenBounds().getCentre();
+    auto* display = XOpenDisplay (nullptr);
+    ASSERT_NE (display, nullptr);
+    XTestFakeMotionEvent (display, -1, button.x, button.y, CurrentTime);
+    XFlush (display);
+    ControlsDisplaySupport::Panel::Pump (100);
+    XTestFakeButtonEvent (display, 1, True, CurrentTime);
+    XFlush (display);
+    ControlsDisplaySupport::Panel::Pump (50);
+    XTestFakeButtonEvent (display, 1, False, CurrentTime);
+    XFlush (display);
+    TestSupport::PumpUntil ([&] { return ! secondWindow->isVisible(); }, 5000);
+    XCloseDisplay (display);
+    EXPECT_FALSE (Truth (second, "ShowingEditor", "()Z"));
+    EXPECT_EQ (OmbrixPluginHost::GetCurrentPluginWindow(), nullptr);
     Void (second, "ShowEditor", "(Z)V", (jboolean) JNI_FALSE);
 }
 

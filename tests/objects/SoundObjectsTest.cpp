@@ -192,10 +192,31 @@ TEST_F (SoundObjects, ViewDrawsItsWaveformPlayedPartAndPlayLine)
     ASSERT_TRUE (TestSupport::PumpUntil ([&] { return view->IsThumbnailComplete() && ! view->isTimerRunning(); }, 5000));
     EXPECT_EQ (Events(), "");
 
+    // Each colour setter reaches its own colour, alpha included.
+    struct Setter { const char* name; juce::Colour (OmbrixSoundView::*get)() const; };
+    for (const auto& setter : { Setter { "SetPlayedColor", &OmbrixSoundView::GetPlayedColour },
+                                Setter { "SetUnplayedColor", &OmbrixSoundView::GetUnplayedColour },
+                                Setter { "SetBackColor", &OmbrixSoundView::GetBackgroundColour },
+                                Setter { "SetPlayIndicatorColor", &OmbrixSoundView::GetIndicatorColour } })
+    {
+        const juce::Colour others[] = { view->GetPlayedColour(), view->GetUnplayedColour(),
+                                        view->GetBackgroundColour(), view->GetIndicatorColour() };
+        Void (java, setter.name, "(IIII)V", 1, 2, 3, 4);
+        EXPECT_EQ ((view->*setter.get)(), juce::Colour (0x04010203)) << setter.name;
+        int changed = 0;
+        const juce::Colour now[] = { view->GetPlayedColour(), view->GetUnplayedColour(),
+                                     view->GetBackgroundColour(), view->GetIndicatorColour() };
+        for (int i = 0; i < 4; ++i)
+            changed += now[i] != others[i] ? 1 : 0;
+        EXPECT_EQ (changed, 1) << setter.name;
+    }
+
     Void (java, "SetColors", "(IIIIIIIIIIII)V", 255, 0, 0, 0, 0, 255, 0, 0, 0, 0, 255, 0);
     EXPECT_EQ (view->GetPlayedColour(), juce::Colour (0xffff0000));
     EXPECT_EQ (view->GetIndicatorColour(), juce::Colour (0xff00ff00));
     ASSERT_TRUE (Truth (java, "SeekTo", "(I)Z", 24000));
+    // No play line while the sound does not play.
+    EXPECT_NE (view->createComponentSnapshot (view->getLocalBounds()).getPixelAt (200, 2), juce::Colour (0xff00ff00));
     Void (java, "Play", "(Z)V", JNI_FALSE);
     EXPECT_EQ (Events(), "viewplay;");
 

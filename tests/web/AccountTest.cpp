@@ -177,4 +177,14 @@ TEST_F (Account, NotificationsArriveAndOnlyTheLastMarkOfAPassIsSent)
     ASSERT_TRUE (TestSupport::PumpUntil ([&] { return CountLogLines ("RequestSeen Notification API Result Code = 200") == 1; }));
     EXPECT_EQ (fake.CountRequests ("POST", "/api/notifications/n1/read"), 0);
     EXPECT_EQ (fake.CountRequests ("POST", "/api/notifications/unknown/read"), 0);
+
+    // An answer with no notification empties the list and announces nothing.
+    fake.AnswerJson ("GET", "/api/notifications", 200, R"({"data": []})");
+    web->RequestNotifications();
+    ASSERT_TRUE (TestSupport::PumpUntil ([&] { return CountLogLines ("Get Notifications API Result Code = 200") == 2; }));
+    SettleWorker();
+    int announced = 0;
+    for (const auto& name : recorder.names)
+        announced += name == WS_NOTIFICATIONS_RECEIVED ? 1 : 0;
+    EXPECT_EQ (announced, 1);
 }

@@ -110,6 +110,20 @@ TEST_F (CatalogRequests, PagesOfBothListingsAreMergedAndTheRefreshCompletesOnce)
     ASSERT_GE (web->catalog.FindProductByID ("20", product), 0);
     EXPECT_TRUE (product.bOwnedByUser && product.bIsInBeta);
     EXPECT_EQ (web->catalog.GetNumProducts(), 3);
+
+    // With products in the catalog a start that does not force it asks the
+    // library alone; a token already verified is not checked again.
+    fake.AnswerJson ("GET", "/api/me", 200, "{\"data\": {\"id\": 5}}");
+    fake.AnswerJson ("POST", "/api/oauth/token/check", 200, "{}");
+    for (int start = 1; start <= 2; ++start)
+    {
+        const int notificationsBefore = fake.CountRequests ("GET", "/api/notifications");
+        web->Start ({}, false, true);
+        ASSERT_TRUE (WaitForRequest ("GET", "/api/notifications", notificationsBefore + 1));
+        EXPECT_EQ (CountLogLines ("Actions remaining => getUserInfo,getUserProducts,getNotifications"), start);
+        EXPECT_EQ (fake.CountRequests ("GET", "/api/products"), 3);
+        EXPECT_EQ (fake.CountRequests ("POST", "/api/oauth/token/check"), 1);
+    }
 }
 
 TEST_F (CatalogRequests, AFailedPageEndsTheListingWithoutTheFinalStep)
@@ -208,6 +222,19 @@ TEST_F (CatalogRequests, ModulesArePreparedInBatchesOfTwoHundredFifty)
     web->PrepareModules ({ "5" });
     ASSERT_TRUE (WaitForAnyStatus ({ WS_DONE }));
     EXPECT_EQ (CountLogLines ("Bad result for prepare.  We are cancelling all pending downloads."), 1);
+    EXPECT_EQ (CountLogLines ("OmbrixWeb::CancelDownloads(false)"), 1);
+
+    // Ids asked for while a preparation runs go out in its next batch.
+    fake.AnswerJson ("GET", "/api/products/*", 200, R"({"data": "preparing"})");
+    recorder.names.clear();
+    {
+        const juce::ScopedLock sl (web->GetLock());
+        web->PrepareModules ({ "71" });
+        web->PrepareModules ({ "72", "73" });
+    }
+    ASSERT_TRUE (WaitForAnyStatus ({ WS_DONE }));
+    EXPECT_EQ (fake.CountRequests ("GET", "/api/products/71/prepare"), 1);
+    EXPECT_EQ (fake.CountRequests ("GET", "/api/products/72,73/prepare"), 1);
 }
 
 // A listing page of 32 MB of empty objects, read and found empty, gives its

@@ -412,6 +412,7 @@ TEST_F (DownloadQueue, MediaDownloads)
 
     ASSERT_TRUE (TestSupport::PumpUntil ([&] { return CountStatus (WS_DOWNLOADED_IMAGE + "i3") == 1
                                                       && CountStatus (WS_DOWNLOADED_SOUND + "B") == 1; }));
+    SettleWorker();
     juce::StringArray images, sounds;
     for (auto& r : fake.Requests())
     {
@@ -421,7 +422,7 @@ TEST_F (DownloadQueue, MediaDownloads)
             sounds.add (r.path.fromLastOccurrenceOf ("/", false, false));
     }
     EXPECT_EQ (images, juce::StringArray ({ "i1", "i2", "i4", "i3" })) << "i4 moved to second place behind i2";
-    EXPECT_EQ (sounds, juce::StringArray ({ "A", "C", "B" })) << "C moved to the head of those waiting";
+    EXPECT_EQ (sounds, juce::StringArray ({ "A", "C", "B" })) << "C moved to the head of the sounds still waiting";
     EXPECT_TRUE (juce::ImageFileFormat::loadFrom (Catalog().GetImagesFolder().getChildFile ("i4.png")).isValid());
     EXPECT_EQ (Catalog().GetSoundsFolder().getChildFile ("B.mp3").loadFileAsString(), "ID3 sound");
 }

@@ -203,6 +203,8 @@ TEST_F (Publish, NewProductGoesOutInFourStages)
     EXPECT_GE (web->GetCatalog().FindProductByPackage ("com.example.pub", product), 0);
     EXPECT_EQ (product.productID, "5001");
     EXPECT_GT (web->publishProgress.load(), 0.75);
+    // The library is asked again, so that it shows the published product.
+    EXPECT_TRUE (WaitForRequest ("GET", "/api/library"));
 }
 
 // An update addresses the product's own path with four members.

@@ -203,6 +203,22 @@ TEST_F (Reviews, TheRatingsStepFollowsTheListingsUnlessSwitchedOff)
     ASSERT_TRUE (TestSupport::PumpUntil ([&] { return web->catalog.FindProductByID ("42", product) >= 0 && product.num_reviews == 2; }));
     EXPECT_FLOAT_EQ (product.ratings, 3.5f);
 
+    // A refused ratings answer leaves the catalog alone, but the list goes
+    // on (the library, refused too, does not advance it).
+    FreshClient();
+    fake.ClearRequests();
+    fake.AnswerJson ("GET", "/api/products/ratings", 500, "{}");
+    fake.AnswerJson ("GET", "/api/library", 500, "{}");
+    web->SetRatingsEnabled (true);
+    web->SetLoginInfo (StoredLogin (true));
+    web->Start ({}, true, false);
+    ASSERT_TRUE (WaitForRequest ("GET", "/api/products/ratings"));
+    EXPECT_TRUE (WaitForRequest ("GET", "/api/notifications")) << "the list goes on past a refused ratings step";
+    SettleWorker();
+    fake.Answer ("GET", "/api/products/ratings", [this] (const FakeWebService::TRequest&)
+                 { return FakeWebService::Json (200, store.RatingsJson()); });
+    fake.AnswerJson ("GET", "/api/library", 200, R"({"timestamp": "2026-12-19 08:00:00", "data": []})");
+
     // Without an update date the address ends in "changes_since=".
     FreshClient();
     fake.ClearRequests();

@@ -77,27 +77,34 @@ TEST_F (SharedLogin, WrittenOwnerOnlyWithThreePropertiesAndReadBack)
 
     // An empty password writes nothing and keeps the file as it was.
     SharedLoginFile::Write (email, password);
-    const auto before = file.loadFileAsString();
+    juce::MemoryBlock before, after;
+    file.loadFileAsData (before);
     SharedLoginFile::Write ("other@example.org", "");
-    EXPECT_EQ (file.loadFileAsString(), before);
+    file.loadFileAsData (after);
+    EXPECT_TRUE (after == before);
 }
 
 TEST_F (SharedLogin, MachineLevelFileWinsAndUserFileStaysUntouched)
 {
     TCommonDataRoot common;
     SharedLoginFile::Write ("user@example.org", "user-password");
-    const auto userBytes = SharedLoginFile::UserAreaFile().loadFileAsString();
+    juce::MemoryBlock userBytes, userBytesAfter;
+    SharedLoginFile::UserAreaFile().loadFileAsData (userBytes);
     WriteMachineFile ("machine@example.org", "machine-password");
     ASSERT_TRUE (SharedLoginFile::HasMachineLevelFile());
 
+    // A file without a token keeps the token the web client holds.
+    web->SetLoginInfo (StoredLogin (true));
     web->ReadSharedLoginInfo();
     EXPECT_EQ (web->GetLoginInfo().email, "machine@example.org");
+    EXPECT_EQ (web->GetLoginInfo().accessToken, StoredLogin (true).accessToken);
     EXPECT_EQ (CountLogLines ("Found shared login info at a common machine level at :"
                               + SharedLoginFile::MachineLevelFile().getFullPathName()), 1);
     EXPECT_EQ (CountLogLines ("Reading shared login info from user area"), 0);
 
     SharedLoginFile::Write (email, password);
-    EXPECT_EQ (SharedLoginFile::UserAreaFile().loadFileAsString(), userBytes);
+    SharedLoginFile::UserAreaFile().loadFileAsData (userBytesAfter);
+    EXPECT_TRUE (userBytesAfter == userBytes);
     EXPECT_EQ (CountLogLines ("Skipping writing shared login info as a  common machine level one was found at :"), 1);
 
     // A machine-level login asks only for the account.

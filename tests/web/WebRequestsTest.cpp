@@ -185,3 +185,13 @@ TEST (WebAnswerText, OnlyUtf8BodiesReadAsText)
         EXPECT_EQ (answer.BodyText(), juce::String::fromUTF8 (c.text)) << c.size;
     }
 }
+
+// The computer name sent as "machine_name": one character in parentheses at
+// the end is cut from a name longer than 4 characters, then it is trimmed.
+TEST (ComputerNameCleaning, ATrailingOneCharacterSuffixGoes)
+{
+    struct Row { const char* host; const char* sent; };
+    for (const auto& row : { Row { "STUDIO (2)", "STUDIO" }, Row { "PC(1)", "PC" }, Row { "AB(1)", "AB" }, Row { "A(1)", "A(1)" },
+                             Row { "STUDIO (12)", "STUDIO (12)" }, Row { "  desk  ", "desk" }, Row { "(1)", "(1)" } })
+        EXPECT_EQ (CleanComputerName (row.host), row.sent) << row.host;
+}

@@ -91,6 +91,14 @@ TEST_F (WebStatusStrip, EachStatusNameGivesItsTextAndEffect)
             EXPECT_TRUE (Shown()) << c.name;
         }
     }
+
+    // "Saved" stands without the dots of the work shown before it.
+    strip->actionListenerCallback ("logging_in");
+    strip->timerCallback (WebStatusNoticeWindow::dotTimer);
+    strip->timerCallback (WebStatusNoticeWindow::dotTimer);
+    ASSERT_EQ (strip->GetPaintedText(), "Logging In..");
+    strip->actionListenerCallback ("saved_preset");
+    EXPECT_EQ (strip->GetPaintedText(), "Saved");
 }
 
 // A log-in that the service could not answer names its status in the

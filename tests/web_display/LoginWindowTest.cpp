@@ -155,6 +155,18 @@ TEST_F (LoginWindowTest, TypedCredentialsReachTheServiceAndSuccessClosesTheWindo
     EXPECT_TRUE (Window().GetPasswordEditor().isEmpty());
     EXPECT_TRUE (Window().GetLoginButton().isEnabled() || Window().GetPasswordEditor().isEmpty());
     EXPECT_EQ (web->GetLoginInfo().email, email);
+
+    // Logged in, the window is not shown again unless forced; forced, it
+    // logs the user out of the web client first.
+    ASSERT_TRUE (web->IsLoggedIn());
+    web->ShowLoginWindow ({}, false);
+    EXPECT_FALSE (Window().IsShowing());
+    EXPECT_TRUE (web->IsLoggedIn());
+    web->ShowLoginWindow ({}, true);
+    EXPECT_TRUE (Window().IsShowing());
+    EXPECT_FALSE (web->IsLoggedIn());
+    PressKey ("Escape");
+    TestSupport::PumpUntil ([this] { return ! Window().IsShowing(); });
 }
 
 // "login_failed", "no_internet" and an answer that cannot be read open their

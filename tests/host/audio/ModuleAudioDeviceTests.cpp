@@ -105,6 +105,16 @@ TEST(ModuleAudioDevice, ModesAndTheirLogLines)
         EXPECT_FALSE(device.OpenDevices ("No Such Card", "No Such Card"));
         EXPECT_EQ(log.Lines().size(), lines) << "an unknown name logs nothing";
     }
+
+    // Only the devices named are logged: an output alone has no input line.
+    LogCapture log;
+    ModeTypes types;
+    ModuleAudioDevice device (types.Factory());
+    device.Initialize (true, false);
+    ASSERT_TRUE(device.OpenDevices ("", "Zeta Card"));
+    EXPECT_TRUE(log.Contains ("- Output Device: Zeta Card"));
+    for (const auto& line : log.Lines())
+        EXPECT_FALSE(line.startsWith ("- Input Device")) << line;
 }
 
 TEST(ModuleAudioDevice, BlocksArriveInBuffersMadeOncePerOpen)

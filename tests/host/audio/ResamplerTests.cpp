@@ -113,6 +113,17 @@ TEST(KestResamplerHQ, RatioOneGivesTheLowPassedInputFiveSamplesLate)
     EXPECT_EQ(untouched[0], 7.0f) << "an output count of 0 writes nothing";
     EXPECT_EQ(resampler.GetPosition(), before);
     EXPECT_EQ(resampler.GetHeldSamples(), held + 100) << "but takes the input";
+
+    // A tail decaying into silence comes out as 0, never as the tiny values
+    // below 1e-8 on its way there.
+    const std::vector<float> silence (2000, 0.0f);
+    std::vector<float> tail (silence.size(), 1.0f);
+    resampler.Process (silence.data(), (int) silence.size(), tail.data(), (int) tail.size());
+    int tiny = 0;
+    for (float v : tail)
+        tiny += (v != 0.0f && std::abs (v) <= 1e-8f) ? 1 : 0;
+    EXPECT_EQ(tiny, 0);
+    EXPECT_EQ(tail.back(), 0.0f);
 }
 
 TEST(KestResamplerHQ, ToneKeepsItsFrequencyThroughBothDirections)

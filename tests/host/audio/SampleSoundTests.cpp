@@ -8,12 +8,13 @@
 namespace
 {
 // Writes a sine file with the framework's writers; answers its bytes.
-juce::MemoryBlock WriteToneFile (juce::AudioFormat& format, double rate, int frames, int channels, double frequency)
+juce::MemoryBlock WriteToneFile (juce::AudioFormat& format, double rate, int frames, int channels, double frequency,
+                                 const juce::StringPairArray& metadata = {})
 {
     juce::MemoryBlock bytes;
     {
         auto* stream = new juce::MemoryOutputStream (bytes, false);
-        std::unique_ptr<juce::AudioFormatWriter> writer (format.createWriterFor (stream, rate, (unsigned) channels, 16, {}, 0));
+        std::unique_ptr<juce::AudioFormatWriter> writer (format.createWriterFor (stream, rate, (unsigned) channels, 16, metadata, 0));
         if (writer == nullptr)
         {
             delete stream;
@@ -62,11 +63,17 @@ TEST(SampleSound, FreshSoundAndFileLengthsAtBothRates)
     }
 
     const auto file = rig.folder.getFile().getSiblingFile ("tone-44100.wav");
-    const auto bytes = WriteToneFile (wav, 44100.0, 1000, 2, 1000.0);
+    // 1001 frames make 1089.52 at 48 kHz: the length rounds up.
+    juce::StringPairArray metadata;
+    metadata.set (juce::WavAudioFormat::bwavDescription, "two notes");
+    const auto bytes = WriteToneFile (wav, 44100.0, 1001, 2, 1000.0, metadata);
     ASSERT_TRUE(file.replaceWithData (bytes.getData(), bytes.getSize()));
     ASSERT_TRUE(sound.LoadFromFile (file));
     EXPECT_TRUE(sound.IsStereo());
-    EXPECT_EQ(sound.GetNumSamples(), (int) std::lround (1000 * 48000.0 / 44100.0));
+    EXPECT_EQ(sound.GetNumSamples(), 1090);
+    // Metadata keys are found whatever their case.
+    EXPECT_EQ(sound.GetMetaDataValue ("BWAV Description"), "two notes");
+    EXPECT_EQ(sound.GetMetaDataValue ("no such key"), "");
     file.deleteFile();
 }
 
@@ -99,6 +106,11 @@ TEST(SampleSound, BadFilesAndBytesLoadNothing)
     }
     EXPECT_FALSE(sound.LoadFromFile (rig.folder.getFile().getSiblingFile ("missing.wav")));
     EXPECT_FALSE(sound.LoadFromMemory (nullptr, 0));
+    // No bytes at all: false, and the loaded sound stays as it was.
+    ASSERT_TRUE(sound.LoadFromMemory (good.getData(), good.getSize()));
+    EXPECT_FALSE(sound.LoadFromMemory (good.getData(), 0));
+    EXPECT_TRUE(sound.IsLoaded());
+    EXPECT_EQ(sound.GetNumSamples(), 4800);
     EXPECT_TRUE(log.Text().contains ("OmbrixSound: no audio could be read from"));
 
     std::vector<float> left (100, 0.25f), right (50, 0.5f);

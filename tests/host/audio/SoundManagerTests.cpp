@@ -1,5 +1,6 @@
 #include "AudioTestFixtures.h"
 #include "host/audio/OmbSoundManager.h"
+#include "host/audio/OmbrixSound.h"
 
 namespace
 {
@@ -295,4 +296,29 @@ TEST(OmbSoundManager, SoundsAtTheirEndLeaveFromTheMessageThread)
     EXPECT_TRUE(manager.IsPlaying (&last));
     manager.RemoveFinishedSounds();
     EXPECT_FALSE(manager.IsPlaying (&last));
+}
+
+TEST(OmbSoundManager, ALoopingSoundWhoseBlockEndsOnItsEndPlaysOn)
+{
+    juce::TemporaryFile folder;
+    OmbSoundManager manager (folder.getFile().getChildFile ("none.db"));
+    manager.prepareToPlay (256, 48000.0);
+    // Exactly one block long, read straight: each block ends on its end.
+    std::vector<float> samples (256, 0.25f);
+    for (bool looping : { true, false })
+    {
+        OmbrixSound sound (&manager);
+        ASSERT_TRUE(sound.LoadAudioData (samples.data(), 256, nullptr, 0, 256, 48000.0));
+        sound.SetResampling (false);
+        sound.SetLooping (looping);
+        sound.Play (false);
+        std::vector<float> left (256), right (256);
+        ASSERT_TRUE(manager.HasPlayingSounds());
+        manager.MixInto (left.data(), right.data(), 256);
+        EXPECT_EQ(left[100], 0.25f);
+        EXPECT_EQ(manager.HasPlayingSounds(), looping) << looping;
+        manager.RemoveFinishedSounds();
+        EXPECT_EQ(sound.IsPlaying(), looping) << looping;
+        sound.Stop();
+    }
 }

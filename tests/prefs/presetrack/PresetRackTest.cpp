@@ -189,6 +189,54 @@ TEST (PresetRack, VariationsStoreAndRestoreTheJavaModules)
     EXPECT_EQ (StateByte (*added), 42);
 }
 
+// Deleting the current variation loads the one before it, unless that is
+// the first, which only becomes current; undoing the save of a current
+// variation loads the one that becomes current.
+TEST (PresetRack, RemovingTheCurrentVariationLoadsItsNeighbourByTheRules)
+{
+    PresetRack rack;
+    auto* module = rack.Place (rack.cabinet.AddCabinet (-1, false), 0);
+    auto& variations = rack.variations();
+    for (int i = 1; i <= 4; ++i)
+    {
+        SetStateByte (*module, i);
+        ASSERT_TRUE (variations.SaveVariation ("V" + juce::String (i)));
+    }
+
+    ASSERT_TRUE (variations.LoadVariation (3));
+    SetStateByte (*module, 9);
+    ASSERT_TRUE (variations.DeleteVariation (3, true));
+    EXPECT_EQ (variations.GetCurrentIndex(), 2);
+    EXPECT_EQ (StateByte (*module), 3) << "the new current variation is loaded";
+
+    ASSERT_TRUE (variations.LoadVariation (1));
+    SetStateByte (*module, 9);
+    ASSERT_TRUE (variations.DeleteVariation (1, true));
+    EXPECT_EQ (variations.GetCurrentIndex(), 0);
+    EXPECT_EQ (StateByte (*module), 9) << "the first only becomes current";
+
+    // "V1", "V3" left; a new one saved is current, and undoing it loads "V3".
+    SetStateByte (*module, 5);
+    rack.cabinet.GetUndoManager().beginNewTransaction();
+    ASSERT_TRUE (variations.SaveVariation ("V5"));
+    ASSERT_EQ (variations.GetCurrentIndex(), 2);
+    SetStateByte (*module, 9);
+    ASSERT_TRUE (rack.cabinet.GetUndoManager().undo());
+    EXPECT_EQ (variations.GetCurrentIndex(), 1);
+    EXPECT_EQ (StateByte (*module), 3);
+    SetStateByte (*module, 9);
+    ASSERT_TRUE (rack.cabinet.GetUndoManager().redo());
+    EXPECT_EQ (variations.GetNumberOfVariations(), 3);
+    EXPECT_EQ (StateByte (*module), 5) << "redo inserts it again and loads it";
+
+    // Undoing the removal of a current variation brings it back loaded.
+    ASSERT_TRUE (rack.cabinet.GetUndoManager().undo());
+    SetStateByte (*module, 9);
+    ASSERT_TRUE (rack.cabinet.GetUndoManager().undo());
+    EXPECT_EQ (variations.GetVariationName (1), "V2");
+    EXPECT_EQ (StateByte (*module), 2);
+}
+
 // Module presets through the module menu: "Save As..." asks, the answer
 // writes the file, the name appears in the submenu for every module of the
 // package, and choosing it is one "Load Module Preset" step.

@@ -53,6 +53,9 @@ TEST (Automation, NamesTogglesTheNamingDialogAndTheReset)
     EXPECT_EQ (nine->getValue(), 0.0f);
     nine->setValue (0.6f);
     EXPECT_EQ (nine->getValue(), 1.0f);
+    nine->setValue (0.0f);
+    nine->setValue (0.5f);
+    EXPECT_EQ (nine->getValue(), 1.0f) << "a half is on";
     EXPECT_EQ (seven->getDefaultValue(), 0.5f);
 
     // A mapped controller sets the parameter too.
@@ -161,6 +164,7 @@ TEST (KeyAndPerformMappings, KeysDriveKnobsAndTogglesAndLetUnmappedKeysPass)
     EXPECT_NEAR (knob.GetNormalizedValue(), 0.9, 1e-9);
     EXPECT_TRUE (manager.HandleKeyEvent ('K', false));
     EXPECT_NEAR (knob.GetNormalizedValue(), 0.2, 1e-9);
+    EXPECT_TRUE (manager.GetHeldKeys().isEmpty()) << "a released key is held no more";
 
     EXPECT_TRUE (manager.keyPressed (juce::KeyPress ('T'), nullptr));
     EXPECT_TRUE (toggle.getToggleState());
@@ -211,6 +215,13 @@ TEST (KeyAndPerformMappings, PerformControlsDriveTheirControlsAndAssignmentsName
     EXPECT_TRUE (manager.PerformControlChanged ("Knob 1", 0.25));
     EXPECT_NEAR (knob.GetNormalizedValue(), 0.25, 1e-9);
     EXPECT_FALSE (manager.PerformControlChanged ("Knob 9", 0.5));
+    // A second control on the same perform control leaves its value alone.
+    auto& other = rack.AddKnob (module, "Drive");
+    other.SetNormalizedValue (0.8, true, false, false);
+    manager.AssignToPerformControl (&other, "Knob 1");
+    EXPECT_NEAR (panel->entries[0].value, 0.3, 1e-9);
+    EXPECT_EQ (panel->entries[0].currentName, "Cutoff");
+    manager.UnlearnPerformControl (&other);
 
     manager.AssignToPerformControl (&toggle, "Button 1");
     const struct { double value; bool on; } steps[] = { { 0.6, true }, { 0.7, true }, { 0.2, true }, { 0.6, false } };
@@ -391,6 +402,23 @@ TEST (MappingTable, SortsTextsKnobStepsAndTooltips)
 
     EXPECT_EQ (manager.getCellTooltip (0, 1), "second [Cabinet 1 Module 2]");
     EXPECT_EQ (manager.getCellTooltip (0, 4), "");
+
+    // Many equal rows keep their order through a sort.
+    {
+        MappingRack many;
+        auto& module = many.AddModule ("maker/many");
+        juce::StringArray names;
+        for (int i = 0; i < 40; ++i)
+        {
+            names.add ("K" + juce::String (i));
+            many.Manager().AddMapping (MappingRack::KeyData (many.AddKnob (module, names[i]), 'A' + (i % 2)));
+        }
+        many.Manager().sortOrderChanged (2, true);
+        juce::StringArray sorted;
+        for (int i = 0; i < 40; ++i)
+            sorted.add (many.Manager().GetMappingData (i).target.controlName);
+        EXPECT_EQ (sorted, names);
+    }
 
     // The curve cell's texts.
     MyCurveControl curve (&rack.objects);

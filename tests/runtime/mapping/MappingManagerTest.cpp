@@ -143,6 +143,20 @@ TEST (MidiLearn, AControllerReplacesAKeyMappingInOneRemoveAndOneAddStep)
     EXPECT_EQ (manager.GetNumMappings(), 0);
     ASSERT_TRUE (rack.Undo().undo());
     EXPECT_EQ (manager.GetNumMappings(), 1);
+
+    // Start, stop and continue are learnt too (though such a mapping never
+    // drives its control); pitch bend is no source and passes.
+    manager.SetLearnMode (true);
+    manager.SetLearnTarget (&knob, false);
+    EXPECT_FALSE (rack.FromAudioThread (MidiMessage::pitchWheel (1, 9000)));
+    manager.SetLearnMode (false);
+    EXPECT_EQ (manager.GetMappingData (0).midiMessage->getControllerNumber(), 21);
+    EXPECT_TRUE (rack.Learn (knob, MidiMessage::midiStart(), false));
+    manager.SetLearnMode (false);
+    ASSERT_EQ (manager.GetNumMappings(), 1);
+    ASSERT_NE (manager.GetMappingData (0).midiMessage, nullptr);
+    EXPECT_TRUE (manager.GetMappingData (0).midiMessage->isMidiStart());
+    EXPECT_FALSE (rack.FromAudioThread (MidiMessage::midiStart()));
 }
 
 TEST (MidiLearn, UndoingOneOfTwoControlsOnOneControllerRestoresThatControlsMapping)

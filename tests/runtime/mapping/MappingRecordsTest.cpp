@@ -261,6 +261,19 @@ TEST (MappingRecords, TheTreeFormWritesEachKindsPropertiesInOrder)
     OmbrixMapping outside (&rack.objects, 200, "Nowhere", &knob);
     EXPECT_EQ (outside.GetTargetText (false), juce::String());
     EXPECT_EQ (outside.GetSourceText(), "Param");
+
+    // Control names compare exactly.
+    const int moduleId = (int) module.OmbrixComponent::componentID;
+    EXPECT_TRUE (key.TargetsControl (moduleId, "Cutoff"));
+    EXPECT_FALSE (key.TargetsControl (moduleId, "cutoff"));
+
+    // Once its module has left the rack, a mapping writes nothing.
+    auto& other = rack.AddModule ("other");
+    OmbrixMapping orphan (&rack.objects, 'Q', ControlTarget::Of (rack.AddKnob (other, "Level")));
+    rack.cabinetOfModules->RemoveModule (&other, true, false);
+    juce::ValueTree empty ("c_1");
+    orphan.SaveToTree (empty);
+    EXPECT_EQ (empty.getNumProperties(), 0);
 }
 
 TEST (MappingRecords, TheLearnLabelIsASmallBoxInTheMiddleOfItsArea)

@@ -434,3 +434,66 @@ TEST (VariationsDialog, TheStoresManageEntryOpensOneKeptDialog)
     host.removeChildComponent (&rack.cabinet);
     host.removeFromDesktop();
 }
+
+// The name prompt of "Save Variation": the current name offered, a new name
+// saved on OK, an existing one asked about, "No" asking again and "Yes"
+// replacing it; clicked on the dialogs' own buttons.
+TEST (VariationsDialog, TheNamePromptSavesAsksBeforeOverwritingAndAsksAgainOnNo)
+{
+    VariationsBench bench ({ "A", "B" });
+    auto& store = bench.Store();
+    const auto clickButton = [] (SafeMsgDialog& dialog, const juce::String& caption)
+    {
+        for (auto* button : dialog.buttons)
+            if (button->getButtonText() == caption)
+            {
+                GuiTestKit::Click (*button, button->getLocalBounds().getCentre());
+                return true;
+            }
+        return false;
+    };
+    const auto shown = [] (SafeMsgDialog* dialog)
+    {
+        return TestSupport::PumpUntil ([dialog] { return dialog != nullptr && dialog->IsShowing(); }, 5000);
+    };
+
+    ASSERT_TRUE (store.LoadVariation (1));
+    store.AskForVariationName();
+    auto* name = store.GetNameDialog();
+    ASSERT_TRUE (shown (name));
+    ASSERT_NE (name->textField.getComponent(), nullptr);
+    EXPECT_EQ (name->textField->getText(), "B") << "the current variation's name is offered";
+    name->textField->setText ("Fresh");
+    ASSERT_TRUE (clickButton (*name, "OK"));
+    TestSupport::PumpUntil ([&] { return store.GetNumberOfVariations() == 3; }, 3000);
+    EXPECT_EQ (bench.Names(), "A,B,Fresh");
+    EXPECT_EQ (store.GetCurrentIndex(), 2);
+
+    // An existing name: asked about; "No" asks for a name again.
+    store.AskForVariationName();
+    ASSERT_TRUE (shown (name));
+    name->textField->setText ("A");
+    ASSERT_TRUE (clickButton (*name, "OK"));
+    auto* confirm = store.GetConfirmDialog();
+    ASSERT_TRUE (shown (confirm));
+    EXPECT_EQ (confirm->messageLabel.getText(), "A variation called A already exists.\n\nOverwrite it?");
+    ASSERT_TRUE (clickButton (*confirm, "No"));
+    ASSERT_TRUE (shown (name));
+    EXPECT_EQ (bench.Names(), "A,B,Fresh");
+    name->textField->setText ("A");
+    ASSERT_TRUE (clickButton (*name, "OK"));
+    ASSERT_TRUE (shown (confirm));
+    ASSERT_TRUE (clickButton (*confirm, "Yes"));
+    TestSupport::PumpUntil ([&] { return store.GetCurrentIndex() == 0; }, 3000);
+    EXPECT_EQ (bench.Names(), "A,B,Fresh") << "replaced in place";
+    EXPECT_EQ (store.GetCurrentIndex(), 0);
+
+    // With no current variation the next number is offered.
+    store.ClearVariations();
+    store.AskForVariationName();
+    ASSERT_TRUE (shown (name));
+    EXPECT_EQ (name->textField->getText(), "Variation 1");
+    ASSERT_TRUE (clickButton (*name, "Cancel") || (name->GetWindow() != nullptr && (name->GetWindow()->Close(), true)));
+    TestSupport::PumpUntil ([] { return false; }, 100);
+    EXPECT_EQ (store.GetNumberOfVariations(), 0);
+}

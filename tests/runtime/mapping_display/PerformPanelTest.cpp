@@ -134,6 +134,29 @@ TEST_F (PerformPanel, NamesAndValuesAreSavedAndRestored)
     EXPECT_NEAR (panel->GetPerformControlComponent (0)->GetNormalizedValue(), 0.25, 1e-9);
     // A value of -1 leaves the knob as it is.
     EXPECT_NEAR (panel->GetPerformControlComponent (1)->GetNormalizedValue(), 0.75, 1e-9);
+
+    // A name the state does not hold goes back to its default first.
+    auto partial = state.createCopy();
+    partial.removeProperty ("knobText3", nullptr);
+    partial.removeProperty ("knobText3-value", nullptr);
+    panel->RenamePerformControl ("Knob 3", "Bright", false, false);
+    panel->RestoreState (partial);
+    EXPECT_EQ (panel->GetPerformControlName (2), "Knob 3");
+
+    // Note tapes go with the state and come back with it, though not with a
+    // variation; clearing the rack takes them away.
+    ASSERT_NE (panel->AddNoteTape ("remember", { 5, 5 }, false), nullptr);
+    juce::ValueTree withNotes ("state");
+    panel->SaveState (withNotes);
+    ASSERT_EQ (withNotes.getChildWithName ("Module_Notes").getNumChildren(), 1);
+    panel->ResetOnRackClear();
+    EXPECT_EQ (panel->GetNumNoteTapes(), 0);
+    cabinet.loadingVariation = true;
+    panel->RestoreState (withNotes);
+    cabinet.loadingVariation = false;
+    EXPECT_EQ (panel->GetNumNoteTapes(), 0);
+    panel->RestoreState (withNotes);
+    EXPECT_EQ (panel->GetNumNoteTapes(), 1);
 }
 TEST_F (PerformPanel, ALabelEditRenamesWithOneStepAndAnUnchangedTextRecordsNone)
 {

@@ -66,6 +66,8 @@ TEST_F (SoftwareUpdaterTest, VersionsCompareByTheirThreeNumbers)
         { "1.9.3", false, "Ombrix Modular is up to date." },
         { "2.0.0beta", true, "An update to Ombrix Modular is available!" },
         { "1.9.4x", false, "Ombrix Modular is up to date." },
+        { "1.9.5rc", true, "An update to Ombrix Modular is available!" },   // read up to its first non-digit
+        { "1. 10.0", true, "An update to Ombrix Modular is available!" },   // leading blanks are skipped
         { "3.0", false, nullptr },
         { "3.0.0.1", false, nullptr },
     };
