@@ -282,7 +282,7 @@ tsan_other_tests() {
     echo "Preset database tests under ThreadSanitizer:" &&
     tsan_run "$options" presetdb_tests &&
     echo "Control mapping tests under ThreadSanitizer:" &&
-    tsan_run "$options" mapping_tests &&
+    TRELLANE_OWN_DISPLAY=1 tsan_run "$options" mapping_tests &&
     echo "Project opening and threaded source writing under ThreadSanitizer:" &&
     tsan_run "$options" platform_tests --gtest_filter='ValueTreeReader.*-ValueTreeReader.DamagedDataIsRefusedWithAReason' &&
     tsan_run "$options" designer_module_tests \
