@@ -77,9 +77,12 @@ TEST_F (SharedLogin, WrittenOwnerOnlyWithThreePropertiesAndReadBack)
 
     // An empty password writes nothing and keeps the file as it was.
     SharedLoginFile::Write (email, password);
-    const auto before = file.loadFileAsString();
+    // Compared as bytes: the tree's stream starts with its type and a zero.
+    juce::MemoryBlock before, after;
+    ASSERT_TRUE (file.loadFileAsData (before));
     SharedLoginFile::Write ("other@example.org", "");
-    EXPECT_EQ (file.loadFileAsString(), before);
+    ASSERT_TRUE (file.loadFileAsData (after));
+    EXPECT_EQ (after, before);
 }
 
 TEST_F (SharedLogin, MachineLevelFileWinsAndUserFileStaysUntouched)
