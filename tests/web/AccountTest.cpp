@@ -188,3 +188,19 @@ TEST_F (Account, NotificationsArriveAndOnlyTheLastMarkOfAPassIsSent)
         announced += name == WS_NOTIFICATIONS_RECEIVED ? 1 : 0;
     EXPECT_EQ (announced, 1);
 }
+
+// Marking an id the list does not hold tells the service nothing.
+TEST_F (Account, MarkingAnUnknownNotificationSendsNothing)
+{
+    web->SetLoginInfo (StoredLogin (true));
+    fake.AnswerJson ("GET", "/api/notifications", 200, R"({"data": [{"id": "n1", "title": "One", "image_id": 1, "link": "https://a"}]})");
+    fake.AnswerJson ("POST", "/api/notifications/*", 200, "{}");
+    web->RequestNotifications();
+    ASSERT_TRUE (WaitForAnyStatus ({ WS_NOTIFICATIONS_RECEIVED }));
+
+    web->MarkNotificationRead ("unknown");
+    SettleWorker();
+    EXPECT_EQ (web->GetNotifications().size(), 1);
+    EXPECT_EQ (fake.CountRequests ("POST", "/api/notifications/unknown/read"), 0);
+    EXPECT_EQ (CountLogLines ("Seen Notification API => "), 0);
+}

@@ -496,3 +496,38 @@ TEST_F (DownloadQueue, FailedImagesAreListed)
     for (auto id : { "cut", "page", "gone" })
         EXPECT_FALSE (Catalog().GetImagesFolder().getChildFile (juce::String (id) + ".png").exists()) << id;
 }
+
+// A preparation asked for while one runs goes out after it in the same run;
+// a refused preparation cancels the download queued behind it, which never
+// starts.
+TEST_F (DownloadQueue, APreparationJoinsTheRunningOneAndARefusedOneCancelsTheDownloads)
+{
+    Fresh (15000);
+    web->SetLoginInfo (StoredLogin (true));
+    auto first = NewGate();
+    fake.Answer ("GET", "/api/products/*", Held (FakeWebService::Json (200, R"({"data": "preparing"})"), first));
+    web->PrepareModules ({ "q1" });
+    web->PrepareModules ({ "q2" });
+    first->open.signal();
+    ASSERT_TRUE (WaitForAnyStatus ({ WS_DONE }));
+    SettleWorker();
+    juce::StringArray prepared;
+    for (auto& request : fake.Requests())
+        if (request.path.endsWith ("/prepare"))
+            prepared.add (request.path);
+    EXPECT_EQ (prepared, juce::StringArray ({ "/api/products/q1/prepare", "/api/products/q2/prepare" }));
+
+    recorder.names.clear();
+    AddToCatalog (Product ("q3"));
+    ServeBuild ("q3", Build ("bytes of q3"));
+    auto refused = NewGate();
+    fake.Answer ("GET", "/api/products/*", Held (FakeWebService::Json (404, "{}"), refused));
+    web->PrepareModules ({ "q3" });
+    web->AddProductForDownload (Product ("q3"));
+    refused->open.signal();
+    ASSERT_TRUE (WaitForAnyStatus ({ WS_DONE }));
+    SettleWorker();
+    EXPECT_EQ (web->GetQueuedProductsCount(), 0);
+    for (auto& request : fake.Requests())
+        EXPECT_FALSE (request.path.contains ("/builds/")) << request.path;
+}

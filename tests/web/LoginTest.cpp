@@ -364,3 +364,20 @@ TEST_F (LoginTable, ALoginAsAnotherAccountClearsTheCatalogsModules)
         EXPECT_EQ (CountLogLines ("New Login - cleared catalog of modules") - clearedBefore, sameAccount ? 0 : 1);
     }
 }
+
+// A token the service refuses takes the account's modules out of the
+// catalog; its other products stay.
+TEST_F (LoginTable, ARefusedTokenClearsTheCatalogsModules)
+{
+    fake.AnswerJson ("POST", "/api/oauth/token/check", 401, "{}");
+    auto& catalog = web->catalog;
+    catalog.SetCatalogEmail (email);
+    catalog.ParseProductJSON (juce::JSON::parse (R"({"id": "71", "name": "Old Filter", "type": "modules"})"));
+    catalog.ParseProductJSON (juce::JSON::parse (R"({"id": "72", "name": "Old Sounds", "type": "presets"})"));
+    web->SetLoginInfo (StoredLogin (true));
+    web->Start ({}, true, true);
+    ASSERT_TRUE (WaitForAnyStatus ({ WS_LOGIN_FAILED }));
+    CatalogProduct found;
+    EXPECT_LT (catalog.FindProductByID ("71", found), 0);
+    EXPECT_GE (catalog.FindProductByID ("72", found), 0);
+}

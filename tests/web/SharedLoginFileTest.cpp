@@ -77,11 +77,12 @@ TEST_F (SharedLogin, WrittenOwnerOnlyWithThreePropertiesAndReadBack)
 
     // An empty password writes nothing and keeps the file as it was.
     SharedLoginFile::Write (email, password);
+    // Compared as bytes: the tree's stream starts with its type and a zero.
     juce::MemoryBlock before, after;
-    file.loadFileAsData (before);
+    ASSERT_TRUE (file.loadFileAsData (before));
     SharedLoginFile::Write ("other@example.org", "");
-    file.loadFileAsData (after);
-    EXPECT_TRUE (after == before);
+    ASSERT_TRUE (file.loadFileAsData (after));
+    EXPECT_EQ (after, before);
 }
 
 TEST_F (SharedLogin, MachineLevelFileWinsAndUserFileStaysUntouched)

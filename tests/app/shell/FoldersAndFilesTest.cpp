@@ -432,3 +432,28 @@ TEST (DesignerStartUp, LogsPortAndResourcesAreSetUpAndTornDown)
     jvmDebugPort = -1;
     jvmDebugAgentEnabled = false;
 }
+
+// Once a port is chosen, asking again (each background build does) neither
+// searches nor re-makes the engine: the log names the port once.
+TEST (DebuggerPort, ASecondAssignmentChoosesNothingAgain)
+{
+    LogCapture log;
+    jvmDebugPort = -1;
+    jvmDebugAgentEnabled = false;
+    {
+        CMainInterface controller (CMainInterface::ProcessRole::designer);
+        controller.AssignDebuggerPort();
+        const auto port = controller.GetDebuggerPort();
+        ASSERT_GT (port, 0);
+        jvmDebugAgentEnabled = false;
+        controller.AssignDebuggerPort();
+        controller.AssignDebuggerPort();
+        int lines = 0;
+        for (auto& line : log.Lines())
+            lines += line.startsWith ("assigning debugger port") ? 1 : 0;
+        EXPECT_EQ (1, lines);
+        EXPECT_FALSE (jvmDebugAgentEnabled) << "the engine's settings were written again";
+    }
+    jvmDebugPort = -1;
+    jvmDebugAgentEnabled = false;
+}

@@ -261,3 +261,27 @@ TEST (PipeMessages, ACatalogRefreshedByTheClientIsReadAgain)
     juce::File (catalog.GetCatalogFile (false)).deleteFile();
     OmbrixWeb::Release();
 }
+
+// A client's engine lines reach the designer's output only while forwarding
+// is on: a debugging client's announcement stops them until the debugger
+// has set its breakpoints.
+TEST (PipeMessages, ClientLinesAreShownOnlyWhileForwardingIsOn)
+{
+    RecordingRoadHost host;
+    host.logForwarding = true;
+    CTestModeRoad designer (host, nullptr);
+    auto line = [] (const char* text)
+    {
+        auto message = PipeCode ("logMsg", 11);
+        message.setProperty ("log message", text, nullptr);
+        return message;
+    };
+    designer.HandleClientMessage (line ("before the announcement"));
+    auto hello = PipeCode ("hi there", 6);
+    hello.setProperty ("socket number", 9011, nullptr);
+    designer.HandleClientMessage (hello);
+    designer.HandleClientMessage (line ("while the debugger connects"));
+    host.logForwarding = true;
+    designer.HandleClientMessage (line ("once the breakpoints are set"));
+    EXPECT_EQ (juce::StringArray ({ "before the announcement", "once the breakpoints are set" }), host.clientLines);
+}

@@ -550,3 +550,22 @@ TEST (TestModeRoad, KeepsTheProfilingCopyInItsOwnChild)
     host.profileClient = true;
     EXPECT_EQ (&road.GetClientTestModeState(), &road.GetProfilingTestModeState());
 }
+
+// A project whose only test settings are a profiling run's still has
+// settings to clear.
+TEST (TestModeRoad, AProfilingCopyAloneCountsAsTestSettings)
+{
+    CEmptyGlobalsServer services;
+    RecordingRoadHost host;
+    CTestModeRoad road (host, &services);
+    juce::ValueTree project ("project");
+    juce::ValueTree profiler ("profiler settings");
+    profiler.appendChild (juce::ValueTree ("test mode parent").setProperty ("test module x", 70, nullptr), nullptr);
+    project.appendChild (profiler, nullptr);
+    road.LoadTestModeStateFromTree (project, false);
+    road.LoadTestModeStateFromTree (project, true);
+    EXPECT_FALSE (road.GetTestModeState().HasContent());
+    EXPECT_TRUE (road.HasTestModeSettings());
+    road.ResetTestModeStates();
+    EXPECT_FALSE (road.HasTestModeSettings());
+}

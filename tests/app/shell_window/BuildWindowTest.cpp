@@ -115,3 +115,35 @@ TEST_F (ProjectWindowTest, TheModulesSkinChangesWhileItsFileIsWrittenComeMarkedA
     for (bool marked : watcher.marks)
         EXPECT_TRUE (marked);
 }
+
+// Only a plain left click on a diagnostic moves the editor: a right click
+// (the row's menu) or a drag that ends on the row leaves the caret where the
+// author had it.
+TEST_F (ProjectWindowTest, ARightClickOrADragOnADiagnosticLeavesTheEditorWhereItWas)
+{
+    auto& output = *Controller().GetOutputPane();
+    auto* component = Pane().GetModuleSourceEditor()->GetEditorComponent();
+    ASSERT_NE (component, nullptr);
+    ASSERT_GT (Source().getNumLines(), 6);
+    output.AddOutputText (Pane().GetCompileSourceFile() + ":5: error: ';' expected");
+    const int row = output.GetNumOutputRows() - 1;
+
+    auto& list = output.GetOutputList();
+    auto source = juce::Desktop::getInstance().getMainMouseSource();
+    struct TClick { const char* what; juce::ModifierKeys::Flags button; juce::Point<float> downAt; int movesTo; };
+    const TClick clicks[] = {
+        { "right click", juce::ModifierKeys::rightButtonModifier, {}, 0 },
+        { "drag", juce::ModifierKeys::leftButtonModifier, { 0.0f, -40.0f }, 0 },
+        { "left click", juce::ModifierKeys::leftButtonModifier, {}, 4 },
+    };
+    for (auto& c : clicks)
+    {
+        component->GoToLine (0);
+        const auto now = juce::Time::getCurrentTime();
+        const auto downTime = now - juce::RelativeTime::milliseconds (c.downAt.isOrigin() ? 0 : 400);
+        juce::MouseEvent click (source, {}, juce::ModifierKeys (c.button), 1.0f, 0.0f, 0.0f, 0.0f, 0.0f, &list, &list,
+                                now, c.downAt, downTime, 1, ! c.downAt.isOrigin());
+        output.ListboxItemClicked (&list, row, click);
+        EXPECT_EQ (component->getCaretPos().getLineNumber(), c.movesTo) << c.what;
+    }
+}

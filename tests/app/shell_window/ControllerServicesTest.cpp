@@ -196,3 +196,37 @@ TEST (ControllerServices, ATestClientTakesTheAccountTheDesignerSaved)
     CMainWindow client ("Ombrix Trellane", "NON_DEBUG_CLIENT9", { "NON_DEBUG_CLIENT9" });
     EXPECT_EQ (OmbrixWeb::GetInstance()->GetLoginInfo().email, "author@example.org");
 }
+
+// The client's window place comes back into the copy of the run that ended,
+// and the next run of each kind is sent its own.
+TEST (ControllerServices, EachKindOfRunKeepsItsOwnClientWindowPlace)
+{
+    if (! HasDisplay()) GTEST_SKIP() << "needs an X display";
+    Gui gui;
+    CMainWindow window ("Ombrix Trellane", "", {});
+    auto& designer = window.GetMainInterface();
+    auto& tree = designer.GetModule()->GetModuleTree();
+    auto sentPlace = [&] (bool profiling)
+    {
+        auto flags = designer.GetRoadFlags();
+        flags.profileRequested = profiling;
+        designer.SetRoadFlagsForTest (flags);
+        return designer.BuildAllSettingsMessage().getChildWithName ("window state")["dmcWindowState"].toString();
+    };
+
+    struct TRun { bool profiling; const char* place; };
+    for (const auto& run : { TRun { false, "10 10 400 300" }, TRun { true, "20 20 500 350" } })
+    {
+        auto flags = designer.GetRoadFlags();
+        flags.lastClientProfiling = run.profiling;
+        designer.SetRoadFlagsForTest (flags);
+        juce::ValueTree place ("window state");
+        place.setProperty ("commandName", 16, nullptr);
+        place.setProperty ("dmcWindowState", run.place, nullptr);
+        designer.HandleClientMessage (place);
+    }
+    EXPECT_EQ (tree["test mode window state"].toString(), "10 10 400 300");
+    EXPECT_EQ (tree["CEditableModule.idProfilerTestModeWindowProperties"].toString(), "20 20 500 350");
+    EXPECT_EQ (sentPlace (false), "10 10 400 300");
+    EXPECT_EQ (sentPlace (true), "20 20 500 350");
+}

@@ -109,3 +109,52 @@ TEST_F (ProjectWindowTest, StopAndPublishMessagesAddTheirLines)
         EXPECT_TRUE (OutputRows (output).contains (m.line)) << m.message << " gave " << OutputRows (output).joinIntoString ("|");
     }
 }
+
+// The client's acknowledgement of a resume leaves the author's other window
+// in front while the debugged program runs; a stop brings the designer back.
+TEST_F (ProjectWindowTest, AResumeAcknowledgementWhileRunningLeavesAnotherWindowInFront)
+{
+    ASSERT_FALSE (Controller().IsDebuggeeStopped());
+    window->toFront (true);
+    ASSERT_TRUE (TestSupport::PumpUntil ([this] { return window->isActiveWindow(); }, 10000));
+
+    juce::DocumentWindow elsewhere ("Elsewhere", juce::Colours::grey, 0);
+    elsewhere.setUsingNativeTitleBar (true);
+    elsewhere.setBounds (20, 20, 240, 120);
+    elsewhere.setVisible (true);
+    elsewhere.toFront (true);
+    ASSERT_TRUE (TestSupport::PumpUntil ([this] { return ! window->isActiveWindow(); }, 10000));
+
+    Controller().sendActionMessage ("masterReceivesDebugResumeAck");
+    Pump();
+    TestSupport::PumpUntil ([] { return false; }, 300);
+    EXPECT_FALSE (window->isActiveWindow()) << "the acknowledgement of a resume took the front";
+
+    Controller().sendActionMessage ("debug execution paused");
+    EXPECT_TRUE (TestSupport::PumpUntil ([this] { return window->isActiveWindow(); }, 10000));
+}
+
+// Once a debugging client has named its port, the engine's lines are not
+// shown until the debugger has set its breakpoints: the client's placeholder
+// module speaks meanwhile, and its lines are dropped, not kept for later.
+TEST_F (ProjectWindowTest, EngineLinesWhileTheDebuggerConnectsAreDropped)
+{
+    auto& output = *Controller().GetOutputPane();
+    juce::ValueTree hello ("hi there");
+    hello.setProperty ("commandName", 6, nullptr);
+    hello.setProperty ("socket number", 9011, nullptr);
+    Controller().HandleClientMessage (hello);
+    Pump();
+    output.ClearOutput();
+
+    Controller().JavaLogMessage ("said while connecting");
+    Pump();
+    EXPECT_FALSE (OutputRows (output).contains ("said while connecting"));
+
+    Controller().sendActionMessage ("dmcClientHasDeletedDummyModule");
+    ASSERT_TRUE (TestSupport::PumpUntil ([this] { return Controller().IsLogForwardingOn(); }, 10000));
+    Controller().JavaLogMessage ("said once running");
+    Pump();
+    EXPECT_TRUE (OutputRows (output).contains ("said once running"));
+    EXPECT_FALSE (OutputRows (output).contains ("said while connecting"));
+}

@@ -50,3 +50,44 @@ TEST_F (ProjectWindowTest, RenderingBakesBackgroundObjectsIntoTheModuleFilesPict
         EXPECT_EQ (controller.GetTestModePhase(), 2) << "a render starts no client";
     }
 }
+
+// After the render the designer's own panel is drawn without the baked
+// controls again: with a background-object knob hidden, the panel under it
+// looks as it did before the render.
+TEST_F (ProjectWindowTest, AfterARenderThePanelUnderABackgroundObjectIsBareAgain)
+{
+    auto& controller = Controller();
+    const auto jar = folder.getChildFile ("Built.jar");
+    ASSERT_TRUE (jar.replaceWithText ("stands for the built classes"));
+    auto flags = controller.GetRoadFlags();
+    flags.renderToUserFolder = true;
+    flags.launchAfterRender = false;
+    controller.SetRoadFlagsForTest (flags);
+
+    controller.NewProject();
+    auto* knob = dynamic_cast<juce::Component*> (AddKnob (60, 60));
+    ASSERT_NE (knob, nullptr);
+    dynamic_cast<CEditableControl*> (knob)->GetControlTree().setProperty (ControlKeys::isBackgroundObject, true, nullptr);
+    auto* panel = dynamic_cast<juce::Component*> (controller.GetModule());
+    ASSERT_NE (panel, nullptr);
+    auto underTheKnob = [&]
+    {
+        TestSupport::PumpUntil ([] { return false; }, 100);
+        knob->setVisible (false);
+        const auto picture = panel->createComponentSnapshot (knob->getBounds());
+        knob->setVisible (true);
+        return picture;
+    };
+    const auto before = underTheKnob();
+
+    controller.FinishRenderToModule (jar.getFullPathName());
+    ASSERT_TRUE (juce::File (controller.GetModuleFilePath()).existsAsFile());
+    const auto after = underTheKnob();
+    TestSupport::WriteScreenshot (juce::File (TRELLANE_SCREENSHOT_DIR), "panel-under-background-object.png", after);
+
+    int differing = 0;
+    for (int y = 0; y < before.getHeight(); ++y)
+        for (int x = 0; x < before.getWidth(); ++x)
+            differing += before.getPixelAt (x, y) != after.getPixelAt (x, y) ? 1 : 0;
+    EXPECT_EQ (differing, 0) << "the knob is still baked into the designer's panel";
+}

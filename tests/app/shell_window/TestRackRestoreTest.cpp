@@ -475,3 +475,41 @@ TEST (ClientModuleMenu, AboutOpensTheInformationBoxOfAModuleTheCatalogKnows)
     box.GetWindow()->Close();
     rack->RemoveCabinet (cabinet, true, false);
 }
+
+// An empty cabinet between two others is kept as an empty entry, so that the
+// modules after it come back into their own cabinet at the next run.
+TEST_F (TestRackRestoreTest, AnEmptyCabinetInTheMiddleKeepsTheOrderOfTheOthers)
+{
+    auto* rack = pane->GetRack();
+    auto& state = road->GetTestModeState();
+    state.cabinets.clear();
+    for (int i = 0; i < 3; ++i)
+    {
+        juce::ValueTree cabinet ("cabinet." + juce::String (i));
+        if (i != 1)
+        {
+            juce::ValueTree module ("module_0");
+            module.setProperty ("module-type", "com.maker.Extra" + juce::String (i), nullptr);
+            module.setProperty ("module-id", juce::Uuid().toString(), nullptr);
+            module.setProperty ("module-locationX", 600, nullptr);
+            module.appendChild (juce::ValueTree ("missingInfo", { { "packageName", "com/maker/Extra" + juce::String (i) },
+                                                                  { "width", 100 }, { "height", 360 } }), nullptr);
+            cabinet.appendChild (module, nullptr);
+        }
+        state.cabinets.add (cabinet);
+    }
+    host.loggedIn = true;
+
+    for (int run = 0; run < 2; ++run)
+    {
+        SCOPED_TRACE (run);
+        ASSERT_TRUE (road->LaunchTestModeModule (moduleFile.getFullPathName()));
+        ASSERT_EQ (3, rack->GetCabinetCount());
+        road->StopTestMode();
+
+        ASSERT_EQ (3, state.cabinets.size());
+        EXPECT_EQ (0, state.cabinets.getReference (1).getNumChildren()) << state.cabinets.getReference (1).toXmlString();
+        ASSERT_EQ (1, state.cabinets.getReference (2).getNumChildren());
+        EXPECT_EQ (juce::String ("com.maker.Extra2"), state.cabinets.getReference (2).getChild (0).getProperty ("module-type").toString());
+    }
+}
