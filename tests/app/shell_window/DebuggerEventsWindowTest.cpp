@@ -115,15 +115,8 @@ TEST_F (ProjectWindowTest, StopAndPublishMessagesAddTheirLines)
 TEST_F (ProjectWindowTest, AResumeAcknowledgementWhileRunningLeavesAnotherWindowInFront)
 {
     ASSERT_FALSE (Controller().IsDebuggeeStopped());
-    window->toFront (true);
-    ASSERT_TRUE (TestSupport::PumpUntil ([this] { return window->isActiveWindow(); }, 10000));
-
-    juce::DocumentWindow elsewhere ("Elsewhere", juce::Colours::grey, 0);
-    elsewhere.setUsingNativeTitleBar (true);
-    elsewhere.setBounds (20, 20, 240, 120);
-    elsewhere.setVisible (true);
-    elsewhere.toFront (true);
-    ASSERT_TRUE (TestSupport::PumpUntil ([this] { return ! window->isActiveWindow(); }, 10000));
+    auto elsewhere = ActivateAnotherWindow();
+    ASSERT_NE (elsewhere, nullptr);
 
     Controller().sendActionMessage ("masterReceivesDebugResumeAck");
     Pump();

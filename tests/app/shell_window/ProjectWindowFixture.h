@@ -182,6 +182,24 @@ protected:
     // The main window on the screen, as the author sees it.
     bool WaitUntilShowing() { return TestSupport::PumpUntil ([this] { return window->isShowing(); }, 20000); }
 
+    // The designer's window made active, then a window of the test's own made
+    // active in its place, as another program's window would be; none when
+    // either does not happen.
+    std::unique_ptr<juce::DocumentWindow> ActivateAnotherWindow()
+    {
+        window->toFront (true);
+        if (! TestSupport::PumpUntil ([this] { return window->isActiveWindow(); }, 10000))
+            return {};
+        auto elsewhere = std::make_unique<juce::DocumentWindow> ("Elsewhere", juce::Colours::grey, 0);
+        elsewhere->setUsingNativeTitleBar (true);
+        elsewhere->setBounds (20, 20, 240, 120);
+        elsewhere->setVisible (true);
+        elsewhere->toFront (true);
+        if (! TestSupport::PumpUntil ([this] { return ! window->isActiveWindow(); }, 10000))
+            return {};
+        return elsewhere;
+    }
+
     // Readies the designer for the test road: the JDK folder, the program
     // started as its test client, the title of each road warning added to
     // the list, and the save question before a build taken as answered.

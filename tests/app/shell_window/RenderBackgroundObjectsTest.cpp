@@ -3,6 +3,23 @@
 #include "app/shell_window/ProjectWindowFixture.h"
 #include "support/LogCapture.h"
 
+namespace
+{
+// A render into the user's folder that launches nothing after it; the jar
+// that stands for the built classes, which the render puts in the file.
+juce::File RenderWithoutLaunch (CMainInterface& controller, const juce::File& folder)
+{
+    const auto jar = folder.getChildFile ("Built.jar");
+    if (! jar.replaceWithText ("stands for the built classes"))
+        return {};
+    auto flags = controller.GetRoadFlags();
+    flags.renderToUserFolder = true;
+    flags.launchAfterRender = false;
+    controller.SetRoadFlagsForTest (flags);
+    return jar;
+}
+}
+
 // A control marked as a background object goes into the module file's
 // background picture: the render switches the controls to their test look,
 // bakes the background, writes the file and rebuilds the designer's own
@@ -10,12 +27,8 @@
 TEST_F (ProjectWindowTest, RenderingBakesBackgroundObjectsIntoTheModuleFilesPicture)
 {
     auto& controller = Controller();
-    const auto jar = folder.getChildFile ("Built.jar");
-    ASSERT_TRUE (jar.replaceWithText ("stands for the built classes"));
-    auto flags = controller.GetRoadFlags();
-    flags.renderToUserFolder = true;
-    flags.launchAfterRender = false;
-    controller.SetRoadFlagsForTest (flags);
+    const auto jar = RenderWithoutLaunch (controller, folder);
+    ASSERT_TRUE (jar.existsAsFile());
 
     struct TCase { bool backgroundObject; const char* need; bool restored; };
     for (const auto& c : { TCase { false, "FinishRenderToModule: need to update bg = 0", false },
@@ -57,12 +70,8 @@ TEST_F (ProjectWindowTest, RenderingBakesBackgroundObjectsIntoTheModuleFilesPict
 TEST_F (ProjectWindowTest, AfterARenderThePanelUnderABackgroundObjectIsBareAgain)
 {
     auto& controller = Controller();
-    const auto jar = folder.getChildFile ("Built.jar");
-    ASSERT_TRUE (jar.replaceWithText ("stands for the built classes"));
-    auto flags = controller.GetRoadFlags();
-    flags.renderToUserFolder = true;
-    flags.launchAfterRender = false;
-    controller.SetRoadFlagsForTest (flags);
+    const auto jar = RenderWithoutLaunch (controller, folder);
+    ASSERT_TRUE (jar.existsAsFile());
 
     controller.NewProject();
     auto* knob = dynamic_cast<juce::Component*> (AddKnob (60, 60));

@@ -66,6 +66,19 @@ double JavaTempoOf (Module& module)
     env->DeleteLocalRef (cls);
     return value;
 }
+
+// A saved module the catalog does not hold, so that the rack shows its
+// placeholder in its place.
+juce::ValueTree UninstalledModuleEntry (int index)
+{
+    juce::ValueTree module ("module_0");
+    module.setProperty ("module-type", "com.maker.Extra" + juce::String (index), nullptr);
+    module.setProperty ("module-id", juce::Uuid().toString(), nullptr);
+    module.setProperty ("module-locationX", 600, nullptr);
+    module.appendChild (juce::ValueTree ("missingInfo", { { "packageName", "com/maker/Extra" + juce::String (index) },
+                                                          { "width", 100 }, { "height", 360 } }), nullptr);
+    return module;
+}
 } // namespace
 
 class TestRackRestoreTest : public ProjectWindowTest
@@ -215,14 +228,7 @@ TEST_F (TestRackRestoreTest, AStopCapturesTheFurtherModulesOfEachCabinet)
     for (int i = 0; i < 2; ++i)
     {
         juce::ValueTree cabinet ("cabinet." + juce::String (i));
-        juce::ValueTree module ("module_0");
-        module.setProperty ("module-type", "com.maker.Extra" + juce::String (i), nullptr);
-        module.setProperty ("module-id", juce::Uuid().toString(), nullptr);
-        module.setProperty ("module-locationX", 600, nullptr);
-        // Not installed here: the rack shows the module's placeholder.
-        module.appendChild (juce::ValueTree ("missingInfo", { { "packageName", "com/maker/Extra" + juce::String (i) },
-                                                              { "width", 100 }, { "height", 360 } }), nullptr);
-        cabinet.appendChild (module, nullptr);
+        cabinet.appendChild (UninstalledModuleEntry (i), nullptr);
         state.cabinets.add (cabinet);
     }
     host.loggedIn = true;
@@ -487,15 +493,7 @@ TEST_F (TestRackRestoreTest, AnEmptyCabinetInTheMiddleKeepsTheOrderOfTheOthers)
     {
         juce::ValueTree cabinet ("cabinet." + juce::String (i));
         if (i != 1)
-        {
-            juce::ValueTree module ("module_0");
-            module.setProperty ("module-type", "com.maker.Extra" + juce::String (i), nullptr);
-            module.setProperty ("module-id", juce::Uuid().toString(), nullptr);
-            module.setProperty ("module-locationX", 600, nullptr);
-            module.appendChild (juce::ValueTree ("missingInfo", { { "packageName", "com/maker/Extra" + juce::String (i) },
-                                                                  { "width", 100 }, { "height", 360 } }), nullptr);
-            cabinet.appendChild (module, nullptr);
-        }
+            cabinet.appendChild (UninstalledModuleEntry (i), nullptr);
         state.cabinets.add (cabinet);
     }
     host.loggedIn = true;

@@ -37,15 +37,8 @@ TEST_F (ProjectWindowTest, ComingBackToTheWindowTakesInTheExportedSourceChangedE
     ASSERT_TRUE (exported.existsAsFile());
     prompts.asked.clear();
 
-    window->toFront (true);
-    ASSERT_TRUE (TestSupport::PumpUntil ([this] { return window->isActiveWindow(); }, 10000));
-
-    juce::DocumentWindow elsewhere ("Elsewhere", juce::Colours::grey, 0);
-    elsewhere.setUsingNativeTitleBar (true);
-    elsewhere.setBounds (20, 20, 240, 120);
-    elsewhere.setVisible (true);
-    elsewhere.toFront (true);
-    ASSERT_TRUE (TestSupport::PumpUntil ([this] { return ! window->isActiveWindow(); }, 10000));
+    auto elsewhere = ActivateAnotherWindow();
+    ASSERT_NE (elsewhere, nullptr);
 
     ASSERT_TRUE (AddInitialisationLineElsewhere (exported, "fromElsewhere();"));
     TestSupport::PumpUntil ([] { return false; }, 200);
@@ -57,7 +50,7 @@ TEST_F (ProjectWindowTest, ComingBackToTheWindowTakesInTheExportedSourceChangedE
 
     // Taken in once: the next activation finds nothing new.
     const auto taken = Pane().GetModuleSourceText();
-    elsewhere.toFront (true);
+    elsewhere->toFront (true);
     ASSERT_TRUE (TestSupport::PumpUntil ([this] { return ! window->isActiveWindow(); }, 10000));
     window->toFront (true);
     ASSERT_TRUE (TestSupport::PumpUntil ([this] { return window->isActiveWindow(); }, 10000));
