@@ -822,3 +822,32 @@ TEST_F (SkinLibraryFixture, ASkinOnlyTheModuleKnowsIsNamedByTheModule)
     EXPECT_EQ (c.GetSkinNameForUUID (juce::Uuid (HexId (0x91))), "Embedded Knob");
     EXPECT_EQ (c.GetSkinNameForUUID (juce::Uuid (HexId (0x92))), "");
 }
+
+// Ring pictures borrow the user's ring skins: rebuilding the user list drops
+// them, and the next request shows the rings there are now.
+TEST_F (SkinLibraryFixture, RingPicturesFollowTheUserSkinsAfterAReload)
+{
+    const auto ringFile = WriteSkin (userSkins.getChildFile ("ring.skin"), HexId (0x65), "a user ring", "dial-ring", "80,80");
+    for (auto* picture : { "dial-ring-off.svg", "dial-ring-on.svg" })
+        Resources().getChildFile ("knobs/rings").getChildFile (picture).copyFileTo (userSkins.getChildFile (picture));
+
+    CMainInterface c;
+    c.InitDesignerResources();
+    auto* knob = c.FindFactorySkin ("Small Knob", "knob");
+    ASSERT_NE (knob, nullptr);
+    {
+        const juce::ScopedLock lock (c.SkinLock);
+        auto* rings = c.GetKnobRingThumbnails (knob);
+        ASSERT_NE (rings, nullptr);
+        EXPECT_EQ (rings->size(), 2);
+    }
+    ASSERT_TRUE (TestSupport::PumpUntil ([&c] { return c.GetSkinLibrary().GetNumPendingRingSaves() == 0; }));
+
+    ASSERT_TRUE (ringFile.deleteFile());
+    c.ReloadUserSkins();
+    const juce::ScopedLock lock (c.SkinLock);
+    auto* rings = c.GetKnobRingThumbnails (knob);
+    ASSERT_NE (rings, nullptr);
+    ASSERT_EQ (rings->size(), 1);
+    EXPECT_EQ ((*rings)[0]->skin, c.FindFactorySkin ("Orange Ring", "dial-ring"));
+}
