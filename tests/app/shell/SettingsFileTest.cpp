@@ -688,3 +688,38 @@ TEST (ProgramDataFolders, AreTheUsersAloneWhicheverThreadMakesThemFirst)
             EXPECT_EQ (0700, SettingsModeOf (folder)) << folder.getFullPathName() << (engineFirst ? ", engine first" : ", side by side");
     }
 }
+
+// A test client reads the folders, the JDK and the recent files from its own
+// file; the designer's preferences and the account stay the designer's (the
+// client logs in from the designer's file, not from its own).
+TEST_F (SettingsFile, TestClientReadsOnlyItsKeys)
+{
+    auto folder = MakeFolder ("client-folders");
+    auto recent = folder.getChildFile ("Recent.obxm");
+    ASSERT_TRUE (recent.replaceWithText ("x"));
+    {
+        auto props = OpenFile (file);
+        props->setValue ("last images folder", folder.getFullPathName());
+        props->setValue ("jdk folder", "/opt/client-jdk");
+        props->setValue ("recently opened 0", recent.getFullPathName());
+        props->setValue ("compress project files", 7);
+        props->setValue ("code editor tab size", 6);
+        props->setValue ("show compiler warnings", false);
+        props->setValue ("email", "client-own@example.org");
+    }
+
+    auto* web = OmbrixWeb::GetInstance();
+    web->SetLoginInfo ({});
+    CMainInterface client (CMainInterface::ProcessRole::nonDebugClient);
+    auto props = OpenFile (file);
+    client.LoadFromPropertiesFile (*props);
+
+    EXPECT_EQ (client.GetLastImagesFolder(), folder.getFullPathName());
+    EXPECT_EQ (client.GetJdkFolder(), "/opt/client-jdk");
+    ASSERT_EQ (client.GetRecentFiles().size(), 1);
+    EXPECT_EQ (client.GetRecentFiles()[0], recent.getFullPathName());
+    EXPECT_EQ (client.GetCompressionLevel(), 0);
+    EXPECT_EQ (client.GetCodeEditorTabSize(), 3);
+    EXPECT_TRUE (client.GetShowCompilerWarnings());
+    EXPECT_TRUE (web->GetLoginInfo().email.isEmpty());
+}

@@ -740,3 +740,114 @@ TEST_F (SkinLibraryFixture, MeterAndLightPicturesShowTheirStatesSideBySide)
         EXPECT_EQ (picture.getHeight(), k.height) << k.id;
     }
 }
+
+// A cached ring picture shows the knob too, and an overlay picture the
+// overlay's own file: each is stale once either picture's file is newer, and
+// drawn again. Older than the cached file, they are read back.
+TEST_F (SkinLibraryFixture, CachedRingAndOverlayPicturesAreStaleOnceTheKnobOrTheOverlayIsNewer)
+{
+    const auto now = juce::Time::getCurrentTime();
+    const auto before = now - juce::RelativeTime::hours (2);
+    auto writeMarker = [&now] (const juce::File& file)
+    {
+        juce::Image marker (juce::Image::ARGB, 3, 3, true);
+        file.getParentDirectory().createDirectory();
+        file.deleteFile();
+        {
+            juce::FileOutputStream out (file);
+            juce::PNGImageFormat().writeImageToStream (marker, out);
+        }
+        file.setLastModificationTime (now - juce::RelativeTime::hours (1));
+    };
+
+    const auto knobFile = AsUserSkin ("knobs/Small Knob.skin", "mine.skin", HexId (0x81), "Mine");
+    Resources().getChildFile ("knobs/rings/Orange Ring.skin").setLastModificationTime (before);
+    Resources().getChildFile ("buttons/Plain Button.skin").setLastModificationTime (before);
+    const auto ringPicture = thumbs.getChildFile ("knob rings/Mine-" + HexId (0x81))
+                                   .getChildFile ("dial-ring-Orange Ring-ad9307a8d6cc76183716ed7129dc3b4d.png");
+    auto overlayFile = juce::File (ProgramFolders::GetUserOverlaysFolder()).getChildFile ("mine.svg");
+    overlayFile.getParentDirectory().createDirectory();
+    overlayFile.replaceWithText ("<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"10\" height=\"10\"/>");
+
+    struct TCase { const char* what; bool knobNewer, overlayNewer; int ringWidth, overlayWidth; };
+    for (auto& k : { TCase { "both older", false, false, 3, 3 }, TCase { "knob newer", true, false, 0, 3 },
+                     TCase { "overlay newer", false, true, 3, 0 } })
+    {
+        knobFile.setLastModificationTime (k.knobNewer ? now : before);
+        overlayFile.setLastModificationTime (k.overlayNewer ? now : before);
+        writeMarker (ringPicture);
+
+        CMainInterface c;
+        c.InitDesignerResources();
+        auto* knob = c.FindUserSkin ("Mine", "knob");
+        auto* buttonSkin = c.FindFactorySkin ("Plain Button", "button");
+        ASSERT_NE (knob, nullptr);
+        ASSERT_NE (buttonSkin, nullptr);
+        OverlayRecord* mine = nullptr;
+        for (int i = 0; i < c.GetNumButtonOverlays(); ++i)
+            if (c.GetButtonOverlay (i)->bUser)
+                mine = c.FindButtonOverlayByUUID (c.GetButtonOverlay (i)->id);
+        ASSERT_NE (mine, nullptr);
+        writeMarker (thumbs.getChildFile ("button overlays/Plain Button-" + buttonSkin->GetID().toString())
+                           .getChildFile (mine->id.toString() + ".png"));
+
+        int ringWidth = -1;
+        {
+            const juce::ScopedLock lock (c.SkinLock);
+            auto* rings = c.GetKnobRingThumbnails (knob);
+            ASSERT_NE (rings, nullptr);
+            for (auto* ring : *rings)
+                if (ring->skin->GetName() == "Orange Ring")
+                    ringWidth = ring->thumbnail.getWidth();
+        }
+        auto drawer = CreateControlOfType (nullptr, 1, &c);
+        c.ApplySkinToControl (buttonSkin, drawer.get());
+        std::unique_ptr<OverlayRecord> overlay (c.MakeButtonOverlayThumbnail (buttonSkin, mine, false, drawer.get()));
+
+        EXPECT_EQ (ringWidth == 3, k.ringWidth == 3) << k.what << ": ring picture " << ringWidth << " wide";
+        EXPECT_EQ (overlay->image.getWidth() == 3, k.overlayWidth == 3) << k.what << ": overlay picture "
+                                                                           << overlay->image.getWidth() << " wide";
+    }
+    overlayFile.getParentDirectory().deleteRecursively();
+}
+
+// A skin the library lacks is known by the name the open module gave it.
+TEST_F (SkinLibraryFixture, ASkinOnlyTheModuleKnowsIsNamedByTheModule)
+{
+    CMainInterface c;
+    c.InitDesignerResources();
+    c.NewProject();
+    ASSERT_NE (c.GetModule(), nullptr);
+    c.GetModule()->RegisterResource (HexId (0x91), "Embedded Knob", "knob");
+    EXPECT_EQ (c.GetSkinNameForUUID (juce::Uuid (HexId (0x91))), "Embedded Knob");
+    EXPECT_EQ (c.GetSkinNameForUUID (juce::Uuid (HexId (0x92))), "");
+}
+
+// Ring pictures borrow the user's ring skins: rebuilding the user list drops
+// them, and the next request shows the rings there are now.
+TEST_F (SkinLibraryFixture, RingPicturesFollowTheUserSkinsAfterAReload)
+{
+    const auto ringFile = WriteSkin (userSkins.getChildFile ("ring.skin"), HexId (0x65), "a user ring", "dial-ring", "80,80");
+    for (auto* picture : { "dial-ring-off.svg", "dial-ring-on.svg" })
+        Resources().getChildFile ("knobs/rings").getChildFile (picture).copyFileTo (userSkins.getChildFile (picture));
+
+    CMainInterface c;
+    c.InitDesignerResources();
+    auto* knob = c.FindFactorySkin ("Small Knob", "knob");
+    ASSERT_NE (knob, nullptr);
+    {
+        const juce::ScopedLock lock (c.SkinLock);
+        auto* rings = c.GetKnobRingThumbnails (knob);
+        ASSERT_NE (rings, nullptr);
+        EXPECT_EQ (rings->size(), 2);
+    }
+    ASSERT_TRUE (TestSupport::PumpUntil ([&c] { return c.GetSkinLibrary().GetNumPendingRingSaves() == 0; }));
+
+    ASSERT_TRUE (ringFile.deleteFile());
+    c.ReloadUserSkins();
+    const juce::ScopedLock lock (c.SkinLock);
+    auto* rings = c.GetKnobRingThumbnails (knob);
+    ASSERT_NE (rings, nullptr);
+    ASSERT_EQ (rings->size(), 1);
+    EXPECT_EQ ((*rings)[0]->skin, c.FindFactorySkin ("Orange Ring", "dial-ring"));
+}

@@ -228,3 +228,27 @@ TEST (TranslationKeys, TheModuleDialogsUndoStepsAndTooltipsReadAsTheAuthorIsMean
     for (auto& c : cases)
         EXPECT_EQ (Translate (c.first), juce::String (c.second)) << c.first;
 }
+
+// The lines the output pane gains when the debugger stops or resumes and when
+// a publish succeeded, and the warnings of a log-in that failed.
+TEST (TranslationKeys, TheControllersMessagesReadAsTheAuthorIsMeantToReadThem)
+{
+    TranslationTable::SetCurrent (std::make_shared<const TranslationTable> (
+        SourceRoot().getChildFile ("resources/common/Ombrix Trellane/english.tqs").loadFileAsString()));
+    struct TTableBack { ~TTableBack() { TranslationTable::SetCurrent (nullptr); } } tableBack;
+
+    const std::pair<const char*, const char*> cases[] = {
+        { "dbg.hitBreakpoint", "Hit Breakpoint" },
+        { "dbg.step", "Step Completed" },
+        { "dbg.paused", "Execution Paused" },
+        { "dbg.resume", "Resuming Execution" },
+        { "publish.success", "Publish succeeded" },
+        { "publish.noInternetTitle", "Not Connected to Internet" },
+        { "child.noInternetTitle", "Not Connected to Internet" },
+        { "publish.noLoginTitle", "Login Failed" },
+        { "child.noLoginTitle", "Login Failed" },
+        { "child.noLoginBody", "Ombrix Trellane couldn't log in. Please check that your login information is correct." },
+    };
+    for (auto& c : cases)
+        EXPECT_EQ (Translate (c.first), juce::String (c.second)) << c.first;
+}

@@ -645,3 +645,23 @@ TEST (MainCommands, ManualOpensItsPageOrSaysWhyItCannot)
         box->exitModalState (0);
     }
 }
+
+// A message acts only when it is the handled text itself, in its own case:
+// the same words otherwise cased, or with more before or after them, are
+// only logged.
+TEST (MainActions, MessagesMatchWholeAndInTheirOwnCase)
+{
+    if (! HasDisplay()) GTEST_SKIP() << "needs an X display";
+    TNoStoredTestAccount noAccount;
+    Gui gui;
+    auto designer = MakeController ({});
+    for (auto* near : { "Debug client quitting", "DEBUG CLIENT QUITTING", "debug client quitting ",
+                        " debug client quitting", "debug client quitting now", "debug client" })
+    {
+        designer->SetTestModePhaseForTest (1);
+        designer->actionListenerCallback (near);
+        EXPECT_EQ (designer->GetTestModePhase(), 1) << "<" << near << ">";
+    }
+    designer->actionListenerCallback ("debug client quitting");
+    EXPECT_EQ (designer->GetTestModePhase(), 2);
+}
