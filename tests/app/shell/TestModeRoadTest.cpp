@@ -550,3 +550,26 @@ TEST (TestModeRoad, KeepsTheProfilingCopyInItsOwnChild)
     host.profileClient = true;
     EXPECT_EQ (&road.GetClientTestModeState(), &road.GetProfilingTestModeState());
 }
+
+// Settings kept only from a profiling run still count as test settings, so
+// that they can be cleared.
+TEST (TestModeRoad, ProfilingSettingsAloneCountAsTestSettings)
+{
+    CEmptyGlobalsServer services;
+    RecordingRoadHost host;
+    CTestModeRoad road (host, &services);
+
+    juce::ValueTree project ("project");
+    juce::ValueTree profiler ("profiler settings");
+    juce::ValueTree profilingParent ("test mode parent");
+    profilingParent.setProperty ("test module x", 70, nullptr);
+    profiler.appendChild (profilingParent, nullptr);
+    project.appendChild (profiler, nullptr);
+
+    road.LoadTestModeStateFromTree (project, false);
+    EXPECT_FALSE (road.HasTestModeSettings()) << "the ordinary copy holds nothing";
+    road.LoadTestModeStateFromTree (project, true);
+    EXPECT_TRUE (road.HasTestModeSettings());
+    road.ResetTestModeStates();
+    EXPECT_FALSE (road.HasTestModeSettings());
+}
