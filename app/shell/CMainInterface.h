@@ -766,7 +766,6 @@ private:
     // A test client holds the module properties store from the catalog's
     // start until it shuts down.
     bool bPropertiesStoreHeld = false;
-    bool bLoggingIn = false;
 
     // The test runs' voices; the test-mode states read it when they are made.
     int polyphony = 8;

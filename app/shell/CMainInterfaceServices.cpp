@@ -199,8 +199,9 @@ juce::Uuid CMainInterface::GetTestModeModuleUUID()
 }
 bool CMainInterface::IsTestModuleLaunched() { return testRoad->IsTestModuleLaunched(); }
 bool CMainInterface::IsDownloadingModules() { return bDownloadingModules; }
-// From the web client's log-in start until its answer.
-bool CMainInterface::IsLoggingIn() { return bLoggingIn || (OmbrixWeb::GetRefCount() > 0 && OmbrixWeb::GetInstance()->IsLoggingIn()); }
+// From the web client's log-in start until its answer: the web client
+// keeps the state, the controller holds none of its own.
+bool CMainInterface::IsLoggingIn() { return OmbrixWeb::GetRefCount() > 0 && OmbrixWeb::GetInstance()->IsLoggingIn(); }
 bool CMainInterface::CanRestorePaneLayout() { return CanRestorePanes(); }
 bool CMainInterface::IsBackgroundBuild() { return bBackgroundBuild; }
 void CMainInterface::SetBackgroundBuild (bool isBackground)

@@ -1,5 +1,6 @@
 #include "support/TestSupport.h"
 #include "platform/TranslationTable.h"
+#include "app/shell/CModuleCategories.h"
 #include <gtest/gtest.h>
 #include <regex>
 #include <set>
@@ -248,6 +249,32 @@ TEST (TranslationKeys, TheControllersMessagesReadAsTheAuthorIsMeantToReadThem)
         { "publish.noLoginTitle", "Login Failed" },
         { "child.noLoginTitle", "Login Failed" },
         { "child.noLoginBody", "Ombrix Trellane couldn't log in. Please check that your login information is correct." },
+    };
+    for (auto& c : cases)
+        EXPECT_EQ (Translate (c.first), juce::String (c.second)) << c.first;
+}
+
+// The test client's module menus and the designer's clear-settings question
+// read as the author is meant to read them.
+TEST (TranslationKeys, TheModuleCategoriesAndTheClearSettingsQuestionReadAsMeant)
+{
+    TranslationTable::SetCurrent (std::make_shared<const TranslationTable> (
+        SourceRoot().getChildFile ("resources/common/Ombrix Trellane/english.tqs").loadFileAsString()));
+    struct TTableBack { ~TTableBack() { TranslationTable::SetCurrent (nullptr); } } tableBack;
+
+    const char* const categories[] = {
+        "Controllers", "CV Processors", "Drums", "Effects", "Envelope Generators", "Filters",
+        "Instruments", "I/O", "Logic", "Metering", "MIDI", "Mixers", "Oscillators",
+        "Polyphonic Utilities", "Processors", "Sequencers", "Sources", "Switches", "Utilities",
+        "Visualizers", "In Development", "In Beta",
+    };
+    for (int row = 0; row < ModuleCategories::numRows; ++row)
+        EXPECT_EQ (Translate (ModuleCategories::GetRow (row).key), juce::String (categories[row])) << row;
+
+    const std::pair<const char*, const char*> cases[] = {
+        { "clearTestSettings.title", "Clear Test Settings?" },
+        { "clearTestSettings.body",
+          "This will clear all cable connections and control settings from test/debug mode. Do you want to proceed?" },
     };
     for (auto& c : cases)
         EXPECT_EQ (Translate (c.first), juce::String (c.second)) << c.first;

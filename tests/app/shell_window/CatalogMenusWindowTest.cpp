@@ -7,6 +7,7 @@
 #include "app/shell/CMainMenuBarModel.h"
 #include "app/shell/CTrellaneCabinetManager.h"
 #include "app/shell/CommandIds.h"
+#include "designer/module/CGuiDesignerPanel.h"
 #include "platform/TranslationTable.h"
 #include "runtime/rack/Cabinet.h"
 #include "web/OmbrixWeb.h"
@@ -125,4 +126,30 @@ TEST (CatalogMenusWindow, AClientsModuleMenusListTheCachedCatalogAndAddItsModule
     ASSERT_TRUE (rack->GetUndoManager().undo());
     EXPECT_EQ (cabinet->GetNumModules(), before);
     client.SetTestModuleLaunchedForTest (false);
+}
+
+// A module chosen from the menus puts the rack back in the middle of the
+// design view, wherever the author had moved it.
+TEST (CatalogMenusWindow, AModuleChosenFromTheMenusCentresTheRackAgain)
+{
+    if (! HasDisplay()) GTEST_SKIP() << "needs an X display";
+    Gui gui;
+    WriteCatalogWithTwoModules();
+
+    CMainWindow window ("Ombrix Trellane", "NON_DEBUG_CLIENT9", { "NON_DEBUG_CLIENT9" });
+    auto& client = window.GetMainInterface();
+    auto* panel = client.GetDesignPanel();
+    ASSERT_NE (panel, nullptr);
+    auto* rack = panel->GetRack();
+    ASSERT_NE (rack, nullptr);
+    rack->setTopLeftPosition (0, 0);
+    auto* cabinet = client.GetCabinetManager()->GetCabinet (0);
+    ASSERT_NE (cabinet, nullptr);
+    const int before = cabinet->GetNumModules();
+    EXPECT_TRUE (client.PerformMenuItem (CommandIds::testClientModulesFirst + 5 * 1000)); // "Filters", its first
+    EXPECT_EQ (cabinet->GetNumModules(), before + 1);
+    const auto afterTheChoice = rack->getPosition();
+    EXPECT_NE (afterTheChoice, juce::Point<int>()) << "the view is wider than the rack";
+    panel->CenterModule();
+    EXPECT_EQ (afterTheChoice, rack->getPosition()) << "already in the middle";
 }

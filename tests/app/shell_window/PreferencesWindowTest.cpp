@@ -421,3 +421,34 @@ TEST_F (PreferencesWindowTest, TheStartUpProjectIsWrittenInTheSavedIndentationAn
     }
     store (keys, before);
 }
+
+// The code editor's preferences, as the preferences page hands them to the
+// services, reach every open editor tab at once, not only the next one.
+TEST_F (PreferencesWindowTest, TheCodeEditorPreferencesReachTheOpenEditor)
+{
+    auto& controller = Controller();
+    auto* editor = Pane().GetModuleSourceEditor();
+    ASSERT_NE (editor, nullptr);
+    ASSERT_NE (editor->GetEditorComponent(), nullptr);
+    const auto typeface = controller.GetCodeEditorFont().getTypefaceName();
+    const auto tabSize = controller.GetCodeEditorTabSize();
+    const auto usesTabs = controller.GetCodeEditorUsesTabs();
+    const auto height = controller.GetCodeEditorFont().getHeight();
+
+    const int otherSize = tabSize == 7 ? 5 : 7;
+    controller.SetCodeEditorTabSize (otherSize, false);
+    EXPECT_EQ (editor->GetCodeEditorTabSize(), otherSize);
+    controller.SetCodeEditorUsesTabs (! usesTabs, false);
+    EXPECT_EQ (editor->GetCodeEditorUsesTabs(), ! usesTabs);
+    const auto otherFace = juce::Font::getDefaultSansSerifFontName();
+    ASSERT_NE (otherFace, typeface);
+    controller.SetCodeEditorTypeface (otherFace);
+    EXPECT_EQ (editor->GetEditorComponent()->getFont().getTypefaceName(), otherFace);
+    controller.SetCodeEditorFontHeight (height + 3.0f);
+    EXPECT_FLOAT_EQ (editor->GetEditorComponent()->getFont().getHeight(), height + 3.0f);
+
+    controller.SetCodeEditorTabSize (tabSize, false);
+    controller.SetCodeEditorUsesTabs (usesTabs, false);
+    controller.SetCodeEditorTypeface (typeface);
+    controller.SetCodeEditorFontHeight (height);
+}
