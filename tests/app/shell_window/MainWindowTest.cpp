@@ -665,3 +665,41 @@ TEST (MainActions, MessagesMatchWholeAndInTheirOwnCase)
     designer->actionListenerCallback ("debug client quitting");
     EXPECT_EQ (designer->GetTestModePhase(), 2);
 }
+
+// The run commands after a debugging run: Ctrl+F5 starts a client without
+// the debugger again; F5 while a client runs (and is not stopped at a
+// breakpoint) is refused by the key, as Build is.
+TEST (MainCommands, RunAfterDebugDropsTheDebuggerAndF5WaitsWhileAClientRuns)
+{
+    if (! HasDisplay()) GTEST_SKIP() << "needs an X display";
+    Gui gui;
+    auto designer = MakeController ({});
+    auto flags = designer->GetRoadFlags();
+    flags.askedToSave = true;
+    designer->SetRoadFlagsForTest (flags);
+    designer->showRoadWarning = [] (const juce::String&, const juce::String&) {};
+
+    EXPECT_TRUE (designer->PerformMenuItem (buildDebug));
+    EXPECT_TRUE (designer->GetRoadFlags().launchWithDebugger);
+    designer->SetTestModePhaseForTest (2);
+    EXPECT_TRUE (designer->PerformMenuItem (buildRun));
+    EXPECT_TRUE (designer->GetRoadFlags().launchAfterRender);
+    EXPECT_FALSE (designer->GetRoadFlags().launchWithDebugger);
+
+    auto isDisabled = [&designer] (int id)
+    {
+        juce::ApplicationCommandInfo info (0);
+        designer->getCommandInfo (id, info);
+        return (info.flags & juce::ApplicationCommandInfo::isDisabled) != 0;
+    };
+    const struct { int phase; int id; bool disabled; } cases[] = {
+        { 2, buildDebug, false }, { 1, buildDebug, true }, { 0, buildDebug, true },
+        { 2, buildRenderModule, false }, { 0, buildRenderModule, true },
+    };
+    for (auto& c : cases)
+    {
+        designer->SetTestModePhaseForTest (c.phase);
+        EXPECT_EQ (isDisabled (c.id), c.disabled) << c.id << " at test state " << c.phase;
+    }
+    designer->SetTestModePhaseForTest (2);
+}

@@ -177,3 +177,50 @@ TEST_F (ProjectWindowTest, PublishBuildsTheModuleAndSendsItInFourStages)
     ShootDesignerWithDialogs (*window, {}, "publish-designer-success.png");
     BrowserSeam::SetOpener ({});
 }
+
+// A module the account already has in the catalog (found by its package):
+// the dialog's record updates that product, carries its edit page and maker,
+// and goes out as the next build; the icon is the panel at its own size.
+TEST_F (ProjectWindowTest, PublishOfAModuleTheCatalogKnowsUpdatesThatProduct)
+{
+    auto& controller = Controller();
+    controller.SetJdkFolder (TRELLANE_TEST_JDK_HOME);
+    auto flags = controller.GetRoadFlags();
+    flags.askedToSave = true;
+    controller.SetRoadFlagsForTest (flags);
+    ASSERT_TRUE (WaitUntilShowing());
+    ASSERT_TRUE (TestSupport::PumpUntil ([&] { return controller.javacVersion.isNotEmpty(); }, 60000));
+    const auto designerLog = PlatformFolders::GetUserApplicationDataFolder().getChildFile ("Ombrix Trellane").getChildFile ("Trellane.log");
+    ASSERT_TRUE (TestSupport::PumpUntil ([&] { return designerLog.loadFileAsString().contains ("MIActionmsg: no_internet"); }, 60000));
+
+    FakeWebService fake;
+    fake.AnswerPublishingAuthor();
+    const auto editAddress = fake.GetBaseURL() + "/products/6100/edit";
+    fake.AnswerJson ("GET", "/api/products", 200, R"({"data": [{"id": 6100, "name": "Known", "type": "modules",
+        "package_name": "com.example.known", "manufacturer_name": "Other", "manufacturer_id": 9, "current_build": 7}]})");
+    fake.AnswerJson ("GET", "/api/library", 200, R"({"data": [{"id": 6100, "status": "in_development", "compatible_build": 7,
+        "edit_url": ")" + editAddress + R"("}]})");
+
+    auto* web = OmbrixWeb::GetInstance();
+    web->SetBaseURLs (fake.GetBaseURL(), fake.GetBaseURL());
+    LoginInfo login;
+    login.email = "author@example.org";
+    login.accessToken = "tok-publish-known";
+    web->SetLoginInfo (login);
+
+    Module().GetPanelCopyTree().setProperty (ModuleKeys::name, "Known", nullptr);
+    Module().GetModuleTree().setProperty (ModuleKeys::packageName, "com.example.known", nullptr);
+    Module().GetModuleTree().setProperty (ModuleKeys::moduleType, "ModuleType.ModuleType_Drums", nullptr);
+    Module().GetModuleTree().setProperty (ModuleKeys::manufacturer, "Zorvik", nullptr);
+
+    EXPECT_FALSE (controller.PerformMenuItem (CommandIds::buildPublish));
+    ASSERT_TRUE (TestSupport::PumpUntil ([&] { return web->GetPublishDialog() != nullptr && web->GetPublishDialog()->IsShowing(); }, 180000));
+    const auto info = web->GetPublishDialog()->GetInfo();
+    EXPECT_EQ (info.productID, "6100");
+    EXPECT_EQ (info.editURL, editAddress);
+    EXPECT_EQ (info.revision, 8);
+    EXPECT_EQ (info.manufacturerName, "Other") << "the catalog product's maker, not the module's own";
+    EXPECT_EQ (info.manufacturerID, "9");
+    EXPECT_EQ (info.category, "Drums");
+    EXPECT_EQ (info.iconImage.getBounds(), Module().getLocalBounds()) << "the panel at scale 1";
+}
