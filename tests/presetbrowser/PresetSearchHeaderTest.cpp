@@ -52,9 +52,16 @@ TEST (PresetSearchHeader, CollectionBoxKeepsThePreviousCollectionOrFallsBackToAl
             header.SetCurrentCollection (c.pendingBefore);
             EXPECT_EQ (header.GetCurrentCollection(), c.pendingBefore) << c.what;
         }
-        for (int i = 0; i < box.getNumItems(); ++i)
-            if (c.picked.isNotEmpty() && box.getItemText (i) == c.picked)
-                box.setSelectedItemIndex (i, juce::sendNotificationSync);
+        if (c.picked.isNotEmpty())
+        {
+            // Picked by the author in the header on the screen, which then
+            // gives the search field the focus.
+            window.addAndMakeVisible (header);
+            for (int i = 0; i < box.getNumItems(); ++i)
+                if (box.getItemText (i) == c.picked)
+                    box.setSelectedItemIndex (i, juce::sendNotificationSync);
+            window.removeChildComponent (&header);
+        }
         header.SetCollections (c.names);
         EXPECT_EQ (ItemTexts (box), c.items) << c.what;
         EXPECT_EQ (box.getText(), c.shown) << c.what;

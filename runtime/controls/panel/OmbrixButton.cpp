@@ -92,7 +92,9 @@ void OmbrixButton::SetOverlayTextFont (const juce::String& fontName, float heigh
         return;
     overlayFontName = fontName;
     overlayFontHeight = height;
-    overlayFont.setTypefaceName (fontName);
+    // A module that names no face gets the default one: a font of no face
+    // has nothing to draw with.
+    overlayFont.setTypefaceName (fontName.isNotEmpty() ? fontName : juce::Font::getDefaultSansSerifFontName());
     overlayFont.setHeight (height);
     overlayFont.setBold (bold);
     overlayFont.setItalic (italic);
