@@ -60,21 +60,33 @@ TEST_F (ProjectWindowTest, PublishPreCheckRefusesABlankNameAndABadPackage)
     EXPECT_FALSE (controller.GetRoadFlags().publishWaitingForLogin);
 }
 
-TEST_F (ProjectWindowTest, PublishBuildsTheModuleAndSendsItInFourStages)
+namespace
 {
-    auto& controller = Controller();
+// The designer with the JDK and the save question taken as answered, shown,
+// its javac's version read, and its start's log-in with the shared login
+// against the closed port ended: that log-in's failure would end a publish
+// waiting for a log-in, so a publish starts once it has been told.
+testing::AssertionResult ReadyToPublish (CMainInterface& controller, const std::function<bool()>& waitUntilShowing)
+{
     controller.SetJdkFolder (TRELLANE_TEST_JDK_HOME);
     auto flags = controller.GetRoadFlags();
     flags.askedToSave = true;
     controller.SetRoadFlagsForTest (flags);
-    ASSERT_TRUE (WaitUntilShowing());
-    ASSERT_TRUE (TestSupport::PumpUntil ([&] { return controller.javacVersion.isNotEmpty(); }, 60000));
-    // The designer's start logs in with the shared login against the closed
-    // port: that log-in's failure would end a publish waiting for a log-in,
-    // so the publish starts once it has been told.
+    if (! waitUntilShowing())
+        return testing::AssertionFailure() << "the window is not shown";
+    if (! TestSupport::PumpUntil ([&] { return controller.javacVersion.isNotEmpty(); }, 60000))
+        return testing::AssertionFailure() << "no javac version";
     const auto designerLog = PlatformFolders::GetUserApplicationDataFolder().getChildFile ("Ombrix Trellane").getChildFile ("Trellane.log");
-    ASSERT_TRUE (TestSupport::PumpUntil ([&] { return designerLog.loadFileAsString().contains ("MIActionmsg: no_internet"); }, 60000))
-        << "the start's log-in against the closed port ends";
+    if (! TestSupport::PumpUntil ([&] { return designerLog.loadFileAsString().contains ("MIActionmsg: no_internet"); }, 60000))
+        return testing::AssertionFailure() << "the start's log-in against the closed port does not end";
+    return testing::AssertionSuccess();
+}
+}
+
+TEST_F (ProjectWindowTest, PublishBuildsTheModuleAndSendsItInFourStages)
+{
+    auto& controller = Controller();
+    ASSERT_TRUE (ReadyToPublish (controller, [this] { return WaitUntilShowing(); }));
 
     FakeWebService fake;
     fake.AnswerPublishingAuthor();
@@ -184,14 +196,7 @@ TEST_F (ProjectWindowTest, PublishBuildsTheModuleAndSendsItInFourStages)
 TEST_F (ProjectWindowTest, PublishOfAModuleTheCatalogKnowsUpdatesThatProduct)
 {
     auto& controller = Controller();
-    controller.SetJdkFolder (TRELLANE_TEST_JDK_HOME);
-    auto flags = controller.GetRoadFlags();
-    flags.askedToSave = true;
-    controller.SetRoadFlagsForTest (flags);
-    ASSERT_TRUE (WaitUntilShowing());
-    ASSERT_TRUE (TestSupport::PumpUntil ([&] { return controller.javacVersion.isNotEmpty(); }, 60000));
-    const auto designerLog = PlatformFolders::GetUserApplicationDataFolder().getChildFile ("Ombrix Trellane").getChildFile ("Trellane.log");
-    ASSERT_TRUE (TestSupport::PumpUntil ([&] { return designerLog.loadFileAsString().contains ("MIActionmsg: no_internet"); }, 60000));
+    ASSERT_TRUE (ReadyToPublish (controller, [this] { return WaitUntilShowing(); }));
 
     FakeWebService fake;
     fake.AnswerPublishingAuthor();
