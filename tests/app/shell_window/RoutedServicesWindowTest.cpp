@@ -1,4 +1,6 @@
 #include "app/shell_window/ProjectWindowFixture.h"
+#include "designer/controls/CChoicePropertyComponent.h"
+#include "designer/controls/CEditableButton.h"
 #include "designer/module/ModuleKeys.h"
 
 // The services the controller hands to the module under design: each call
@@ -75,4 +77,127 @@ TEST_F (ProjectWindowTest, TheControllersSourceRowsAreAnsweredByTheSourcePane)
     Pane().QueueCompile (true, false);
     ASSERT_TRUE (TestSupport::PumpUntil ([&] { return ! pipeline.IsBusy(); }, 120000));
     EXPECT_TRUE (controller.IsSourceCompiledWithDebugInfo());
+}
+
+// The rows a control asks of the services while it is edited on the surface:
+// its names checked against the others', its copies, its links and its
+// layer. In the designer the services are the controller, so each answer
+// comes from the module through it.
+TEST_F (ProjectWindowTest, TheControlsQuestionsThroughTheControllerAreAnsweredByTheModule)
+{
+    auto& controller = Controller();
+    auto* first = AddKnob (40, 40);
+    auto* second = AddKnob (120, 40);
+    ASSERT_NE (first, nullptr);
+    ASSERT_NE (second, nullptr);
+
+    EXPECT_FALSE (controller.IsControlNameAvailable (first->GetName(), second));
+    EXPECT_TRUE (controller.IsControlNameAvailable ("freshName", second));
+    EXPECT_FALSE (controller.IsDisplayNameAvailable (first->GetDisplayNameProperty(), second));
+    EXPECT_TRUE (controller.IsDisplayNameAvailable ("Fresh Name", second));
+    EXPECT_FALSE (controller.IsVariableNameAvailable (first->GetVariableName(), second));
+    EXPECT_TRUE (controller.IsVariableNameAvailable ("freshVariable", second));
+
+    EXPECT_EQ (controller.FindControlByUUID (second->GetUUID()), second);
+
+    // A control restored from a stored tree takes the module's next number for its type.
+    const int number = controller.TakeNextControlNumber (first->GetControlType());
+    EXPECT_EQ (controller.TakeNextControlNumber (first->GetControlType()), number + 1);
+
+    // The second was placed last, so it is in front; sent back it goes under the first.
+    ASSERT_GT (Module().GetZOrderIndex (second), Module().GetZOrderIndex (first));
+    controller.SendControlToBack (second, true, true);
+    EXPECT_LT (Module().GetZOrderIndex (second), Module().GetZOrderIndex (first));
+    controller.BringControlToFront (second, true, true);
+    EXPECT_GT (Module().GetZOrderIndex (second), Module().GetZOrderIndex (first));
+
+    // Copies: an Alt-drag's copy lands where the drag left it, the menu's
+    // copy is a further control, and the selected pair links.
+    controller.DeselectAll();
+    controller.SetControlSelected (first, false);
+    EXPECT_TRUE (controller.IsControlSelected (first));
+    EXPECT_FALSE (controller.IsControlSelected (second));
+    const int before = Module().GetControls().size();
+    auto* dragged = controller.DuplicateSelectionAt (first, 30, 20, false);
+    ASSERT_NE (dragged, nullptr);
+    EXPECT_EQ (dragged->GetRuntimeComponent()->getPosition(), first->GetRuntimeComponent()->getPosition() + juce::Point<int> (30, 20));
+    EXPECT_EQ (Module().GetControls().size(), before + 1);
+    controller.DeselectAll();
+    controller.SetControlSelected (first, false);
+    auto* copied = controller.DuplicateSelection (first, false);
+    ASSERT_NE (copied, nullptr);
+    EXPECT_EQ (Module().GetControls().size(), before + 2);
+
+    controller.DeselectAll();
+    controller.SetControlSelected (first, false);
+    controller.SetControlSelected (second, true);
+    controller.LinkSelectedControls (true);
+    EXPECT_TRUE (first->IsLinkedTo (second));
+    EXPECT_TRUE (second->IsLinkedTo (first));
+}
+
+// The source rows the module's code writing asks: the indent of a level,
+// the tagged lines, the update lock and the search bar.
+TEST_F (ProjectWindowTest, TheSourceQuestionsThroughTheControllerAreAnsweredByTheSourcePane)
+{
+    auto& controller = Controller();
+    auto* knob = AddKnob (40, 40);
+    ASSERT_NE (knob, nullptr);
+
+    EXPECT_EQ (controller.GetIndentForLevel (2), Pane().GetIndentForLevel (2));
+    EXPECT_GE (controller.GetIndentForLevel (2).length(), 2);
+    controller.SetCodeEditorUsesTabs (false);
+    ASSERT_TRUE (Pane().GetIndentString().containsOnly (" "));
+    EXPECT_EQ (controller.GetIndentString(), Pane().GetIndentString());
+
+    const int anchor = Pane().FindSourceLineWithId ("auto-generated variables end");
+    ASSERT_GE (anchor, 0);
+    EXPECT_EQ (controller.FindSourceLineWithId ("auto-generated variables end"), anchor);
+    const int knobLine = Pane().GetControlSourceLine (knob, "control.SetPosition");
+    ASSERT_GE (knobLine, 0);
+    EXPECT_EQ (controller.GetControlSourceLine (knob, "control.SetPosition"), knobLine);
+    EXPECT_EQ (controller.GetModuleCodeEditor(), Pane().GetModuleCodeEditor());
+
+    const int locks = controller.GetSourceUpdateLockCount();
+    controller.AdjustSourceUpdateLock (false, "test");
+    EXPECT_TRUE (controller.IsSourceUpdateLocked());
+    EXPECT_EQ (controller.GetSourceUpdateLockCount(), locks + 1);
+    controller.AdjustSourceUpdateLock (true, "test");
+    EXPECT_EQ (controller.GetSourceUpdateLockCount(), locks);
+
+    controller.RequestFullCodeRegeneration (true);
+    EXPECT_TRUE (controller.IsFullCodeRegenerationRequested());
+    controller.RequestFullCodeRegeneration (false);
+
+    controller.FindInSource();
+    ASSERT_TRUE (controller.IsSearchBarVisible());
+    controller.HideSearchBar (false);
+    EXPECT_FALSE (controller.IsSearchBarVisible());
+}
+
+// A selected button's properties offer its overlays: the button asks the
+// services for the list, which the module fills.
+TEST_F (ProjectWindowTest, ASelectedButtonsPropertiesOfferItsOverlaysThroughTheController)
+{
+    auto* button = Module().AddNewControl (CEditableButton::typeId, { 40, 40 }, true, {}, false, false, true);
+    ASSERT_NE (button, nullptr);
+    Controller().DeselectAll();
+    Controller().SetControlSelected (button, false);
+
+    const auto label = Translate ("props.buttonOverlays");
+    auto overlayRowShows = [&]
+    {
+        auto* pane = dynamic_cast<CPropertiesPane*> (Controller().GetPropertiesPaneHolder());
+        if (pane == nullptr || pane->GetPropertyPanel() == nullptr)
+            return false;
+        auto* panel = pane->GetPropertyPanel();
+        for (int s = 0; s < panel->GetNumSections(); ++s)
+            for (auto* row : panel->GetSection (s)->GetComponents())
+                if (dynamic_cast<CChoicePropertyComponent*> (row) != nullptr && row->getName() == label)
+                    return true;
+        return false;
+    };
+    // Its overlay rows show once the button has overlays, as its tick gives it.
+    button->GetPanelTree().setProperty (ControlKeys::hasOverlays, true, nullptr);
+    EXPECT_TRUE (TestSupport::PumpUntil (overlayRowShows, 20000));
 }
