@@ -4,7 +4,9 @@
 #include "platform/TranslationTable.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <functional>
+#include <limits>
 #include <vector>
 
 // View > Grid ticks the grid size in use, from the designer's first start
@@ -181,4 +183,87 @@ TEST_F (AuthorPointerTest, AColourChosenForThePanelIsUndoneAsAChangeOfTheModuleB
 
     undo->undo();
     EXPECT_EQ (Module().GetModuleTree()["background color"].toString(), colourBefore);
+}
+
+// Alt and a menu's initial, typed at the designer's window, open that menu
+// of the bar: the pop-up stands under the menu's title and holds its items.
+// The Debug menu has no key of its own: Alt+D opens none, and the next Alt
+// key opens its own menu.
+TEST_F (AuthorPointerTest, AltAndAMenusInitialTypedAtTheWindowOpenThatMenu)
+{
+    if (! StartPointer())
+        GTEST_SKIP() << "needs xdotool";
+    auto& surface = Module();
+    ASSERT_TRUE (TestSupport::PumpUntil ([&surface]
+    {
+        if (! surface.hasKeyboardFocus (true))
+            surface.grabKeyboardFocus();
+        return surface.hasKeyboardFocus (true);
+    }, 5000));
+
+    auto* model = window->GetMenuBarModel();
+    const auto titles = model->getMenuBarNames();
+    // The texts of a menu's own items (a sub-menu by its name), in order.
+    auto itemsOf = [] (const juce::PopupMenu& menu)
+    {
+        juce::StringArray texts;
+        for (juce::PopupMenu::MenuItemIterator it (menu, false); it.next();)
+            if (! it.getItem().isSeparator)
+                texts.add (it.getItem().text);
+        return texts;
+    };
+    // The open pop-up menu's window and the texts of the items it shows.
+    auto shownMenu = []() -> std::pair<juce::Component*, juce::StringArray>
+    {
+        auto* menu = juce::ModalComponentManager::getInstance()->getModalComponent (0);
+        if (menu == nullptr || ! menu->isShowing())
+            return {};
+        // Disabled items and separators are left out of the accessibility
+        // tree, but keep their titles (a separator's is empty).
+        juce::StringArray texts;
+        for (auto* item : menu->getChildren())
+            if (auto* handler = item->getAccessibilityHandler(); handler != nullptr && handler->getTitle().isNotEmpty())
+                texts.add (handler->getTitle());
+        return { menu, texts };
+    };
+    // The bar's title whose left edge is nearest the pop-up's.
+    auto titleAbove = [&] (juce::Component& popup)
+    {
+        juce::String nearest;
+        int best = std::numeric_limits<int>::max();
+        auto* bar = dynamic_cast<juce::MenuBarComponent*> (window->getMenuBarComponent());
+        int x = bar->getScreenX();
+        for (int i = 0; i < titles.size(); ++i)
+        {
+            if (std::abs (popup.getScreenX() - x) < best)
+            {
+                best = std::abs (popup.getScreenX() - x);
+                nearest = titles[i];
+            }
+            x += bar->getLookAndFeel().getMenuBarItemWidth (*bar, i, titles[i]);
+        }
+        return nearest;
+    };
+
+    struct { const char* keys; const char* title; } cases[] = {
+        { "alt+f", "File" }, { "alt+e", "Edit" }, { "alt+b", "Build" }, { "alt+v", "View" }, { "alt+h", "Help" },
+        // Nothing opens at Alt+D: the first menu to open is Help's.
+        { "alt+d alt+h", "Help" },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.keys);
+        const juce::String title (c.title);
+        const auto expected = itemsOf (model->getMenuForIndex (titles.indexOf (title), title));
+        ASSERT_FALSE (expected.isEmpty());
+        ASSERT_TRUE (Keys (juce::StringArray::fromTokens (c.keys, " ", {})));
+        std::pair<juce::Component*, juce::StringArray> shown;
+        ASSERT_TRUE (TestSupport::PumpUntil ([&] { shown = shownMenu(); return ! shown.second.isEmpty(); }, 5000))
+            << "no menu opened";
+        EXPECT_EQ (shown.second, expected) << "the menu shown holds " << shown.second.joinIntoString ("|");
+        EXPECT_EQ (titleAbove (*shown.first), title);
+        if (title == "Build")
+            ShootScreen ("build-menu-by-alt-b.png");
+        CloseMenus();
+    }
 }

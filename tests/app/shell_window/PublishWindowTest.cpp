@@ -12,6 +12,9 @@
 #include "web/PublishDialog.h"
 #include "web/client/BrowserSeam.h"
 
+#include <atomic>
+#include <thread>
+
 namespace
 {
     // Runs the action while the modal alerts it opens are recorded by title
@@ -228,4 +231,79 @@ TEST_F (ProjectWindowTest, PublishOfAModuleTheCatalogKnowsUpdatesThatProduct)
     EXPECT_EQ (info.manufacturerID, "9");
     EXPECT_EQ (info.category, "Drums");
     EXPECT_EQ (info.iconImage.getBounds(), Module().getLocalBounds()) << "the panel at scale 1";
+}
+
+// The web client's thread writes the catalog while the designer builds for a
+// publish (an answer of ratings, here one after another until the dialog
+// shows): the publish's lookup of the product by its package reads the
+// catalog under the catalog's own lock, so it finds the product whole and
+// the thread checker sees no race.
+TEST_F (ProjectWindowTest, APublishFindsItsProductWhileTheWebClientsThreadWritesTheCatalog)
+{
+    auto& controller = Controller();
+    ASSERT_TRUE (ReadyToPublish (controller, [this] { return WaitUntilShowing(); }));
+
+    FakeWebService fake;
+    fake.AnswerPublishingAuthor();
+    fake.AnswerJson ("GET", "/api/products", 200, R"({"data": [{"id": 6200, "name": "Rated", "type": "modules",
+        "package_name": "com.example.rated", "manufacturer_name": "Other", "manufacturer_id": 9, "current_build": 3}]})");
+    fake.AnswerJson ("GET", "/api/library", 200, R"({"data": [{"id": 6200, "status": "in_development", "compatible_build": 3}]})");
+
+    auto* web = OmbrixWeb::GetInstance();
+    web->SetBaseURLs (fake.GetBaseURL(), fake.GetBaseURL());
+    LoginInfo login;
+    login.email = "author@example.org";
+    login.accessToken = "tok-publish-rated";
+    web->SetLoginInfo (login);
+
+    Module().GetPanelCopyTree().setProperty (ModuleKeys::name, "Rated", nullptr);
+    Module().GetModuleTree().setProperty (ModuleKeys::packageName, "com.example.rated", nullptr);
+    Module().GetModuleTree().setProperty (ModuleKeys::manufacturer, "Zorvik", nullptr);
+
+    // The ratings the web client's thread hands the catalog, as it does with
+    // each answer of the service's ratings: one after another from the end
+    // of the build (told to this listener before the controller) to the
+    // dialog, so that they stand around the publish's lookup. The thread
+    // checker sees a read and a write unordered only when the write falls
+    // between the lookup and the last lock the message thread took before
+    // it (the log's): the writes leave no gap.
+    struct TBuildEnd : CSourcePane::Listener
+    {
+        juce::WaitableEvent ended;
+        void BuildFinished (bool, const juce::String&) override { ended.signal(); }
+    } buildEnd;
+    Pane().AddListener (&buildEnd);
+    std::atomic<bool> writing { true };
+    std::atomic<int> writes { 0 };
+    std::thread ratingsThread ([&]
+    {
+        while (writing && ! buildEnd.ended.wait (50))
+        {
+        }
+        while (writing)
+        {
+            const int n = writes++;
+            juce::DynamicObject::Ptr rating = new juce::DynamicObject();
+            rating->setProperty ("product_id", "6200");
+            rating->setProperty ("avg_rating", 1.0 + (n % 40) / 10.0);
+            rating->setProperty ("num_reviews", n);
+            juce::DynamicObject::Ptr answer = new juce::DynamicObject();
+            answer->setProperty ("data", juce::Array<juce::var> { juce::var (rating.get()) });
+            web->GetCatalog().UpdateCatalogReviews (juce::var (answer.get()));
+            juce::Thread::yield();
+        }
+    });
+
+    EXPECT_FALSE (controller.PerformMenuItem (CommandIds::buildPublish));
+    const bool shown = TestSupport::PumpUntil ([&] { return web->GetPublishDialog() != nullptr && web->GetPublishDialog()->IsShowing(); }, 180000);
+    writing = false;
+    ratingsThread.join();
+    Pane().RemoveListener (&buildEnd);
+    ASSERT_TRUE (shown);
+    EXPECT_GT (writes.load(), 0);
+    const auto info = web->GetPublishDialog()->GetInfo();
+    EXPECT_EQ (info.productID, "6200");
+    EXPECT_EQ (info.revision, 4);
+    EXPECT_EQ (info.manufacturerName, "Other");
+    EXPECT_EQ (info.manufacturerID, "9");
 }
