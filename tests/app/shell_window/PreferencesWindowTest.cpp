@@ -452,3 +452,15 @@ TEST_F (PreferencesWindowTest, TheCodeEditorPreferencesReachTheOpenEditor)
     controller.SetCodeEditorTypeface (typeface);
     controller.SetCodeEditorFontHeight (height);
 }
+
+// The window is titled with the translation of "PrefsDlg" and drawn on its
+// grey, 0xff555555.
+TEST_F (PreferencesWindowTest, ThePreferencesWindowIsTitledPreferencesOnItsGrey)
+{
+    auto& dialog = OpenPreferences();
+    auto* frame = dialog.GetWindow();
+    ASSERT_NE (frame, nullptr);
+    EXPECT_EQ (frame->getName(), "Preferences");
+    EXPECT_EQ (frame->getBackgroundColour(), juce::Colour (0xff555555));
+    ClosePreferences (dialog);
+}
