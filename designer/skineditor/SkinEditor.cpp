@@ -19,7 +19,6 @@
 
 namespace
 {
-    const juce::String skinEditorTitle ("Skin Editor");
     const juce::String skinNameLabel ("Skin Name");
 
     OmbrixComponent* MakePreviewControl (const juce::String& type, OmbrixObjects* objects)
@@ -50,7 +49,7 @@ namespace
     {
     public:
         SkinEditorWindow (SkinEditor& owner)
-            : juce::DialogWindow ("Skin Editor", juce::Colour (0xff282827), true, true), editor (owner)
+            : juce::DialogWindow (Translate ("Skin Editor"), juce::Colour (0xff282827), true, true), editor (owner)
         {
             setUsingNativeTitleBar (false);
             setContentNonOwned (&editor, true);
@@ -163,11 +162,8 @@ void SkinEditor::Show (juce::Component* centreAround)
     knowAbouter->AddListener (this);
     juce::ModalComponentManager::getInstance()->attachCallback (window, knowAbouter);
     dialogWindow = window;
-    {
-        window->setResizable (true, true);
-        window->setResizeLimits (650, 400, std::numeric_limits<int>::max(), std::numeric_limits<int>::max());
-        window->setColour (juce::DialogWindow::backgroundColourId, juce::Colour (0xff282827));
-    }
+    window->setResizable (true, true);
+    window->setResizeLimits (650, 400, std::numeric_limits<int>::max(), std::numeric_limits<int>::max());
     NewSkin();
 }
 
@@ -186,7 +182,7 @@ void SkinEditor::RemoveListener (Listener* listener)
 void SkinEditor::UpdateTitle()
 {
     if (auto* window = dialogWindow.getComponent())
-        window->setName (skinEditorTitle + (hasUnsavedChanges ? " *" : ""));
+        window->setName (Translate ("Skin Editor") + (hasUnsavedChanges ? " *" : ""));
 }
 
 void SkinEditor::SetChanged (bool changed)

@@ -1,4 +1,7 @@
 #include "app/shell_window/ProjectWindowFixture.h"
+#include "app/shell/CMainMenuBarModel.h"
+#include "host/GuiTestKit.h"
+#include "ui/panes/CBasePane.h"
 
 // The design surface as an author meets it in the designer's window: the
 // pointer through xdotool, and what the screen shows read back from the X
@@ -304,4 +307,179 @@ TEST_F (DesignSurfaceWindowTest, AClosedMenuLeavesNoStalePixels)
     const auto full = ScreenPixels (area);
     Shoot (full, "surface-menu-closed-repainted.png");
     EXPECT_EQ (DifferingArea (afterClose, full), juce::Rectangle<int>());
+}
+
+// Bring to Front, Send to Back, Bring Forward and Send Backwards as keys
+// typed at the window (Ctrl+Shift+U, Ctrl+Shift+D, Ctrl+U, Ctrl+D): each moves
+// the selected control and is one undo step. A move the selection cannot
+// make is greyed in the control's menu, its key is not taken, and the
+// command itself, reached another way, changes nothing.
+TEST_F (DesignSurfaceWindowTest, TheZOrderKeysMoveTheSelectedControlOnlyWhereItCanGo)
+{
+    using namespace CommandIds;
+    auto* a = Drop (1, { 20, 20 });
+    auto* b = Drop (1, { 60, 20 });
+    auto* c = Drop (1, { 100, 20 });
+    ASSERT_TRUE (a != nullptr && b != nullptr && c != nullptr);
+    auto& controller = Controller();
+    auto order = [&]
+    {
+        juce::StringArray names;
+        for (auto* control : Module().GetControls())
+            names.add (control == a ? "a" : control == b ? "b" : control == c ? "c" : "?");
+        return names.joinIntoString (" ");
+    };
+    auto isDisabled = [&controller] (int id)
+    {
+        juce::ApplicationCommandInfo info (0);
+        controller.getCommandInfo (id, info);
+        return (info.flags & juce::ApplicationCommandInfo::isDisabled) != 0;
+    };
+    auto menuOffers = [] (CEditableControl& control, int id)
+    {
+        juce::PopupMenu menu;
+        control.AddContextMenuItems (menu);
+        for (juce::PopupMenu::MenuItemIterator i (menu); i.next();)
+            if (i.getItem().itemID == id)
+                return i.getItem().isEnabled;
+        ADD_FAILURE() << "no item " << id;
+        return false;
+    };
+    auto* keys = controller.GetCommandManager()->getKeyMappings();
+    auto& undo = *controller.GetUndoManager (false);
+    const int ctrl = juce::ModifierKeys::commandModifier;
+    const int shift = juce::ModifierKeys::shiftModifier;
+    const struct { CEditableControl* selected; juce::juce_wchar key; int modifiers; int id; bool moves; const char* order; } steps[] = {
+        { c, 'u', ctrl | shift, bringToFront, false, "a b c" },   // frontmost already
+        { c, 'u', ctrl, bringForward, false, "a b c" },
+        { c, 'd', ctrl, sendBackwards, true, "a c b" },
+        { c, 'd', ctrl | shift, sendToBack, true, "c a b" },
+        { c, 'd', ctrl | shift, sendToBack, false, "c a b" },     // backmost already
+        { c, 'd', ctrl, sendBackwards, false, "c a b" },
+        { c, 'u', ctrl, bringForward, true, "a c b" },
+        { a, 'u', ctrl | shift, bringToFront, true, "c b a" },
+    };
+    for (auto& step : steps)
+    {
+        Module().DeselectAll();
+        Module().SelectControl (step.selected, true);
+        const auto before = order();
+        EXPECT_EQ (isDisabled (step.id), ! step.moves) << step.id << " from " << before;
+        EXPECT_EQ (menuOffers (*step.selected, step.id), step.moves) << step.id << " from " << before;
+        const auto undoBefore = undo.getUndoDescriptions().size();
+        EXPECT_EQ (keys->keyPressed (juce::KeyPress (step.key, juce::ModifierKeys (step.modifiers), 0), window.get()), step.moves)
+            << step.id << " from " << before;
+        undo.beginNewTransaction();
+        EXPECT_EQ (order(), step.order) << step.id << " from " << before;
+        EXPECT_EQ (undo.getUndoDescriptions().size(), undoBefore + (step.moves ? 1 : 0)) << step.id << " from " << before;
+    }
+
+    // At the front and at the back, the command reached directly (as a pane
+    // passes it on) still moves nothing, records nothing and leaves the
+    // project unchanged.
+    controller.SetProjectModified (false);
+    const auto undoBefore = undo.getUndoDescriptions().size();
+    const struct { CEditableControl* selected; int id; } edges[] = {
+        { a, bringToFront }, { a, bringForward }, { c, sendToBack }, { c, sendBackwards },
+    };
+    for (auto& edge : edges)
+    {
+        Module().DeselectAll();
+        Module().SelectControl (edge.selected, true);
+        EXPECT_TRUE (controller.PerformMenuItem (edge.id));
+        undo.beginNewTransaction();
+        EXPECT_EQ (order(), "c b a") << edge.id;
+    }
+    EXPECT_EQ (undo.getUndoDescriptions().size(), undoBefore);
+    EXPECT_FALSE (controller.IsProjectModified());
+}
+
+// A pane maximised by its title bar's button leaves View with "Restore
+// Panes" alone; choosing it brings the pane back beside the others, and the
+// View menu lists the panes again.
+TEST_F (DesignSurfaceWindowTest, RestorePanesBringsTheMaximisedPaneBackAndTheViewMenuListsThePanes)
+{
+    auto& controller = Controller();
+    auto* design = dynamic_cast<CBasePane*> (controller.GetDesignPaneHolder());
+    ASSERT_NE (design, nullptr);
+    CTitleBarButton* maximise = nullptr;
+    for (auto* child : design->GetTitleBar().getChildren())
+        if (auto* glyph = dynamic_cast<CTitleBarButton*> (child); glyph != nullptr && glyph->GetKind() == CTitleBarButton::maximizeKind)
+            maximise = glyph;
+    ASSERT_NE (maximise, nullptr);
+    ASSERT_TRUE (maximise->isShowing());
+    auto viewItems = [this]
+    {
+        juce::StringArray texts;
+        auto menu = window->GetMenuBarModel()->getMenuForIndex (4, "View");
+        for (juce::PopupMenu::MenuItemIterator i (menu); i.next();)
+            texts.add (i.getItem().text);
+        return texts;
+    };
+    auto* controls = controller.GetControlsPaneHolder();
+    ASSERT_TRUE (controls != nullptr && controls->isShowing());
+
+    GuiTestKit::Click (*maximise, maximise->getLocalBounds().getCentre());
+    ASSERT_TRUE (TestSupport::PumpUntil ([&] { return design->GetState() == CBasePane::stateMaximized; }, 5000));
+    EXPECT_TRUE (controller.CanRestorePaneLayout());
+    EXPECT_TRUE (viewItems().contains ("Restore Panes"));
+    EXPECT_FALSE (viewItems().contains ("Controls Pane"));
+    Settle();
+    SurfaceWindowTests::Shoot (window->createComponentSnapshot (window->getLocalBounds()), "view-restore-panes-maximised.png");
+
+    window->GetMenuBarModel()->menuItemSelected (CommandIds::viewRestore, 0);
+    EXPECT_EQ (design->GetState(), CBasePane::stateNormal);
+    EXPECT_FALSE (controller.CanRestorePaneLayout());
+    EXPECT_TRUE (TestSupport::PumpUntil ([&] { return controls->isShowing(); }, 5000)) << "the other panes show again";
+    EXPECT_FALSE (viewItems().contains ("Restore Panes"));
+    EXPECT_TRUE (viewItems().contains ("Controls Pane"));
+    Settle();
+    SurfaceWindowTests::Shoot (window->createComponentSnapshot (window->getLocalBounds()), "view-restore-panes-restored.png");
+}
+
+// Edit > Undo chosen with the pointer in the menu bar takes back one step,
+// not two: the menu runs the item, and the command manager, told of the same
+// choice, leaves it to the menu.
+TEST_F (DesignSurfaceWindowTest, EditUndoChosenInTheMenuBarTakesBackOneStep)
+{
+    using namespace SurfaceWindowTests;
+    ASSERT_NE (Drop (1, { 40, 40 }), nullptr);
+    ASSERT_NE (Drop (1, { 120, 40 }), nullptr);
+    auto& undo = *Controller().GetUndoManager (false);
+    ASSERT_TRUE (undo.canUndo());
+
+    auto openMenu = []() -> juce::Component*
+    {
+        auto* menu = juce::ModalComponentManager::getInstance()->getModalComponent (0);
+        return menu != nullptr && menu->isShowing() ? menu : nullptr;
+    };
+    const auto edit = TestSupport::FindMenuBarItemOnScreen (*window, "Edit");
+    ASSERT_FALSE (edit.isOrigin());
+    ASSERT_TRUE (PointerTo (edit));
+    ClickUntil ("1", [&] { return openMenu() != nullptr; });
+    auto* menu = openMenu();
+    ASSERT_NE (menu, nullptr) << "the Edit menu opens";
+    juce::Component* undoItem = nullptr;
+    ASSERT_TRUE (TestSupport::PumpUntil ([&]
+    {
+        for (auto* item : menu->getChildren())
+            if (auto* handler = item->getAccessibilityHandler();
+                handler != nullptr && handler->getRole() == juce::AccessibilityRole::menuItem
+                && handler->getTitle().startsWith ("Undo") && item->isShowing())
+                undoItem = item;
+        return undoItem != nullptr;
+    }, 5000)) << "the menu shows its Undo item";
+    Settle();
+    Shoot (ScreenPixels (window->getScreenBounds()), "edit-menu-undo-open.png");
+    ASSERT_TRUE (PointerTo (undoItem->getScreenBounds().getCentre()));
+    ClickUntil ("1", [&] { return Module().GetControls().size() < 2; });
+    ASSERT_EQ (Module().GetControls().size(), 1);
+
+    // Both the menu's message and the command manager's were posted as the
+    // menu closed: a message posted now comes after them.
+    bool delivered = false;
+    juce::MessageManager::callAsync ([&delivered] { delivered = true; });
+    ASSERT_TRUE (TestSupport::PumpUntil ([&] { return delivered; }, 5000));
+    EXPECT_EQ (Module().GetControls().size(), 1) << "one step taken back, not two";
+    EXPECT_TRUE (undo.canUndo());
 }

@@ -452,3 +452,29 @@ TEST_F (PreferencesWindowTest, TheCodeEditorPreferencesReachTheOpenEditor)
     controller.SetCodeEditorTypeface (typeface);
     controller.SetCodeEditorFontHeight (height);
 }
+
+// The window is titled with the translation of "PrefsDlg" and drawn on its
+// grey, 0xff555555.
+TEST_F (PreferencesWindowTest, ThePreferencesWindowIsTitledPreferencesOnItsGrey)
+{
+    auto& dialog = OpenPreferences();
+    auto* frame = dialog.GetWindow();
+    ASSERT_NE (frame, nullptr);
+    EXPECT_EQ (frame->getName(), "Preferences");
+    EXPECT_EQ (frame->getBackgroundColour(), juce::Colour (0xff555555));
+    ClosePreferences (dialog);
+}
+
+// While a test client runs, the window leaves the designer's audio device
+// alone too: it is not started for the audio page, nor stopped at the close.
+TEST_F (PreferencesWindowTest, WhileATestClientRunsTheWindowLeavesTheAudioAlone)
+{
+    auto& controller = Controller();
+    ASSERT_FALSE (controller.IsAudioRunning());
+    controller.SetTestModePhaseForTest (1);
+    auto& dialog = OpenPreferences();
+    EXPECT_FALSE (controller.IsAudioRunning()) << "not started for the window";
+    ClosePreferences (dialog);
+    EXPECT_FALSE (controller.IsAudioRunning());
+    controller.SetTestModePhaseForTest (2);
+}

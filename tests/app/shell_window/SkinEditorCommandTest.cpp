@@ -1,6 +1,7 @@
 #include "app/shell_window/ProjectWindowFixture.h"
 #include "app/shell/CommandIds.h"
 #include "platform/ProgramFolders.h"
+#include "platform/TranslationTable.h"
 #include "designer/controls/CEditableKnob.h"
 #include "designer/module/CPropertiesPane.h"
 #include "designer/skineditor/SkinEditor.h"
@@ -148,6 +149,79 @@ TEST_F (ProjectWindowTest, SkinEditorCommandSavesASkinThatJoinsTheSkinLists)
     ASSERT_TRUE (controller.PerformMenuItem (CommandIds::editSkinEditor));
     ASSERT_EQ (controller.GetSkinEditor(), editor);
     ASSERT_NE (editor->GetDialogWindow(), nullptr);
+    ASSERT_TRUE (editor->TryClose());
+    ASSERT_TRUE (TestSupport::PumpUntil ([editor] { return editor->GetDialogWindow() == nullptr; }, 20000));
+}
+
+// The editor's window as Edit > Skin Editor opens it: titled in the
+// designer's language, over the middle of the designer, resizable down to
+// 650 x 400 on its dark background; a picture chosen in it becomes the
+// designer's last pictures folder; and each opening starts afresh from the
+// template in use, dropping what was left unsaved at the last closing.
+TEST_F (ProjectWindowTest, TheSkinEditorsWindowOpensOverTheDesignerOnItsTemplateAfresh)
+{
+    auto& controller = Controller();
+    TScriptedDesignerPrompts answers;
+    ScopedDesignerPrompts installed (answers);
+    ASSERT_TRUE (WaitUntilShowing());
+    struct TKeptTranslation
+    {
+        std::shared_ptr<const TranslationTable> kept = TranslationTable::GetCurrent();
+        ~TKeptTranslation() { TranslationTable::SetCurrent (kept); }
+    } keptTranslation;
+    TranslationTable::SetCurrent (std::make_shared<const TranslationTable> ("\"Skin Editor\" = \"Skin Designer\""));
+
+    ASSERT_TRUE (controller.PerformMenuItem (CommandIds::editSkinEditor));
+    auto* editor = controller.GetSkinEditor();
+    ASSERT_NE (editor, nullptr);
+    auto* frame = editor->GetDialogWindow();
+    ASSERT_NE (frame, nullptr);
+    ASSERT_TRUE (TestSupport::PumpUntil ([frame] { return frame->isShowing(); }, 20000));
+    EXPECT_EQ (frame->getName(), "Skin Designer");
+    const auto centre = frame->getScreenBounds().getCentre();
+    const auto designerCentre = controller.getScreenBounds().getCentre();
+    EXPECT_LE (std::abs (centre.x - designerCentre.x), 1) << frame->getScreenBounds().toString();
+    EXPECT_LE (std::abs (centre.y - designerCentre.y), 1) << frame->getScreenBounds().toString();
+    EXPECT_TRUE (frame->isResizable());
+    ASSERT_NE (frame->getConstrainer(), nullptr);
+    EXPECT_EQ (frame->getConstrainer()->getMinimumWidth(), 650);
+    EXPECT_EQ (frame->getConstrainer()->getMinimumHeight(), 400);
+    EXPECT_GE (frame->getConstrainer()->getMaximumWidth(), 100000);
+    EXPECT_EQ (frame->getBackgroundColour(), juce::Colour (0xff282827));
+
+    // The knob template, with a name typed and a picture chosen, left unsaved.
+    answers.fileAnswer = juce::File (ProgramFolders::GetFactoryTemplatesFolder()).getChildFile ("knob.skintemplate");
+    editor->OpenSkin();
+    ASSERT_EQ (editor->GetWorkingTree()["type"].toString(), "knob");
+    const auto pictures = folder.getChildFile ("pictures");
+    ASSERT_TRUE (pictures.createDirectory());
+    const auto picture = pictures.getChildFile ("ring.png");
+    {
+        juce::Image image (juce::Image::ARGB, 32, 32, true);
+        juce::Graphics (image).fillAll (juce::Colour (0xffd06020));
+        juce::FileOutputStream out (picture);
+        ASSERT_TRUE (juce::PNGImageFormat().writeImageToStream (image, out));
+    }
+    auto imageRows = ImageRowsOf (editor->GetRowsPanel());
+    ASSERT_FALSE (imageRows.isEmpty());
+    answers.fileAnswer = picture;
+    imageRows.getFirst()->buttonClicked();
+    EXPECT_EQ (juce::File (controller.GetLastImagesFolder()), pictures);
+    editor->GetSkinNameValue().setValue ("Half Done");
+    EXPECT_EQ (frame->getName(), "Skin Designer *") << "unsaved";
+    ShootDesignerWithDialogs (*window, { frame }, "skin-editor-window-over-designer.png");
+
+    // Closed without saving ("No"), then opened again: the knob template
+    // afresh, without the name typed before.
+    answers.yesNoCancelAnswer = 2;
+    ASSERT_TRUE (editor->TryClose());
+    ASSERT_TRUE (TestSupport::PumpUntil ([editor] { return editor->GetDialogWindow() == nullptr; }, 20000));
+    ASSERT_TRUE (controller.PerformMenuItem (CommandIds::editSkinEditor));
+    ASSERT_EQ (controller.GetSkinEditor(), editor);
+    ASSERT_NE (editor->GetDialogWindow(), nullptr);
+    EXPECT_EQ (editor->GetWorkingTree()["type"].toString(), "knob");
+    EXPECT_EQ (editor->GetSkinNameValue().toString(), "");
+    EXPECT_EQ (editor->GetDialogWindow()->getName(), "Skin Designer");
     ASSERT_TRUE (editor->TryClose());
     ASSERT_TRUE (TestSupport::PumpUntil ([editor] { return editor->GetDialogWindow() == nullptr; }, 20000));
 }
