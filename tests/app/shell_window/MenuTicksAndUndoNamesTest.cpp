@@ -193,13 +193,7 @@ TEST_F (AuthorPointerTest, AltAndAMenusInitialTypedAtTheWindowOpenThatMenu)
 {
     if (! StartPointer())
         GTEST_SKIP() << "needs xdotool";
-    auto& surface = Module();
-    ASSERT_TRUE (TestSupport::PumpUntil ([&surface]
-    {
-        if (! surface.hasKeyboardFocus (true))
-            surface.grabKeyboardFocus();
-        return surface.hasKeyboardFocus (true);
-    }, 5000));
+    ASSERT_TRUE (FocusTheSurface());
 
     auto* model = window->GetMenuBarModel();
     const auto titles = model->getMenuBarNames();

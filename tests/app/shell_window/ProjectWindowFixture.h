@@ -163,6 +163,19 @@ protected:
         return control;
     }
 
+    // Gives the design surface the keyboard focus once the window has the
+    // display's: until then the framework gives no component the focus.
+    bool FocusTheSurface()
+    {
+        auto& surface = Module();
+        return TestSupport::PumpUntil ([&surface]
+        {
+            if (! surface.hasKeyboardFocus (true))
+                surface.grabKeyboardFocus();
+            return surface.hasKeyboardFocus (true);
+        }, 5000);
+    }
+
     int LineWith (const juce::String& text)
     {
         for (int i = 0; i < Source().getNumLines(); ++i)

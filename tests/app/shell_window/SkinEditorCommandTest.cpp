@@ -40,6 +40,23 @@ namespace SkinEditorCommandTests
         }
         return rows;
     }
+
+    // Writes a square picture of one colour and chooses it through the
+    // editor's first picture row, as the row's file chooser would.
+    void ChooseFirstRowPicture (SkinEditor& editor, TScriptedDesignerPrompts& answers, const juce::File& picture,
+                                int size, juce::Colour colour)
+    {
+        {
+            juce::Image image (juce::Image::ARGB, size, size, true);
+            juce::Graphics (image).fillAll (colour);
+            juce::FileOutputStream out (picture);
+            ASSERT_TRUE (juce::PNGImageFormat().writeImageToStream (image, out));
+        }
+        auto imageRows = ImageRowsOf (editor.GetRowsPanel());
+        ASSERT_FALSE (imageRows.isEmpty());
+        answers.fileAnswer = picture;
+        imageRows.getFirst()->buttonClicked();
+    }
 }
 
 using namespace SkinEditorCommandTests;
@@ -69,16 +86,7 @@ TEST_F (ProjectWindowTest, SkinEditorCommandSavesASkinThatJoinsTheSkinLists)
     editor->OpenSkin();
     ASSERT_EQ (editor->GetWorkingTree()["type"].toString(), "knob");
     const auto picture = folder.getChildFile ("back.png");
-    {
-        juce::Image image (juce::Image::ARGB, 48, 48, true);
-        juce::Graphics (image).fillAll (juce::Colour (0xff2060d0));
-        juce::FileOutputStream out (picture);
-        ASSERT_TRUE (juce::PNGImageFormat().writeImageToStream (image, out));
-    }
-    auto imageRows = ImageRowsOf (editor->GetRowsPanel());
-    ASSERT_FALSE (imageRows.isEmpty());
-    answers.fileAnswer = picture;
-    imageRows.getFirst()->buttonClicked();
+    ASSERT_NO_FATAL_FAILURE (ChooseFirstRowPicture (*editor, answers, picture, 48, juce::Colour (0xff2060d0)));
     auto* preview = editor->GetPreviewComponent();
     ASSERT_NE (preview, nullptr);
     EXPECT_EQ (preview->createComponentSnapshot (preview->getLocalBounds()).getPixelAt (24, 24).getARGB(), 0xff2060d0u);
@@ -196,16 +204,7 @@ TEST_F (ProjectWindowTest, TheSkinEditorsWindowOpensOverTheDesignerOnItsTemplate
     const auto pictures = folder.getChildFile ("pictures");
     ASSERT_TRUE (pictures.createDirectory());
     const auto picture = pictures.getChildFile ("ring.png");
-    {
-        juce::Image image (juce::Image::ARGB, 32, 32, true);
-        juce::Graphics (image).fillAll (juce::Colour (0xffd06020));
-        juce::FileOutputStream out (picture);
-        ASSERT_TRUE (juce::PNGImageFormat().writeImageToStream (image, out));
-    }
-    auto imageRows = ImageRowsOf (editor->GetRowsPanel());
-    ASSERT_FALSE (imageRows.isEmpty());
-    answers.fileAnswer = picture;
-    imageRows.getFirst()->buttonClicked();
+    ASSERT_NO_FATAL_FAILURE (ChooseFirstRowPicture (*editor, answers, picture, 32, juce::Colour (0xffd06020)));
     EXPECT_EQ (juce::File (controller.GetLastImagesFolder()), pictures);
     editor->GetSkinNameValue().setValue ("Half Done");
     EXPECT_EQ (frame->getName(), "Skin Designer *") << "unsaved";

@@ -12,15 +12,7 @@ TEST_F (ProjectWindowTest, ZoomInsKeysTypedAtTheWindowZoomTheDesign)
     const auto id = juce::String ((juce::int64) (juce::pointer_sized_int) window->getWindowHandle());
     ASSERT_TRUE (TestSupport::RunXdotool ({ "windowraise", id }));
     ASSERT_TRUE (TestSupport::RunXdotool ({ "windowfocus", "--sync", id }));
-    // The window takes the X focus a moment after it asks for it; until then
-    // the framework gives no component the keyboard focus.
-    auto& surface = Module();
-    ASSERT_TRUE (TestSupport::PumpUntil ([&surface]
-    {
-        if (! surface.hasKeyboardFocus (true))
-            surface.grabKeyboardFocus();
-        return surface.hasKeyboardFocus (true);
-    }, 5000));
+    ASSERT_TRUE (FocusTheSurface());
 
     auto& pane = *Controller().GetDesignPanel();
     pane.SetDesignZoom (1.0f);
