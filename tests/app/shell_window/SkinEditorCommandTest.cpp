@@ -224,3 +224,42 @@ TEST_F (ProjectWindowTest, TheSkinEditorsWindowOpensOverTheDesignerOnItsTemplate
     ASSERT_TRUE (editor->TryClose());
     ASSERT_TRUE (TestSupport::PumpUntil ([editor] { return editor->GetDialogWindow() == nullptr; }, 20000));
 }
+
+// A skin a control wears, saved again with another picture: the control is
+// taken off the skin while the old one is let go, and wears the skin read
+// again after it, so it draws the new picture.
+TEST_F (ProjectWindowTest, AControlWearingASkinSavedAgainDrawsTheNewPicture)
+{
+    auto& controller = Controller();
+    TScriptedDesignerPrompts answers;
+    ScopedDesignerPrompts installed (answers);
+    ASSERT_TRUE (WaitUntilShowing());
+    auto* knob = AddKnob (20, 30);
+    ASSERT_NE (knob, nullptr);
+
+    ASSERT_TRUE (controller.PerformMenuItem (CommandIds::editSkinEditor));
+    auto* editor = controller.GetSkinEditor();
+    ASSERT_NE (editor, nullptr);
+    answers.fileAnswer = juce::File (ProgramFolders::GetFactoryTemplatesFolder()).getChildFile ("knob.skintemplate");
+    editor->OpenSkin();
+    ASSERT_NO_FATAL_FAILURE (ChooseFirstRowPicture (*editor, answers, folder.getChildFile ("blue.png"), 48, juce::Colour (0xff2060d0)));
+    editor->GetSkinNameValue().setValue ("Worn Knob");
+    editor->SaveSkin();
+    auto* saved = controller.FindUserSkin ("Worn Knob", "knob");
+    ASSERT_NE (saved, nullptr);
+
+    // Chosen in the knob's properties.
+    knob->GetPanelTree().setProperty (ControlKeys::skin, saved->GetID().toString(), nullptr);
+    auto* drawn = knob->GetRuntimeComponent();
+    auto centreColour = [drawn]
+    {
+        return drawn->createComponentSnapshot (drawn->getLocalBounds()).getPixelAt (drawn->getWidth() / 2, drawn->getHeight() / 2).getARGB();
+    };
+    ASSERT_TRUE (TestSupport::PumpUntil ([&] { return centreColour() == 0xff2060d0u; }, 20000)) << juce::String::toHexString ((int) centreColour());
+
+    ASSERT_NO_FATAL_FAILURE (ChooseFirstRowPicture (*editor, answers, folder.getChildFile ("red.png"), 48, juce::Colour (0xffd02020)));
+    editor->SaveSkin();
+    EXPECT_TRUE (TestSupport::PumpUntil ([&] { return centreColour() == 0xffd02020u; }, 20000)) << juce::String::toHexString ((int) centreColour());
+    ASSERT_TRUE (editor->TryClose());
+    ASSERT_TRUE (TestSupport::PumpUntil ([editor] { return editor->GetDialogWindow() == nullptr; }, 20000));
+}
