@@ -448,8 +448,6 @@ bool CMainInterface::PerformMenuItem (int id)
             return true;
 
         case debugStop:
-            if (sourcePane != nullptr)
-                sourcePane->HandleDebugCommand (id);
             if (GetTestModePhase() == 1 || IsTestClientRunning())
             {
                 ToggleTestMode (true);

@@ -681,3 +681,64 @@ TEST (DesignerRack, TheRacksInformationBoxShowsACatalogModuleOverTheMainInterfac
     EXPECT_TRUE (window.isParentOf (box.GetWindow())) << "over the main window";
     box.GetWindow()->Close();
 }
+
+// Redo is offered only while the history holds a step to redo: the module's
+// history in the designer, the rack's in a test client. Ctrl+Y with nothing
+// to redo is not taken; in the client it leaves the view of the rack where
+// it is. A client has no source pane, so the debugger's steps are not its
+// commands.
+TEST (DesignerRack, RedoIsOfferedOnlyWhileTheHistoryHoldsAStepToRedo)
+{
+    if (! HasDisplay()) GTEST_SKIP() << "needs an X display";
+    Gui gui;
+    using namespace DesignerRackTests;
+    auto offered = [] (CMainInterface& controller, int id)
+    {
+        juce::ApplicationCommandInfo info (id);
+        controller.getCommandInfo (id, info);
+        return (info.flags & juce::ApplicationCommandInfo::isDisabled) == 0;
+    };
+    const juce::KeyPress ctrlY ('y', juce::ModifierKeys::commandModifier, 0);
+
+    {
+        CMainWindow window ("Ombrix Trellane", "", {});
+        auto& designer = window.GetMainInterface();
+        auto& module = *designer.GetModule();
+        EXPECT_FALSE (offered (designer, CommandIds::editRedo)) << "a new project";
+        ASSERT_NE (module.AddNewControl (1, { 40, 40 }, true, {}, false, false, true), nullptr);
+        designer.GetUndoManager (false)->beginNewTransaction();
+        EXPECT_FALSE (offered (designer, CommandIds::editRedo)) << "after an edit";
+        ASSERT_TRUE (designer.PerformMenuItem (CommandIds::editUndo));
+        EXPECT_EQ (module.GetControls().size(), 0);
+        EXPECT_TRUE (offered (designer, CommandIds::editRedo)) << "after its undo";
+        EXPECT_TRUE (designer.InvokeCommandForKeyPress (ctrlY));
+        EXPECT_EQ (module.GetControls().size(), 1);
+        EXPECT_FALSE (offered (designer, CommandIds::editRedo)) << "after its redo";
+        EXPECT_FALSE (designer.InvokeCommandForKeyPress (ctrlY));
+    }
+
+    CMainWindow window ("Ombrix Trellane", "NON_DEBUG_CLIENT9", { "NON_DEBUG_CLIENT9" });
+    auto& client = window.GetMainInterface();
+    auto* rack = client.GetCabinetManager();
+    ASSERT_NE (rack, nullptr);
+    EXPECT_FALSE (offered (client, CommandIds::editRedo)) << "an empty rack history";
+    int moved = 0;
+    rack->GetUndoManager().beginNewTransaction ("Move Module");
+    rack->GetUndoManager().perform (new CountedStep (moved));
+    EXPECT_FALSE (offered (client, CommandIds::editRedo)) << "after a step";
+
+    client.GetDesignPanel()->CenterModule();
+    const auto aside = rack->getPosition() + juce::Point<int> (37, 21);
+    rack->setTopLeftPosition (aside);
+    EXPECT_FALSE (client.InvokeCommandForKeyPress (ctrlY));
+    EXPECT_EQ (rack->getPosition(), aside) << "a redo of nothing centred the rack";
+    EXPECT_EQ (moved, 1);
+
+    ASSERT_TRUE (client.PerformMenuItem (CommandIds::editUndo));
+    EXPECT_EQ (moved, 0);
+    EXPECT_TRUE (offered (client, CommandIds::editRedo)) << "after its undo";
+
+    for (int step : { CommandIds::debugStepIn, CommandIds::debugStepOver, CommandIds::debugStepOut,
+                      CommandIds::debugDeleteBreakpoints })
+        EXPECT_FALSE (client.PerformMenuItem (step)) << step;
+}

@@ -703,3 +703,45 @@ TEST (MainCommands, RunAfterDebugDropsTheDebuggerAndF5WaitsWhileAClientRuns)
     }
     designer->SetTestModePhaseForTest (2);
 }
+
+// End Debug Session while the run's client still waits for the previous
+// run's client to end cancels its start: the designer is idle and no second
+// client comes once the first has gone.
+TEST (MainCommands, EndDebugSessionWhileTheClientWaitsForThePreviousOneCancelsItsStart)
+{
+    if (! HasDisplay()) GTEST_SKIP() << "needs an X display";
+    Gui gui;
+    auto folder = TestSupport::GetTestRoot().getChildFile ("end-debug-session-waiting");
+    folder.deleteRecursively();
+    ASSERT_TRUE (folder.createDirectory());
+    // A client that writes its role argument and never reads the pipe.
+    auto standIn = [&folder] (const juce::File& argumentFile)
+    {
+        auto script = folder.getNonexistentChildFile ("client", ".sh");
+        script.replaceWithText ("#!/bin/sh\necho \"$1\" > '" + argumentFile.getFullPathName() + "'\nexec sleep 30\n",
+                                false, false, "\n");
+        script.setExecutePermission (true);
+        return script.getFullPathName();
+    };
+    auto designer = MakeController ({});
+    const auto first = folder.getChildFile ("first.txt"), second = folder.getChildFile ("second.txt");
+    designer->SetTestClientExecutableForTest (standIn (first));
+    designer->SetTestModePhaseForTest (1);
+    ASSERT_TRUE (designer->LaunchTestClient ("/tmp/Osc.module"));
+    ASSERT_TRUE (TestSupport::PumpUntil ([&] { return first.existsAsFile(); }, 10000));
+    ASSERT_TRUE (designer->PerformMenuItem (debugStop));
+    const auto* firstClient = designer->GetTestClientProcess();
+    ASSERT_NE (firstClient, nullptr) << "the first client is still being ended";
+
+    designer->SetTestClientExecutableForTest (standIn (second));
+    designer->SetTestModePhaseForTest (1);
+    ASSERT_TRUE (designer->LaunchTestClient ("/tmp/Osc.module"));
+    ASSERT_FALSE (designer->IsTestClientRunning()) << "the second client waits";
+    ASSERT_TRUE (designer->PerformMenuItem (debugStop));
+    EXPECT_EQ (designer->GetTestModePhase(), 2);
+    ASSERT_TRUE (TestSupport::PumpUntil ([&] { return designer->GetTestClientProcess() == nullptr; }, 20000));
+    TestSupport::PumpUntil ([] { return false; }, 500);
+    EXPECT_FALSE (second.existsAsFile()) << "the cancelled run started its client";
+    EXPECT_FALSE (designer->IsTestClientRunning());
+    folder.deleteRecursively();
+}

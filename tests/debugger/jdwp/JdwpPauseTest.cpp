@@ -152,3 +152,31 @@ TEST (JdwpPause, PauseSuspendsTheRunningProgramAndTheDesignerShowsTheStop)
     pane->OnDebuggingStopped();
     comm->RemoveListener (&events);
 }
+
+// End Debug Session is offered while the debugger is attached to a program
+// (or a test client runs, tests/app/shell_window/MainWindowTest.cpp), and
+// not by a designer with nothing attached: before the attach and after the
+// session has ended.
+TEST (JdwpPause, EndDebugSessionIsOfferedWhileTheDebuggerIsAttached)
+{
+    TDebuggeeVM vm;
+    juce::String problem;
+    ASSERT_TRUE (vm.Start ("Idle", FixtureClasses(), problem)) << problem;
+
+    CMainInterface controller (juce::String(), juce::StringArray {});
+    auto* comm = controller.GetDebugComm();
+    auto* pane = controller.GetSourcePaneComponent();
+    ASSERT_TRUE (comm != nullptr && pane != nullptr);
+    ASSERT_EQ (controller.GetTestModePhase(), 2);
+    EXPECT_FALSE (CommandEnabled (controller, CommandIds::debugStop)) << "nothing attached";
+
+    comm->SetPort (vm.GetPort());
+    pane->OnDebuggingStarting (false);
+    ASSERT_TRUE (WaitForAttach (*comm));
+    EXPECT_FALSE (controller.IsTestModeRunning());
+    EXPECT_TRUE (CommandEnabled (controller, CommandIds::debugStop)) << "attached";
+
+    pane->OnDebuggingStopped();
+    ASSERT_TRUE (TestSupport::PumpUntil ([&] { return ! controller.IsDebugging(); }));
+    EXPECT_FALSE (CommandEnabled (controller, CommandIds::debugStop)) << "the session ended";
+}
