@@ -134,6 +134,16 @@ TEST_F (ProjectWindowTest, TheControlsQuestionsThroughTheControllerAreAnsweredBy
     controller.LinkSelectedControls (true);
     EXPECT_TRUE (first->IsLinkedTo (second));
     EXPECT_TRUE (second->IsLinkedTo (first));
+
+    // A rectangle, a background object when placed, comes to the controls'
+    // layer when its tick is taken off, and goes behind them again with it.
+    auto* rectangle = Module().AddNewControl (32, { 10, 120 }, true, {}, false, false, true);
+    ASSERT_NE (rectangle, nullptr);
+    ASSERT_EQ (rectangle->GetRuntimeComponent()->getParentComponent(), &Module().GetBackgroundLayer());
+    rectangle->GetPanelTree().setProperty (ControlKeys::isBackgroundObject, false, nullptr);
+    EXPECT_NE (rectangle->GetRuntimeComponent()->getParentComponent(), &Module().GetBackgroundLayer());
+    rectangle->GetPanelTree().setProperty (ControlKeys::isBackgroundObject, true, nullptr);
+    EXPECT_EQ (rectangle->GetRuntimeComponent()->getParentComponent(), &Module().GetBackgroundLayer());
 }
 
 // The source rows the module's code writing asks: the indent of a level,
