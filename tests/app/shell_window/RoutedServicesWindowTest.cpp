@@ -131,7 +131,19 @@ TEST_F (ProjectWindowTest, TheControlsQuestionsThroughTheControllerAreAnsweredBy
     controller.DeselectAll();
     controller.SetControlSelected (first, false);
     controller.SetControlSelected (second, true);
+    // The control's menu offers to link what is selected and not yet linked to it.
+    auto offersLink = [first]
+    {
+        juce::PopupMenu menu;
+        first->AddContextMenuItems (menu);
+        for (juce::PopupMenu::MenuItemIterator it (menu); it.next();)
+            if (it.getItem().text == Translate ("menu_popup:link"))
+                return true;
+        return false;
+    };
+    EXPECT_TRUE (offersLink());
     controller.LinkSelectedControls (true);
+    EXPECT_FALSE (offersLink());
     EXPECT_TRUE (first->IsLinkedTo (second));
     EXPECT_TRUE (second->IsLinkedTo (first));
 
