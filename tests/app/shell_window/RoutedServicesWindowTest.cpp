@@ -117,6 +117,13 @@ TEST_F (ProjectWindowTest, TheControlsQuestionsThroughTheControllerAreAnsweredBy
     controller.SetControlSelected (first, false);
     EXPECT_TRUE (controller.IsControlSelected (first));
     EXPECT_FALSE (controller.IsControlSelected (second));
+    // A drag of the selection far past the panel's corner stops at its edge.
+    int dx = -1000, dy = -1000;
+    controller.ConstrainSelectionMove (dx, dy);
+    EXPECT_GT (dx, -1000);
+    EXPECT_GT (dy, -1000);
+    EXPECT_GE (first->GetRuntimeComponent()->getX() + dx, 0);
+    EXPECT_GE (first->GetRuntimeComponent()->getY() + dy, 0);
     const int before = Module().GetControls().size();
     auto* dragged = controller.DuplicateSelectionAt (first, 30, 20, false);
     ASSERT_NE (dragged, nullptr);
