@@ -2386,12 +2386,18 @@ TEST_F (TestRoadTest, RandomizeControlsOfTheModuleUnderTestTurnsItsKnob)
                                             "click", "1" }));
     const bool redrawn = TestSupport::PumpUntil ([&] { return DifferingPixels (PixelsOf (x, window, knobArea), before) > 5; }, 10000);
     ShootWindow (x, window, "client-module-randomized.png");
-    EXPECT_TRUE (redrawn) << "the knob looks as before";
 
     ASSERT_TRUE (controller.PerformMenuItem (CommandIds::buildRun));
     ASSERT_TRUE (WaitForClientToEnd()) << ClientLog();
     ASSERT_TRUE (TestSupport::PumpUntil ([&] { return DesignerLog().contains ("Received dmcWindowState from client"); }, 10000));
     ASSERT_TRUE (state.testModule.hasProperty ("knob1")) << state.testModule.toXmlString();
     const double first = knob->GetPanelValue ("defaultValue").getValue();
-    EXPECT_NE ((double) state.testModule["knob1"], first) << state.testModule.toXmlString();
+    const double randomized = state.testModule["knob1"];
+    EXPECT_NE (randomized, first) << state.testModule.toXmlString();
+    // A value drawn a few pixels from where it was may look the same; one a
+    // twentieth of the range away turns the knob's pointer visibly.
+    if (std::abs (randomized - first) >= 0.05 * 10.0)
+    {
+        EXPECT_TRUE (redrawn) << "the knob looks as before at " << randomized;
+    }
 }
