@@ -23,23 +23,6 @@ namespace
         return svg;
     }
 
-    // The play states' pictures, then the stop states' (normal, hover,
-    // pushed). The shared drawables are known by the address of their text,
-    // so the texts live as long as the program: a freed text would leave its
-    // address to the next picture, which would then be given this one.
-    const juce::StringArray& PlayerButtonPictures()
-    {
-        static const juce::StringArray pictures {
-            PlayerButtonSvg ("none", "#a6a6a6", "#a6a6a6", false),
-            PlayerButtonSvg ("#282729", "#fde500", "#fde500", false),
-            PlayerButtonSvg ("#fde500", "#fde500", "#030303", false),
-            PlayerButtonSvg ("none", "#030303", "#030303", true),
-            PlayerButtonSvg ("#fff", "#030303", "#030303", true),
-            PlayerButtonSvg ("#030303", "#030303", "#fde500", true),
-        };
-        return pictures;
-    }
-
     void SetPlayerButtonImage (SkinImageSet& set, int state, const juce::String& svg)
     {
         // The program's own drawing: it is never tried apart.
@@ -74,12 +57,14 @@ LibraryPlayer::LibraryPlayer (OmbrixObjects* globalsRecord) : globals (globalsRe
     setSize (600, 400);
 
     // States: normal, hover, pushed.
-    const auto& pictures = PlayerButtonPictures();
-    for (int state = 0; state < 3; ++state)
-    {
-        SetPlayerButtonImage (playButton->stateImages, state, pictures[state]);
-        SetPlayerButtonImage (playButton->toggledStateImages, state, pictures[3 + state]);
-    }
+    auto& play = playButton->stateImages;
+    SetPlayerButtonImage (play, 0, PlayerButtonSvg ("none", "#a6a6a6", "#a6a6a6", false));
+    SetPlayerButtonImage (play, 1, PlayerButtonSvg ("#282729", "#fde500", "#fde500", false));
+    SetPlayerButtonImage (play, 2, PlayerButtonSvg ("#fde500", "#fde500", "#030303", false));
+    auto& stop = playButton->toggledStateImages;
+    SetPlayerButtonImage (stop, 0, PlayerButtonSvg ("none", "#030303", "#030303", true));
+    SetPlayerButtonImage (stop, 1, PlayerButtonSvg ("#fff", "#030303", "#030303", true));
+    SetPlayerButtonImage (stop, 2, PlayerButtonSvg ("#030303", "#030303", "#fde500", true));
 
     playButton->addListener (this);
     soundView->addActionListener (this);

@@ -16,23 +16,9 @@ juce::String StarSvg (const char* fill)
              "</svg>";
 }
 
-// The shared drawables are known by the address of their text: a text freed
-// after use would leave its address to the next one, which would then be
-// given the first one's picture. The stars' texts live as long as the program.
-const juce::String& LightStarSvg()
+void SetStar (SkinImageSet& set, const char* fill)
 {
-    static const juce::String text = StarSvg ("#fff8c7");
-    return text;
-}
-
-const juce::String& DarkStarSvg()
-{
-    static const juce::String text = StarSvg ("#191121");
-    return text;
-}
-
-void SetStar (SkinImageSet& set, const juce::String& text)
-{
+    const auto text = StarSvg (fill);
     // The program's own drawing: it is never tried apart.
     PictureTrial::KnowOwnContent (text.toRawUTF8(), text.getNumBytesAsUTF8());
     set.SetImageData (text.toRawUTF8(), (int) text.getNumBytesAsUTF8(), 0);
@@ -53,8 +39,8 @@ juce::Point<int> MouseDownScreenPosition (const juce::MouseEvent& e)
 PresetListBoxModel::PresetListBoxModel (OmbrixObjects* record, MultiColumnListBox* ownerList)
     : objects (record), owner (ownerList)
 {
-    SetStar (starIcon, LightStarSvg());
-    SetStar (starIconDark, DarkStarSvg());
+    SetStar (starIcon, "#fff8c7");
+    SetStar (starIconDark, "#191121");
     // Arrow keys in the columns step the highlight without loading.
     if (owner != nullptr)
         owner->onHighlightMoved = [this] (int row)

@@ -34,26 +34,6 @@ juce::String PinBody (bool upright, const char* fill, const char* outline)
     return "<g " + paint + turn + ">" + shape + "</g>";
 }
 
-// The header's pictures in the order the constructor sets them. The shared
-// drawables are known by the address of their text, so the texts live as
-// long as the program: a freed text would leave its address to another
-// picture, which would then be given this one.
-const juce::StringArray& HeaderIcons()
-{
-    static const juce::StringArray icons {
-        HeaderIconSvg (Square ("#79797a") + refreshArrow),
-        HeaderIconSvg (Square ("#79797a") + Frame ("#ffe600") + refreshArrow),
-        HeaderIconSvg (Square ("#ffe600") + refreshArrow),
-        HeaderIconSvg (Square ("#79797a") + PinBody (false, "#1e1e1e", nullptr)),
-        HeaderIconSvg (Square ("#79797a") + Frame ("#fde500") + PinBody (false, "none", "#a6a4a4")),
-        HeaderIconSvg (Square ("#f8e700") + PinBody (true, "#1e1e1e", nullptr)),
-        HeaderIconSvg (Square ("#f8e700") + PinBody (true, "#1e1e1e", nullptr)),
-        HeaderIconSvg (Square ("#79797a") + Frame ("#fde500") + PinBody (true, "none", "#a6a4a4")),
-        HeaderIconSvg (Square ("#79797a") + PinBody (false, "#1e1e1e", nullptr)),
-    };
-    return icons;
-}
-
 void SetIcon (SkinImageSet& set, int state, const juce::String& svg)
 {
     // The program's own drawing: it is never tried apart.
@@ -112,9 +92,9 @@ PresetSearchHeader::PresetSearchHeader (OmbrixObjects* record)
     refreshButton->setName ("refresh");
     refreshButton->setBounds (111, 46, 20, 20);
     refreshButton->setTooltip ("Refresh Presets");
-    const auto& icons = HeaderIcons();
-    for (int state = 0; state < 3; ++state)
-        SetIcon (refreshButton->stateImages, state, icons[state]);
+    SetIcon (refreshButton->stateImages, 0, HeaderIconSvg (Square ("#79797a") + refreshArrow));
+    SetIcon (refreshButton->stateImages, 1, HeaderIconSvg (Square ("#79797a") + Frame ("#ffe600") + refreshArrow));
+    SetIcon (refreshButton->stateImages, 2, HeaderIconSvg (Square ("#ffe600") + refreshArrow));
     addAndMakeVisible (*refreshButton);
 
     pinToggle = std::make_unique<OmbrixToggle> (objects, 0);
@@ -122,11 +102,12 @@ PresetSearchHeader::PresetSearchHeader (OmbrixObjects* record)
     pinToggle->setBounds (136, 46, 20, 20);
     pinToggle->setTooltip ("Preset Browser Pin");
     pinToggle->recordsUndo = false;
-    for (int state = 0; state < 3; ++state)
-    {
-        SetIcon (pinToggle->stateImages, state, icons[3 + state]);
-        SetIcon (pinToggle->toggledStateImages, state, icons[6 + state]);
-    }
+    SetIcon (pinToggle->stateImages, 0, HeaderIconSvg (Square ("#79797a") + PinBody (false, "#1e1e1e", nullptr)));
+    SetIcon (pinToggle->stateImages, 1, HeaderIconSvg (Square ("#79797a") + Frame ("#fde500") + PinBody (false, "none", "#a6a4a4")));
+    SetIcon (pinToggle->stateImages, 2, HeaderIconSvg (Square ("#f8e700") + PinBody (true, "#1e1e1e", nullptr)));
+    SetIcon (pinToggle->toggledStateImages, 0, HeaderIconSvg (Square ("#f8e700") + PinBody (true, "#1e1e1e", nullptr)));
+    SetIcon (pinToggle->toggledStateImages, 1, HeaderIconSvg (Square ("#79797a") + Frame ("#fde500") + PinBody (true, "none", "#a6a4a4")));
+    SetIcon (pinToggle->toggledStateImages, 2, HeaderIconSvg (Square ("#79797a") + PinBody (false, "#1e1e1e", nullptr)));
     addAndMakeVisible (*pinToggle);
 
     setSize (140, headerHeight);

@@ -27,17 +27,19 @@ SvgDrawableCache* SvgDrawableCache::GetInstance (bool create)
 
 juce::Drawable* SvgDrawableCache::GetDrawable (const void* data, int size, juce::String* whyNot, const juce::String& name)
 {
+    if (data == nullptr || size <= 0)
+        return nullptr;
+
+    // An entry answers for its own bytes at their address: a text freed and
+    // another one made at the same address is a new drawing, not the old one.
     for (auto* entry : entries)
     {
-        if (entry->key == data)
+        if (entry->key == data && entry->bytes.matches (data, (size_t) size))
         {
             ++entry->useCount;
             return entry->drawable.get();
         }
     }
-
-    if (data == nullptr || size <= 0)
-        return nullptr;
 
     // Skin pictures come from files: damaged pictures and unsafe SVG text are
     // refused before the framework decodes or parses them.
@@ -50,7 +52,7 @@ juce::Drawable* SvgDrawableCache::GetDrawable (const void* data, int size, juce:
     auto* entry = entries.add (new Entry());
     entry->drawable.reset (composite);
     entry->key = data;
-    entry->size = size;
+    entry->bytes.replaceAll (data, (size_t) size);
     return composite;
 }
 

@@ -4,8 +4,10 @@
 
 // The process-wide cache of parsed SVG drawables. Each SVG is parsed once per
 // address of its bytes and shared by every user, counting the users; the last
-// user's release deletes it. The bytes must stay unchanged at their address
-// while their drawable is cached.
+// user's release deletes it. An entry keeps a copy of its bytes and answers
+// only for those same bytes at that address, so a text freed while its
+// drawable is still in use cannot hand its drawing to a text made later at
+// the same address.
 //
 // Message thread only: the cache has no lock. A cache nobody deleted goes
 // with the framework's shutdown, its drawables with it.
@@ -20,7 +22,7 @@ public:
     // is set, otherwise null when there is none.
     static SvgDrawableCache* GetInstance (bool create);
 
-    // The drawable parsed from the bytes at that address (one more user), or
+    // The drawable parsed from these bytes at this address (one more user), or
     // null when they are not an SVG that gives a drawable composite (with the
     // check's or the picture trial's reason in whyNot when refused). The
     // name is the file or resource the bytes came from: the program's own
@@ -49,7 +51,7 @@ private:
     {
         std::unique_ptr<juce::DrawableComposite> drawable;
         const void* key = nullptr;
-        int size = 0;
+        juce::MemoryBlock bytes;
         int useCount = 1;
     };
 

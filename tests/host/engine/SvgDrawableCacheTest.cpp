@@ -15,7 +15,10 @@ TEST (SvgDrawableCache, SharesByAddressCountsUsersAndDeletesAll)
 
     auto* first = cache->GetDrawable (svgText, (int) sizeof (svgText) - 1);
     ASSERT_NE (first, nullptr);
-    EXPECT_EQ (cache->GetDrawable (svgText, 5), first);   // same address, other size
+    EXPECT_EQ (cache->GetDrawable (svgText, (int) sizeof (svgText) - 1), first);
+    EXPECT_EQ (cache->GetUseCount (first), 2);
+    // The same address with fewer bytes is other bytes: "<svg " draws nothing.
+    EXPECT_EQ (cache->GetDrawable (svgText, 5), nullptr);
     EXPECT_EQ (cache->GetUseCount (first), 2);
 
     juce::String copy (svgText);
@@ -73,4 +76,37 @@ TEST (SvgDrawableCache, PicturesAreNotCachedAndTheSharedFormMakesTheCache)
     SvgDrawableCache::DeleteAll (cache);
     delete cache;
     EXPECT_EQ (SvgDrawableCache::GetInstance (false), nullptr);
+}
+
+// A text freed while its drawable is in use, and another drawing made at the
+// same address afterwards (as a freed string's storage is handed on), is
+// parsed as itself: it does not get the first text's drawing.
+TEST (SvgDrawableCache, OtherBytesAtAnAddressSeenBeforeAreAnotherDrawing)
+{
+    juce::MessageManager::getInstance();
+    auto* cache = SvgDrawableCache::GetInstance (true);
+    ASSERT_NE (cache, nullptr);
+
+    const juce::String red (svgText), blue = red.replace ("#ff0000", "#0000ff");
+    ASSERT_EQ (red.getNumBytesAsUTF8(), blue.getNumBytesAsUTF8());
+    juce::HeapBlock<char> storage (red.getNumBytesAsUTF8());
+    const auto size = (int) red.getNumBytesAsUTF8();
+    std::memcpy (storage.get(), red.toRawUTF8(), (size_t) size);
+    auto* first = cache->GetDrawable (storage.get(), size);
+    ASSERT_NE (first, nullptr);
+
+    std::memcpy (storage.get(), blue.toRawUTF8(), (size_t) size);
+    auto* second = cache->GetDrawable (storage.get(), size);
+    ASSERT_NE (second, nullptr);
+    EXPECT_NE (second, first);
+    juce::Image drawn (juce::Image::ARGB, 10, 10, true);
+    {
+        juce::Graphics g (drawn);
+        second->drawWithin (g, drawn.getBounds().toFloat(), juce::RectanglePlacement::stretchToFit, 1.0f);
+    }
+    EXPECT_EQ (drawn.getPixelAt (5, 5).getARGB(), 0xff0000ffu);
+    EXPECT_EQ (cache->GetDrawable (storage.get(), size), second) << "the blue bytes are kept as the blue drawing";
+
+    SvgDrawableCache::DeleteAll (cache);
+    delete cache;
 }
