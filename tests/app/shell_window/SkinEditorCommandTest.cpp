@@ -41,6 +41,13 @@ namespace SkinEditorCommandTests
         return rows;
     }
 
+    // Closes the editor as its close button does and waits for its window to go.
+    bool ClosedAndGone (SkinEditor& editor)
+    {
+        return editor.TryClose()
+            && TestSupport::PumpUntil ([&editor] { return editor.GetDialogWindow() == nullptr; }, 20000);
+    }
+
     // Writes a square picture of one colour and chooses it through the
     // editor's first picture row, as the row's file chooser would.
     void ChooseFirstRowPicture (SkinEditor& editor, TScriptedDesignerPrompts& answers, const juce::File& picture,
@@ -147,8 +154,7 @@ TEST_F (ProjectWindowTest, SkinEditorCommandSavesASkinThatJoinsTheSkinLists)
     ASSERT_GT (panel->GetNumSections(), 0);
     ASSERT_FALSE (panel->GetSection (0)->GetComponents().isEmpty());
     juce::Component::SafePointer<juce::Component> shownRow (panel->GetSection (0)->GetComponents().getFirst());
-    ASSERT_TRUE (editor->TryClose());
-    ASSERT_TRUE (TestSupport::PumpUntil ([editor] { return editor->GetDialogWindow() == nullptr; }, 20000));
+    ASSERT_TRUE (ClosedAndGone (*editor));
     EXPECT_TRUE (TestSupport::PumpUntil ([&shownRow] { return shownRow == nullptr; }, 20000));
     TestSupport::WriteScreenshot (juce::File (TRELLANE_SCREENSHOT_DIR), "skin-editor-after-save-designer.png",
                                   window->getContentComponent()->createComponentSnapshot (window->getContentComponent()->getLocalBounds()));
@@ -157,8 +163,7 @@ TEST_F (ProjectWindowTest, SkinEditorCommandSavesASkinThatJoinsTheSkinLists)
     ASSERT_TRUE (controller.PerformMenuItem (CommandIds::editSkinEditor));
     ASSERT_EQ (controller.GetSkinEditor(), editor);
     ASSERT_NE (editor->GetDialogWindow(), nullptr);
-    ASSERT_TRUE (editor->TryClose());
-    ASSERT_TRUE (TestSupport::PumpUntil ([editor] { return editor->GetDialogWindow() == nullptr; }, 20000));
+    ASSERT_TRUE (ClosedAndGone (*editor));
 }
 
 // The editor's window as Edit > Skin Editor opens it: titled in the
@@ -213,16 +218,14 @@ TEST_F (ProjectWindowTest, TheSkinEditorsWindowOpensOverTheDesignerOnItsTemplate
     // Closed without saving ("No"), then opened again: the knob template
     // afresh, without the name typed before.
     answers.yesNoCancelAnswer = 2;
-    ASSERT_TRUE (editor->TryClose());
-    ASSERT_TRUE (TestSupport::PumpUntil ([editor] { return editor->GetDialogWindow() == nullptr; }, 20000));
+    ASSERT_TRUE (ClosedAndGone (*editor));
     ASSERT_TRUE (controller.PerformMenuItem (CommandIds::editSkinEditor));
     ASSERT_EQ (controller.GetSkinEditor(), editor);
     ASSERT_NE (editor->GetDialogWindow(), nullptr);
     EXPECT_EQ (editor->GetWorkingTree()["type"].toString(), "knob");
     EXPECT_EQ (editor->GetSkinNameValue().toString(), "");
     EXPECT_EQ (editor->GetDialogWindow()->getName(), "Skin Designer");
-    ASSERT_TRUE (editor->TryClose());
-    ASSERT_TRUE (TestSupport::PumpUntil ([editor] { return editor->GetDialogWindow() == nullptr; }, 20000));
+    ASSERT_TRUE (ClosedAndGone (*editor));
 }
 
 // A skin a control wears, saved again with another picture: the control is
@@ -260,6 +263,5 @@ TEST_F (ProjectWindowTest, AControlWearingASkinSavedAgainDrawsTheNewPicture)
     ASSERT_NO_FATAL_FAILURE (ChooseFirstRowPicture (*editor, answers, folder.getChildFile ("red.png"), 48, juce::Colour (0xffd02020)));
     editor->SaveSkin();
     EXPECT_TRUE (TestSupport::PumpUntil ([&] { return centreColour() == 0xffd02020u; }, 20000)) << juce::String::toHexString ((int) centreColour());
-    ASSERT_TRUE (editor->TryClose());
-    ASSERT_TRUE (TestSupport::PumpUntil ([editor] { return editor->GetDialogWindow() == nullptr; }, 20000));
+    ASSERT_TRUE (ClosedAndGone (*editor));
 }
