@@ -67,7 +67,10 @@ TEST (LoadedClassTooltip, ACallOfAHelperMethodShowsItsParametersAfterABackground
         ASSERT_TRUE (vm.IsReady()) << vm.problem;
         server.comm = &vm.comm;
         vm.comm.Resume();
-        ASSERT_TRUE (vm.vm.WaitForOutput ("ready 6"));
+        // Each class the resumed program loads first stops it for the
+        // debugger's class-prepare request, one round trip each: on a loaded
+        // machine its first line takes a while.
+        ASSERT_TRUE (vm.vm.WaitForOutput ("ready 6", 60000)) << vm.vm.GetOutput();
 
         auto* editor = host.tabs.add (new CCodeEditor (&server));
         editor->setSize (900, 400);
